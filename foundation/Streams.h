@@ -1,0 +1,73 @@
+// The byte-stream family every stored format of the system is written and read through:
+// an abstract stream, filters that wrap another stream, and seekable streams.
+//
+// Counts and positions are 64-bit. Streams are strict after construction: a transfer that moves fewer
+// bytes than requested is an error; each class says how it reports it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vt {
+
+class TBaseStream {
+public:
+  virtual ~TBaseStream() = default;
+  TBaseStream() = default;
+  TBaseStream(const TBaseStream&) = delete;
+  TBaseStream& operator=(const TBaseStream&) = delete;
+
+  bool CanWrite = false;
+  bool CanRead = false;
+  bool Strict = true;
+
+  virtual void SetStrict(bool value);
+  // Returns the number of bytes taken.
+  virtual int64_t Write(const void* buffer, int64_t count) = 0;
+  // Returns the number of bytes delivered.
+  virtual int64_t Read(void* buffer, int64_t count) = 0;
+  virtual bool EndOfStream();
+  // Bytes still readable.
+  virtual int64_t Available() = 0;
+  virtual void Flush();
+  // Appends everything that remains in source.
+  virtual void CopyFrom(TBaseStream& source);
+  // Moves up to count bytes from this stream to dest; with no dest the bytes are read and dropped.
+  // Returns the bytes moved.
+  int64_t CopyTo(TBaseStream* dest, int64_t count);
+
+  // The class name used in error messages ("Error reading from stream - TMemStream").
+  virtual const char* ClassName() const { return "TBaseStream"; }
+};
+
+// A stream that wraps another one. It does not own its source unless released with FreeChain.
+class TFilterStream : public TBaseStream {
+public:
+  explicit TFilterStream(TBaseStream* source) : Source(source) {}
+
+  TBaseStream* Source;
+
+  void SetStrict(bool value) override;
+  int64_t Write(const void* buffer, int64_t count) override;
+  int64_t Read(void* buffer, int64_t count) override;
+  int64_t Available() override;
+  const char* ClassName() const override { return "TFilterStream"; }
+
+  // Destroys this stream, then the stream it wraps, descending while that is again a filter,
+  // so that one call on the outermost filter also closes the file at the bottom of a chain.
+  // The filters must have been allocated with new.
+  void FreeChain();
+};
+
+class TSeekableStream : public TBaseStream {
+public:
+  virtual int64_t GetPosition() = 0;
+  virtual int64_t GetSize() = 0;
+  // Absolute position from the start.
+  virtual void Seek(int64_t position) = 0;
+  // The data ends at the current position.
+  virtual void Truncate() = 0;
+  const char* ClassName() const override { return "TSeekableStream"; }
+};
+
+} // namespace vt
