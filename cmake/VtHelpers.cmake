@@ -21,10 +21,11 @@ function(vt_add_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENVIRONMENT}")
 endfunction()
 
-# vt_add_bench(TOPIC [LIBS dep ...]): bench/TOPIC.cpp becomes the program bench_TOPIC.
+# vt_add_bench(TOPIC [SOURCES more.cpp ...] [LIBS dep ...]): bench/TOPIC.cpp (and more sources)
+# becomes the program bench_TOPIC. Link benchmark::benchmark_main in LIBS when no source defines main().
 function(vt_add_bench topic)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  add_executable(bench_${topic} ${topic}.cpp)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(bench_${topic} ${topic}.cpp ${ARG_SOURCES})
   target_include_directories(bench_${topic} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(bench_${topic} PRIVATE ${ARG_LIBS} benchmark::benchmark)
 endfunction()
