@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <type_traits>
 
@@ -36,8 +37,21 @@ T ReadValue(TBaseStream& stream)
 void WriteLongString(const std::string& s, TBaseStream& stream);
 // uint16 length, then the bytes; a longer string is stored as its first 65535 bytes.
 void WriteShortString(const std::string& s, TBaseStream& stream);
+// The length is read first; a stream that ends inside it gives an empty string (a strict stream raises).
+// The bytes are read in growing steps, so a corrupt length costs no more memory than the stream holds: a
+// strict stream raises its short-read error, a non-strict one gives the bytes that arrived. A negative long
+// string length raises EInOutError "Corrupt data: negative length".
 std::string ReadLongString(TBaseStream& stream);
 std::string ReadShortString(TBaseStream& stream);
+
+// Reads total bytes into storage that grows only as bytes arrive: resize(n) makes room for at least n bytes
+// and returns the start of the storage. Each step asks for at most max(64 KiB, bytes read so far), so no
+// length read from a stream is ever allocated before the stream has delivered most of it. Returns the bytes
+// read; fewer than total only from a non-strict stream.
+int64_t ReadGrowing(TBaseStream& stream, int64_t total, const std::function<std::byte*(int64_t)>& resize);
+
+// Raises EInOutError "Corrupt data: negative length" for a length or count field below zero.
+[[noreturn]] void RaiseCorruptLength();
 
 class TStreamClass : public TAssignObject {
 public:

@@ -6,7 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace vt {
 
@@ -59,6 +62,13 @@ public:
   void FreeChain();
 };
 
+// Deleter for owning pointers to the outermost filter of a chain: releases the whole chain with FreeChain.
+struct TFreeChain {
+  void operator()(TFilterStream* stream) const { stream->FreeChain(); }
+};
+template <class T>
+using TStreamChain = std::unique_ptr<T, TFreeChain>;
+
 class TSeekableStream : public TBaseStream {
 public:
   virtual int64_t GetPosition() = 0;
@@ -69,5 +79,11 @@ public:
   virtual void Truncate() = 0;
   const char* ClassName() const override { return "TSeekableStream"; }
 };
+
+// Raises EInOutError with the translated message pattern, its placeholders filled from args.
+[[noreturn]] void RaiseInOutError(std::string_view pattern, std::initializer_list<std::string_view> args = {});
+
+// The operating system's text for an errno value.
+std::string SystemErrorText(int errorNumber);
 
 } // namespace vt
