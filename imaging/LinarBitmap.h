@@ -1,0 +1,134 @@
+// TLinearBitmap, the program's own raster image: one block of pixel rows with an optional palette,
+// independent of any platform bitmap. Diagram pictures keep their pixels in it, the format handlers of the
+// registry (imaging/BitmapLoader.h) read and write it, and the resampling code works on it.
+//
+// Memory layout: rows top-down, BytesPerLine apart (rows are tight unless a larger line size was asked for),
+// colour pixels in blue, green, red order. One spare byte follows the last row so that a reader of three
+// bytes at a time may touch the fourth byte of the last 24-bit pixel. The palette of an 8-bit image holds 256
+// entries of (blue, green, red).
+//
+// Colours passed in and out (Clear, GetPixel, SetPixel) are the system's 0x00BBGGRR values.
+#pragma once
+
+#include "foundation/MemUtils.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vt {
+
+class TBaseStream;
+
+// Pixel formats in the numbering the stored records use.
+enum TPixelFormat : uint8_t {
+  pf8bit = 3,        // one byte per pixel, an index into the palette
+  pf16bitGray = 5,   // one little-endian 16-bit gray level per pixel
+  pf24bit = 6,       // blue, green, red
+  pf32bit = 7,       // blue, green, red and a fourth byte (alpha where a handler says so)
+  pfNone = 8,        // no image
+};
+
+constexpr int PaletteEntries = 256;
+constexpr int PaletteBytes = 3 * PaletteEntries;
+// The largest pixel block New accepts, in bytes.
+constexpr int64_t MaxBitmapBytes = 2147483646;
+
+class TLinearBitmap : public TAssignObject {
+public:
+  TLinearBitmap() = default;
+  TLinearBitmap(int width, TPixelFormat format, int height);
+  explicit TLinearBitmap(const TAssignObject& source);
+  TLinearBitmap(const TLinearBitmap& source);
+  TLinearBitmap& operator=(const TLinearBitmap& source);
+  ~TLinearBitmap() override = default;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  TPixelFormat PixelFormat() const { return pixelFormat_; }
+  int BytesPerLine() const { return bytesPerLine_; }
+  int BytesPerPixel() const { return bytesPerPixel_; }
+  int Size() const { return size_; }
+  bool Present() const { return data_ != nullptr; }
+  uint8_t* Data() { return data_.get(); }
+  const uint8_t* Data() const { return data_.get(); }
+  // 256 entries of (blue, green, red); null unless the format is pf8bit.
+  uint8_t* Palette() { return palette_.get(); }
+  const uint8_t* Palette() const { return palette_.get(); }
+
+  void Assign(const TAssignObject& source) override;
+  void AssignTo(TAssignObject& dest) const override;
+  virtual uint8_t* ScanLine(int row);
+  const uint8_t* ScanLine(int row) const;
+  // Frees pixels and palette; the bitmap is empty (pfNone) afterwards.
+  virtual void Dispose();
+  // Moves other's pixels and palette here without copying and leaves other empty.
+  virtual void TakeOver(TLinearBitmap& other);
+  // Makes the rows tight, so that BytesPerLine = Width * BytesPerPixel.
+  virtual void Pack();
+  const char* ClassName() const override { return "TLinearBitmap"; }
+
+  // Allocates an image; lineSize 0 means tight rows. Raises ELinearBitmap for an unknown format, a size
+  // that is not positive, a line size below the row's bytes, or a block beyond MaxBitmapBytes; a failed
+  // call leaves the bitmap empty. The pixels are not initialised; an 8-bit image keeps its palette or
+  // gets the gray ramp.
+  void New(int width, int height, int lineSize, TPixelFormat format);
+  // Sets every byte of the pixel block.
+  void Fill(uint8_t value);
+  // Colour 0 zeroes the pixels; a 24-bit image gets the colour, other formats its gray level in every byte.
+  void Clear(uint32_t color);
+  // Clamps the coordinates into the image; raises "Unsupported pixel format" for the 16-bit gray format.
+  uint32_t GetPixel(int x, int y) const;
+  // Ignores coordinates outside the image; an 8-bit image stores the nearest palette colour.
+  void SetPixel(int x, int y, uint32_t color);
+  bool IsGray() const;
+  // Converts a present image in place; only pf8bit, pf24bit and pf32bit are accepted targets.
+  void ConvertTo(TPixelFormat format);
+  // Resizes keeping the content at the top left and filling new pixels with color; an empty bitmap becomes
+  // an 8-bit image filled with color.
+  void SetSize(int width, int height, uint32_t color);
+  // Replaces the palette of an 8-bit image with the gray ramp.
+  void SetGrayPalette();
+  // Index of the palette entry nearest to color (squared distance in red, green and blue).
+  int NearestPaletteIndex(uint32_t color) const;
+
+  // Through the handler registry, chosen by the file's extension or the given format name.
+  void LoadFromFile(const std::string& fileName);
+  void SaveToFile(const std::string& fileName) const;
+  void LoadFromStream(TBaseStream& stream, const std::string& formatName);
+  void SaveToStream(TBaseStream& stream, const std::string& formatName) const;
+
+  // A packed device-independent bitmap: 40-byte information header, 256 colour-table entries for 8-bit
+  // images, rows bottom-up padded to 4 bytes. Only 8- and 24-bit images convert; others give an empty block.
+  std::vector<uint8_t> ToDIB() const;
+
+private:
+  void CopyFrom(const TLinearBitmap& source);
+
+  int width_ = 0;
+  int height_ = 0;
+  TPixelFormat pixelFormat_ = pfNone;
+  int bytesPerLine_ = 0;
+  int bytesPerPixel_ = 0;
+  int size_ = 0;
+  std::unique_ptr<uint8_t[]> data_;
+  std::unique_ptr<uint8_t[]> palette_;
+};
+
+// Bytes per pixel of a format, 0 for pfNone and unknown codes.
+int BytesPerPixelOf(TPixelFormat format);
+// Writes the gray ramp (entry i = (i, i, i)) into a 768-byte palette.
+void WriteGrayPalette(uint8_t* palette);
+// The gray level of a 0x00BBGGRR colour, weighted as the eye sees it: (2 R + 3 G + B + 3) div 6.
+uint8_t GrayLevel(uint32_t color);
+
+inline uint32_t MakeColor(uint8_t red, uint8_t green, uint8_t blue)
+{
+  return uint32_t(red) | uint32_t(green) << 8 | uint32_t(blue) << 16;
+}
+inline uint8_t RedOf(uint32_t color) { return color & 0xFF; }
+inline uint8_t GreenOf(uint32_t color) { return (color >> 8) & 0xFF; }
+inline uint8_t BlueOf(uint32_t color) { return (color >> 16) & 0xFF; }
+
+} // namespace vt

@@ -1,0 +1,110 @@
+#include "imaging/PngFilters.h"
+
+#include "imaging/PngFormat.h"
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+namespace vt::png {
+
+namespace {
+
+// The byte-serial filters depend on the byte one pixel to the left. With the pixel size known at compile
+// time the compiler keeps the look-back in registers, so the common sizes get their own instance.
+template <size_t Bpp>
+void UndoSerialFilter(uint8_t filterType, uint8_t* row, const uint8_t* previous, size_t rowBytes, size_t bpp)
+{
+  if constexpr (Bpp != 0) bpp = Bpp;
+  const size_t head = bpp < rowBytes ? bpp : rowBytes;
+  switch (filterType) {
+  case ftSub:
+    for (size_t i = bpp; i < rowBytes; ++i) row[i] = uint8_t(row[i] + row[i - bpp]);
+    break;
+  case ftAverage:
+    for (size_t i = 0; i < head; ++i) row[i] = uint8_t(row[i] + (previous[i] >> 1));
+    for (size_t i = bpp; i < rowBytes; ++i) row[i] = uint8_t(row[i] + ((row[i - bpp] + previous[i]) >> 1));
+    break;
+  case ftPaeth:
+    // With a = c = 0 the predictor is b: the first pixel is filtered like Up.
+    for (size_t i = 0; i < head; ++i) row[i] = uint8_t(row[i] + previous[i]);
+    for (size_t i = bpp; i < rowBytes; ++i)
+      row[i] = uint8_t(row[i] + PaethPredictor(row[i - bpp], previous[i], previous[i - bpp]));
+    break;
+  }
+}
+
+} // namespace
+
+void UnfilterRow(uint8_t filterType, uint8_t* row, const uint8_t* previous, size_t rowBytes, size_t bytesPerPixel)
+{
+  switch (filterType) {
+  case ftNone: return;
+  case ftUp:
+    for (size_t i = 0; i < rowBytes; ++i) row[i] = uint8_t(row[i] + previous[i]);
+    return;
+  case ftSub:
+  case ftAverage:
+  case ftPaeth:
+    switch (bytesPerPixel) {
+    case 1: return UndoSerialFilter<1>(filterType, row, previous, rowBytes, bytesPerPixel);
+    case 2: return UndoSerialFilter<2>(filterType, row, previous, rowBytes, bytesPerPixel);
+    case 3: return UndoSerialFilter<3>(filterType, row, previous, rowBytes, bytesPerPixel);
+    case 4: return UndoSerialFilter<4>(filterType, row, previous, rowBytes, bytesPerPixel);
+    default: return UndoSerialFilter<0>(filterType, row, previous, rowBytes, bytesPerPixel);
+    }
+  default: RaisePngError(TextInvalidData);
+  }
+}
+
+void ApplyFilter(uint8_t filterType, const uint8_t* row, const uint8_t* previous, size_t rowBytes,
+                 size_t bytesPerPixel, uint8_t* out)
+{
+  const size_t bpp = bytesPerPixel;
+  const size_t head = bpp < rowBytes ? bpp : rowBytes;
+  switch (filterType) {
+  case ftNone: std::memcpy(out, row, rowBytes); break;
+  case ftSub:
+    std::memcpy(out, row, head);
+    for (size_t i = bpp; i < rowBytes; ++i) out[i] = uint8_t(row[i] - row[i - bpp]);
+    break;
+  case ftUp:
+    for (size_t i = 0; i < rowBytes; ++i) out[i] = uint8_t(row[i] - previous[i]);
+    break;
+  case ftAverage:
+    for (size_t i = 0; i < head; ++i) out[i] = uint8_t(row[i] - (previous[i] >> 1));
+    for (size_t i = bpp; i < rowBytes; ++i) out[i] = uint8_t(row[i] - ((row[i - bpp] + previous[i]) >> 1));
+    break;
+  case ftPaeth:
+    for (size_t i = 0; i < head; ++i) out[i] = uint8_t(row[i] - previous[i]);
+    for (size_t i = bpp; i < rowBytes; ++i)
+      out[i] = uint8_t(row[i] - PaethPredictor(row[i - bpp], previous[i], previous[i - bpp]));
+    break;
+  }
+}
+
+uint8_t ChooseFilter(const uint8_t* row, const uint8_t* previous, size_t rowBytes, size_t bytesPerPixel,
+                     uint8_t* out)
+{
+  // One pass scores all five filters; only the winner is written out.
+  auto cost = [](int residual) { return uint32_t(std::abs(int(int8_t(uint8_t(residual))))); };
+  std::array<uint64_t, FilterTypeCount> score{};
+  for (size_t i = 0; i < rowBytes; ++i) {
+    const int x = row[i];
+    const int a = i >= bytesPerPixel ? row[i - bytesPerPixel] : 0;
+    const int b = previous[i];
+    const int c = i >= bytesPerPixel ? previous[i - bytesPerPixel] : 0;
+    score[ftNone] += cost(x);
+    score[ftSub] += cost(x - a);
+    score[ftUp] += cost(x - b);
+    score[ftAverage] += cost(x - ((a + b) >> 1));
+    score[ftPaeth] += cost(x - PaethPredictor(a, b, c));
+  }
+  uint8_t best = ftNone;
+  for (uint8_t type = ftSub; type < FilterTypeCount; ++type)
+    if (score[type] < score[best]) best = type;
+  ApplyFilter(best, row, previous, rowBytes, bytesPerPixel, out);
+  return best;
+}
+
+} // namespace vt::png
