@@ -17,13 +17,6 @@ namespace {
 
 constexpr int FirstCapacity = 16;
 
-// A capacity that has reached the int range stays at its end; an empty list with a negative Delta still
-// gets room.
-int GrownCapacity(int64_t wanted)
-{
-  return static_cast<int>(std::clamp<int64_t>(wanted, FirstCapacity, std::numeric_limits<int>::max()));
-}
-
 } // namespace
 
 TDynamicList::TDynamicList(int itemSize) : itemSize(itemSize)
@@ -80,12 +73,15 @@ void TDynamicList::SetCount(int n)
 void TDynamicList::Grow()
 {
   if (count >= capacity) {
+    // Doubling also starts an empty list whose Delta is negative at 16; the int range is the limit.
+    int64_t wanted;
     if (capacity == 0 && Delta == 0)
-      SetCapacity(FirstCapacity);
+      wanted = FirstCapacity;
     else if (Delta <= 0)
-      SetCapacity(GrownCapacity(int64_t{capacity} * 2));
+      wanted = std::max<int64_t>(int64_t{capacity} * 2, FirstCapacity);
     else
-      SetCapacity(GrownCapacity(int64_t{capacity} + Delta));
+      wanted = int64_t{capacity} + Delta;
+    SetCapacity(static_cast<int>(std::min<int64_t>(wanted, std::numeric_limits<int>::max())));
   }
   ++count;
 }
