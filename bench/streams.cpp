@@ -1,0 +1,151 @@
+// Our memory and buffered file streams against the C++ and C library equivalents, side by side.
+// Every benchmark is a pair "<topic>/ours" and "<topic>/reference"; after the run the ratio of their
+// times is printed, so that a noisy machine does not change the verdict.
+#include "foundation/FileStream.h"
+#include "foundation/MemStream.h"
+#include "foundation/StreamUtils.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace vt;
+
+constexpr int64_t MemoryBytes = 16 << 20;
+constexpr int MemoryPiece = 64;
+constexpr int ValueCount = 1 << 20;
+
+std::string TempFile()
+{
+  return (std::filesystem::temp_directory_path() / ("vt-bench-streams-" + std::to_string(::getpid()))).string();
+}
+
+void MemoryWriteOurs(benchmark::State& state)
+{
+  const std::vector<char> piece(MemoryPiece, 'x');
+  for (auto _ : state) {
+    TMemStream stream;
+    for (int64_t done = 0; done < MemoryBytes; done += MemoryPiece) stream.Write(piece.data(), MemoryPiece);
+    benchmark::DoNotOptimize(stream.GetSize());
+  }
+  state.SetBytesProcessed(state.iterations() * MemoryBytes);
+}
+
+void MemoryWriteReference(benchmark::State& state)
+{
+  const std::vector<char> piece(MemoryPiece, 'x');
+  for (auto _ : state) {
+    std::vector<char> bytes;
+    for (int64_t done = 0; done < MemoryBytes; done += MemoryPiece) bytes.insert(bytes.end(), piece.begin(), piece.end());
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.SetBytesProcessed(state.iterations() * MemoryBytes);
+}
+
+void SmallWritesOurs(benchmark::State& state)
+{
+  const std::string path = TempFile();
+  for (auto _ : state) {
+    auto stream = OpenBufferedFile(path, true);
+    for (int32_t i = 0; i < ValueCount; ++i) WriteValue<int32_t>(*stream, i);
+    stream->Flush();
+  }
+  std::filesystem::remove(path);
+  state.SetBytesProcessed(state.iterations() * ValueCount * 4);
+}
+
+void SmallWritesReference(benchmark::State& state)
+{
+  const std::string path = TempFile();
+  for (auto _ : state) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    for (int32_t i = 0; i < ValueCount; ++i) std::fwrite(&i, 4, 1, file);
+    std::fclose(file);
+  }
+  std::filesystem::remove(path);
+  state.SetBytesProcessed(state.iterations() * ValueCount * 4);
+}
+
+void WriteValueFile(const std::string& path)
+{
+  auto stream = OpenBufferedFile(path, true);
+  for (int32_t i = 0; i < ValueCount; ++i) WriteValue<int32_t>(*stream, i);
+  stream->Flush();
+}
+
+void SmallReadsOurs(benchmark::State& state)
+{
+  const std::string path = TempFile();
+  WriteValueFile(path);
+  for (auto _ : state) {
+    auto stream = OpenBufferedFile(path, false);
+    int64_t sum = 0;
+    for (int i = 0; i < ValueCount; ++i) sum += ReadValue<int32_t>(*stream);
+    benchmark::DoNotOptimize(sum);
+  }
+  std::filesystem::remove(path);
+  state.SetBytesProcessed(state.iterations() * ValueCount * 4);
+}
+
+void SmallReadsReference(benchmark::State& state)
+{
+  const std::string path = TempFile();
+  WriteValueFile(path);
+  for (auto _ : state) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    int64_t sum = 0;
+    for (int i = 0; i < ValueCount; ++i) {
+      int32_t v = 0;
+      if (std::fread(&v, 4, 1, file) != 1) state.SkipWithError("short read");
+      sum += v;
+    }
+    std::fclose(file);
+    benchmark::DoNotOptimize(sum);
+  }
+  std::filesystem::remove(path);
+  state.SetBytesProcessed(state.iterations() * ValueCount * 4);
+}
+
+BENCHMARK(MemoryWriteOurs)->Name("MemoryWrite64BytePieces/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(MemoryWriteReference)->Name("MemoryWrite64BytePieces/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK(SmallWritesOurs)->Name("BufferedFileWriteInt32/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(SmallWritesReference)->Name("BufferedFileWriteInt32/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK(SmallReadsOurs)->Name("BufferedFileReadInt32/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(SmallReadsReference)->Name("BufferedFileReadInt32/reference")->Unit(benchmark::kMillisecond);
+
+// Prints the usual table and remembers each run's time for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+  std::map<std::string, std::map<std::string, double>> times;  // topic -> side -> seconds per iteration
+
+  void ReportRuns(const std::vector<Run>& runs) override
+  {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const std::string name = run.benchmark_name();
+      const auto slash = name.find('/');
+      if (slash != std::string::npos) times[name.substr(0, slash)][name.substr(slash + 1)] = run.GetAdjustedRealTime();
+    }
+  }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\nreference time / our time (above 1: ours is faster)\n");
+  for (const auto& [topic, sides] : reporter.times)
+    if (sides.count("ours") && sides.count("reference"))
+      std::printf("  %-28s %.2f\n", topic.c_str(), sides.at("reference") / sides.at("ours"));
+  benchmark::Shutdown();
+}
