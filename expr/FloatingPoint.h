@@ -1,0 +1,44 @@
+// Extended precision and the invalid-operation flag.
+//
+// Every value of the evaluator is an x87 80-bit extended number. Its control word stays as the C library
+// set it (full 64-bit precision), because the library's long double functions expect exactly that.
+//
+// Floating-point traps stay masked: on Linux an unmasked trap kills the process. Division by zero, overflow
+// and underflow give infinities and zeros as they should; an invalid operation is detected from the sticky
+// exception flag instead. The flag is cleared when an evaluation starts and after every detection, so a set
+// flag always belongs to the operation just computed. Results pass through a volatile before the flag is
+// read, since the compiler does not treat the flags as something an operation writes.
+#pragma once
+
+#include "expr/ExpressionError.h"
+
+#include <cfenv>
+#include <cfloat>
+
+static_assert(LDBL_MANT_DIG == 64, "the evaluator needs the x87 80-bit extended type as long double");
+
+namespace vt {
+
+inline void ClearInvalidOperation()
+{
+  std::feclearexcept(FE_INVALID);
+}
+
+// True when an invalid operation happened since the flag was last cleared; clears it again.
+inline bool TakeInvalidOperation()
+{
+  if (!std::fetestexcept(FE_INVALID)) return false;
+  ClearInvalidOperation();
+  return true;
+}
+
+// Calls compute() and raises EInvalidOperation when it was an invalid operation.
+template <class Compute>
+long double ComputeChecked(Compute compute)
+{
+  const volatile long double result = compute();
+  if (TakeInvalidOperation()) throw EInvalidOperation();
+  return result;
+}
+
+} // namespace vt

@@ -1,0 +1,69 @@
+// The symbol table: names kept sorted by an ordinal, case-sensitive comparison ("Gb" before "abs") and found
+// by binary search. The table owns its symbols; replacing or deleting an entry releases the old symbol.
+#pragma once
+
+#include "expr/Symbols.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vt {
+
+class TSymbolTable {
+public:
+  // When set, a reference to a missing name is an error; when clear it evaluates to 0.
+  bool UndefinedIsError = false;
+
+  TSymbol* Find(std::string_view name) const;
+  // Replaces the symbol of that name in place, or inserts the pair in sorted order. Returns the symbol.
+  TSymbol* Define(std::string_view name, std::shared_ptr<TSymbol> symbol);
+  // Like Define, but hands back the symbol that was replaced (empty when the name was new).
+  std::shared_ptr<TSymbol> Exchange(std::string_view name, std::shared_ptr<TSymbol> symbol);
+  // Puts back what Exchange returned: the earlier symbol, or no entry at all when there was none.
+  void Restore(std::string_view name, std::shared_ptr<TSymbol> previous);
+  // False when the name is missing.
+  bool Remove(std::string_view name);
+  void Clear() { entries_.clear(); }
+
+  size_t Count() const { return entries_.size(); }
+  const std::string& Name(size_t index) const { return entries_.at(index).Name; }
+  TSymbol& Symbol(size_t index) const { return *entries_.at(index).Symbol; }
+
+private:
+  struct TEntry {
+    std::string Name;
+    std::shared_ptr<TSymbol> Symbol;
+  };
+  // Index of the first entry whose name is not less than name.
+  size_t LowerBound(std::string_view name) const;
+  bool IsAt(size_t index, std::string_view name) const
+  {
+    return index < entries_.size() && entries_[index].Name == name;
+  }
+
+  std::vector<TEntry> entries_;
+};
+
+// Binds a name to a fresh value for the lifetime of the object and puts back whatever the name meant
+// before, also when an exception passes. Used for function parameters and the solvers' variable.
+class TTemporaryBinding {
+public:
+  TTemporaryBinding(TSymbolTable& table, std::string_view name, long double value);
+  ~TTemporaryBinding();
+  TTemporaryBinding(const TTemporaryBinding&) = delete;
+  TTemporaryBinding& operator=(const TTemporaryBinding&) = delete;
+
+  // Sets the bound value. The binding holds its symbol, so this stays safe when the evaluated text
+  // has redefined the name in the meantime.
+  void SetValue(long double value) { value_->Value = value; }
+
+private:
+  TSymbolTable& table_;
+  std::string name_;
+  std::shared_ptr<TSymbolValue> value_;
+  std::shared_ptr<TSymbol> previous_;
+};
+
+} // namespace vt
