@@ -1,0 +1,62 @@
+// The drawing parts of TBaseObject that every class shares: the link-point crosses shown while link
+// points are edited, and the selection handles with their hit areas.
+#include "model/BaseObject.h"
+
+#include "foundation/Rounding.h"
+
+namespace vt {
+
+namespace {
+
+constexpr TColor LinkPointColor = 0x0000FF;  // red
+
+// Handle frames alternate black and white pixels: the 2 x 2 pattern with black at (0, 0) and (1, 1).
+TBrush HandleBrush()
+{
+  return TBrush::PatternBrush({0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}, clBlack, clWhite);
+}
+
+} // namespace
+
+void TBaseObject::Draw(TCanvas& canvas, const TDrawContext& context, uint32_t hitColor)
+{
+  if (context.Mode != rmEditingLinkPoints || LinkPoints.empty()) return;
+  canvas.SetPen(TPen{LinkPointColor, 1, TPenStyle::Solid});
+  const TRect r = DocRectToDevice(context, Bounds);
+  const double width = double(r.Right) - r.Left, height = double(r.Bottom) - r.Top;
+  for (const TFloatPoint& p : LinkPoints) {
+    const int32_t x = SaturatedInt32(r.Left + int64_t(RoundInt(width * p.X)));
+    const int32_t y = SaturatedInt32(r.Top + int64_t(RoundInt(height * p.Y)));
+    canvas.MoveTo(x - 2, y - 2);
+    canvas.LineTo(x + 3, y + 3);
+    canvas.MoveTo(x + 2, y - 2);
+    canvas.LineTo(x - 3, y + 3);
+  }
+}
+
+void TBaseObject::DrawSelection(TCanvas& canvas, const TDrawContext& context, uint32_t hitColor)
+{
+  if (!Selected) return;
+  const TRect r = DocRectToDevice(context, Bounds);
+  const int32_t cx = SaturatedInt32((int64_t(r.Left) + r.Right) / 2);
+  const int32_t cy = SaturatedInt32((int64_t(r.Top) + r.Bottom) / 2);
+  const struct {
+    int id;
+    int32_t x, y;
+  } handles[] = {
+      {hdTopMiddle, cx, r.Top},     {hdBottomMiddle, cx, r.Bottom}, {hdLeftMiddle, r.Left, cy},
+      {hdRightMiddle, r.Right, cy}, {hdTopLeft, r.Left, r.Top},     {hdTopRight, r.Right, r.Top},
+      {hdBottomLeft, r.Left, r.Bottom}, {hdBottomRight, r.Right, r.Bottom},
+  };
+  canvas.SetBrush(HandleBrush());
+  for (const auto& h : handles) {
+    const TRect square{h.x - 4, h.y - 4, h.x + 5, h.y + 5};
+    canvas.FrameRect(square);
+    if (context.HitCanvas) {
+      context.HitCanvas->SetBrush(TBrush::SolidBrush(hitColor | uint32_t(h.id) << 16));
+      context.HitCanvas->FillRect(square);
+    }
+  }
+}
+
+} // namespace vt

@@ -1,0 +1,30 @@
+#include "model/DocumentFile.h"
+
+#include "foundation/Errors.h"
+#include "foundation/StreamUtils.h"
+#include "foundation/TextFormat.h"
+#include "model/FileVersions.h"
+
+#include <array>
+
+namespace vt {
+
+void WriteFileHeader(TBaseStream& stream, std::string_view signature)
+{
+  WriteValue<uint8_t>(stream, static_cast<uint8_t>(signature.size()));
+  stream.Write(signature.data(), static_cast<int64_t>(signature.size()));
+  WriteValue<uint16_t>(stream, CurrentFileVersion);
+}
+
+int ReadFileHeader(TBaseStream& stream, std::string_view signature, std::string_view invalidMessage)
+{
+  std::array<char, FileHeaderSize> header{};
+  stream.Read(header.data(), FileHeaderSize);
+  if (static_cast<uint8_t>(header[0]) != signature.size() || std::string_view(&header[1], 3) != signature)
+    throw Exception(LookupString(invalidMessage));
+  const int version = static_cast<uint8_t>(header[4]) | static_cast<uint8_t>(header[5]) << 8;
+  if (version > CurrentFileVersion) throw Exception(LookupString("File from later program version"));
+  return version;
+}
+
+} // namespace vt

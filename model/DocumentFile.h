@@ -1,0 +1,22 @@
+// The framing shared by the document file (".vtl") and the template palette file (".vtp"): a 6-byte header
+// (signature length 3, three signature letters, uint16 file version) followed by a DEFLATE-compressed body.
+#pragma once
+
+#include "foundation/Streams.h"
+
+#include <string_view>
+
+namespace vt {
+
+inline constexpr std::string_view DocumentSignature = "VTl";
+inline constexpr std::string_view PaletteSignature = "VTp";
+constexpr int FileHeaderSize = 6;
+
+// Writes the header with the current file version.
+void WriteFileHeader(TBaseStream& stream, std::string_view signature);
+
+// Reads the header and returns the file version. A different signature raises invalidMessage (a
+// plain exception); a version above the current one raises "File from later program version".
+int ReadFileHeader(TBaseStream& stream, std::string_view signature, std::string_view invalidMessage);
+
+} // namespace vt

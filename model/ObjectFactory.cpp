@@ -1,0 +1,65 @@
+#include "model/ObjectFactory.h"
+
+#include "foundation/Errors.h"
+#include "foundation/TextFormat.h"
+#include "model/BaseObject.h"
+
+#include <string>
+#include <utility>
+
+namespace vt {
+
+namespace {
+
+// Reached through a function so that registrars in other translation units may run before this file's
+// static initialisation.
+std::array<TObjectFactory, ObjectTypeCount>& Factories()
+{
+  static std::array<TObjectFactory, ObjectTypeCount> factories{};
+  return factories;
+}
+
+void CheckTag(int tag)
+{
+  if (!IsObjectTypeTag(tag)) throw Exception(LookupString("Invalid diagram"));
+}
+
+} // namespace
+
+std::string_view ObjectClassName(int tag)
+{
+  CheckTag(tag);
+  return ObjectTypes[tag - 1].ClassName;
+}
+
+TObjectFactory FindObjectFactory(int tag)
+{
+  CheckTag(tag);
+  return Factories()[tag - 1];
+}
+
+TObjectFactory SetObjectFactory(int tag, TObjectFactory factory)
+{
+  CheckTag(tag);
+  return std::exchange(Factories()[tag - 1], factory);
+}
+
+std::unique_ptr<TBaseObject> CreateObjectOfTag(int tag)
+{
+  const TObjectFactory factory = FindObjectFactory(tag);
+  if (!factory)
+    throw Exception(FormatText(LookupString("Object class %s is not available"), {ObjectClassName(tag)}));
+  return factory();
+}
+
+TObjectClassRegistrar::TObjectClassRegistrar(int tag, TObjectFactory factory)
+  : tag(tag), previous(SetObjectFactory(tag, factory))
+{
+}
+
+TObjectClassRegistrar::~TObjectClassRegistrar()
+{
+  SetObjectFactory(tag, previous);
+}
+
+} // namespace vt
