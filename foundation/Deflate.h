@@ -1,0 +1,152 @@
+// TDeflateStream: a filter stream that compresses what is written to it, or decompresses what is read from
+// it, in the raw DEFLATE format of RFC 1951 (no zlib or gzip framing, no checksum).
+//
+// Compressing. Input collects in a 64 KiB ring window. The match finder keeps, for every pair of byte
+// values, the positions where that pair last occurred (64 of them, most recent first) in one table of
+// 65536 buckets indexed directly by the pair: there are no hash collisions, and most candidates are
+// rejected by one byte comparison at the length the best match so far has reached. Matching is greedy
+// (the longest match at the current position is taken, no lazy evaluation), which keeps the encoder fast
+// and its output fully determined by the input and the calls made. Dynamic blocks collect tokens until
+// the token buffer is nearly full, then get codes built from the block's own frequencies. The price is
+// memory: about 16.1 MiB of bucket table, 256 KiB of tokens and the window per compressing stream.
+//
+// Decompressing. Blocks are decoded into the window, which keeps the 32 KiB of history that distances
+// refer to, and handed out from there. Codes are decoded with lookup tables (see Huffman.h). The stream
+// reads exactly the bytes of the compressed data from its source and nothing after them, so a caller can
+// go on reading whatever follows (a zlib trailer, the next chunk).
+//
+// Finishing. The last block is written by Finish, which may raise like any write; an owner calls it before
+// it considers the data complete. The destructor only frees memory: an error during destruction would be
+// lost, and data that was never finished must not look finished.
+#pragma once
+
+#include "foundation/Huffman.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace vt {
+
+// The compression method of a writing stream.
+enum class TDeflateMode : uint8_t {
+  Dynamic = 0, // dynamic Huffman blocks, the default
+  Fixed = 1,   // the fixed Huffman code of RFC 1951
+  Stored = 2,  // uncompressed stored blocks
+};
+
+class TDeflateStream : public THuffmanBitStream {
+public:
+  static constexpr int Decompress = 0;
+  static constexpr int Compress = 1;
+  static constexpr int EitherWay = -1; // compress when source can write, else decompress
+
+  // A stream that cannot go the asked way has neither CanRead nor CanWrite. The source is not owned.
+  TDeflateStream(TBaseStream* source, int direction);
+  ~TDeflateStream() override;
+
+  // Writing raises EInOutError "Stream not open for write" unless the stream compresses.
+  int64_t Write(const void* buffer, int64_t count) override;
+  // Reading raises EInOutError "Stream not open for read" unless the stream decompresses. Reading past the
+  // final block raises "Read less than expected" while Strict, else returns the bytes there were. Corrupt
+  // data raises "Error in compressed data"; input that ends early raises the source's short-read error.
+  int64_t Read(void* buffer, int64_t count) override;
+  int64_t Available() override;
+  // Compressing: encodes everything written so far and closes the current block (not the final one),
+  // then hands the complete bytes to the source. Decompressing: nothing.
+  void Flush() override;
+  // Compressing: encodes what is pending, ends the data with a final block and writes the last partial
+  // byte. Nothing may be written afterwards. Decompressing: nothing.
+  void Finish();
+  // Switches the method for the data written from now on; an open block of another method is closed first.
+  void SetCompression(TDeflateMode mode);
+  const char* ClassName() const override { return "TDeflateStream"; }
+
+  TDeflateMode Mode = TDeflateMode::Dynamic;
+
+private:
+  // Writer.
+  void AppendInput(const uint8_t* data, int count);
+  void Encode();
+  void EncodeMatchesAndLiterals();
+  int FindMatch(uint32_t& distance);
+  void EmitLiteral(uint8_t byte);
+  void EmitMatch(int length, uint32_t distance);
+  void ConsumeInput(int count);
+  void StartFixedBlock();
+  void WriteDynamicBlock();
+  void WriteStoredBlock();
+
+  // Reader.
+  void ReadBlockHeader();
+  void ReadDynamicCodes();
+  void ReadStoredData(int64_t wanted);
+  void DecodeHuffmanData(int64_t wanted);
+  void CopyMatch(int length, uint32_t distance);
+
+  // Ring buffer of WindowSize bytes, indexed modulo WindowSize. The writer mirrors its first WindowSlack
+  // bytes after the end, so that match comparisons (up to 258 bytes, read 8 at a time) need no wrap.
+  static constexpr int WindowSize = 65536;
+  static constexpr int WindowSlack = 258 + 16;
+  std::unique_ptr<uint8_t[]> Window;
+  // Writer: next byte to encode. Reader: next free place for decoded bytes.
+  uint16_t WinPos = 0;
+  // Writer: place where new input is appended. Reader: next byte to hand to the caller.
+  uint16_t WinMark = 0;
+  // Writer: bytes appended but not yet encoded. Reader: decoded bytes not yet handed out.
+  int32_t Pending = 0;
+  // Writer: the next block header gets BFINAL = 1. Reader: the block being read had BFINAL = 1.
+  bool FinalBlock = false;
+  // Writer: encode everything pending and close the block.
+  bool Finishing = false;
+  // Writer: a block header was written and its end-of-block code not yet.
+  bool BlockOpen = false;
+
+  THuffmanTable LitLenCodes;
+  THuffmanTable DistCodes;
+
+  // Writer: input bytes consumed by the encoder since the stream was made. 64 bits: streams beyond
+  // 2 GiB must not overflow it.
+  int64_t TotalIn = 0;
+
+  // The match finder's buckets, one per pair of byte values: 64 positions (the position of the pair's
+  // second byte, modulo 2^32) and an insertion counter whose low 6 bits name the next slot. Both are kept
+  // XOR 0x80 in every byte, so that the zero-filled memory of a fresh table reads as every byte 0x80: an
+  // empty slot is a position far in the past, and the pages of buckets never used are never touched.
+  struct TMatchTable {
+    static constexpr int Buckets = 65536;
+    static constexpr int Slots = 64;
+    static constexpr uint32_t EmptyMark = 0x80808080;
+    uint32_t Positions[Buckets][Slots];
+    uint8_t Counters[Buckets];
+  };
+  struct TFreeMatchTable {
+    void operator()(TMatchTable* table) const;
+  };
+  std::unique_ptr<TMatchTable, TFreeMatchTable> MatchTable;
+
+  // Dynamic blocks: (value, kind) pairs; kind -1 a literal/length symbol, -2 a distance symbol, n >= 0 the
+  // n raw extra bits in value. A block is written once it holds more than TokenLimit tokens; one step adds
+  // at most four, and the end-of-block code one more.
+  struct TToken {
+    int16_t Value;
+    int16_t Kind;
+  };
+  static constexpr int TokenLimit = 65526;
+  static constexpr int TokenCapacity = 65537;
+  std::unique_ptr<TToken[]> Tokens;
+  int32_t TokenCount = 0;
+
+  // Reader.
+  enum class TReadState : uint8_t { BlockHeader, StoredData, HuffmanData };
+  TReadState ReadState = TReadState::BlockHeader;
+  int32_t StoredRemaining = 0;
+  // Bytes decoded so far: no distance may reach before the first of them.
+  int64_t TotalOut = 0;
+  const THuffmanDecoder* LitLenTree = nullptr;
+  const THuffmanDecoder* DistTree = nullptr;
+  // Dynamic blocks build their decoders here.
+  std::unique_ptr<THuffmanDecoder> DynamicLitLen;
+  std::unique_ptr<THuffmanDecoder> DynamicDist;
+};
+
+} // namespace vt

@@ -1,0 +1,209 @@
+// The decompressing side of TDeflateStream: block headers, stored data and Huffman-coded data.
+//
+// Besides the errors a tree walk would meet (an undefined code, block type 3, a literal/length symbol
+// above 285, a bad stored length pair) the decoder rejects, as corrupt data, everything a conforming
+// decoder must not accept: distance symbols 30 and 31, a distance that reaches before the first decoded
+// byte, over-subscribed codes, HLIT above 286 or HDIST above 30, and code-length repeats that have no
+// previous length or run past the lengths announced.
+#include "foundation/Deflate.h"
+
+#include "foundation/DeflateFormat.h"
+#include "foundation/Errors.h"
+#include "foundation/TextFormat.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vt {
+
+using namespace deflate;
+
+namespace {
+
+struct TFixedDecoders {
+  THuffmanDecoder LitLen;
+  THuffmanDecoder Dist;
+  TFixedDecoders()
+  {
+    THuffmanTable table;
+    FixedLitLenCodes(table);
+    BuildTree(LitLen, table);
+    FixedCodes(table, 5);
+    BuildTree(Dist, table);
+  }
+};
+
+const TFixedDecoders& FixedDecoders()
+{
+  static const TFixedDecoders decoders;
+  return decoders;
+}
+
+} // namespace
+
+int64_t TDeflateStream::Read(void* buffer, int64_t count)
+{
+  if (!CanRead) throw EInOutError(LookupString("Stream not open for read"));
+  CanWrite = false;
+  auto* out = static_cast<uint8_t*>(buffer);
+  int64_t delivered = 0;
+  while (delivered < count) {
+    if (Pending > 0) {
+      int64_t piece = std::min<int64_t>({count - delivered, Pending, WindowSize - WinMark});
+      std::memcpy(out + delivered, Window.get() + WinMark, piece);
+      delivered += piece;
+      WinMark = static_cast<uint16_t>(WinMark + piece);
+      Pending -= static_cast<int32_t>(piece);
+      continue;
+    }
+    switch (ReadState) {
+    case TReadState::BlockHeader:
+      if (FinalBlock) {
+        if (Strict) throw EInOutError(LookupString("Read less than expected"));
+        return delivered;
+      }
+      ReadBlockHeader();
+      break;
+    case TReadState::StoredData:
+      ReadStoredData(count - delivered);
+      break;
+    case TReadState::HuffmanData:
+      DecodeHuffmanData(count - delivered);
+      break;
+    }
+  }
+  return delivered;
+}
+
+void TDeflateStream::ReadBlockHeader()
+{
+  FinalBlock = TakeBits(1) != 0;
+  switch (TakeBits(2)) {
+  case StoredBlock: {
+    AlignInput();
+    const uint32_t length = TakeBits(16);
+    const uint32_t lengthComplement = TakeBits(16);
+    if ((length ^ 0xFFFF) != lengthComplement) RaiseCorruptData();
+    StoredRemaining = static_cast<int32_t>(length);
+    ReadState = length > 0 ? TReadState::StoredData : TReadState::BlockHeader;
+    break;
+  }
+  case FixedBlock:
+    LitLenTree = &FixedDecoders().LitLen;
+    DistTree = &FixedDecoders().Dist;
+    ReadState = TReadState::HuffmanData;
+    break;
+  case DynamicBlock:
+    ReadDynamicCodes();
+    ReadState = TReadState::HuffmanData;
+    break;
+  default:
+    RaiseCorruptData();
+  }
+}
+
+void TDeflateStream::ReadDynamicCodes()
+{
+  const int hlit = static_cast<int>(TakeBits(5)) + FirstLengthSymbol;
+  const int hdist = static_cast<int>(TakeBits(5)) + 1;
+  const int hclen = static_cast<int>(TakeBits(4)) + 4;
+  if (hlit > MaxHLit || hdist > MaxHDist) RaiseCorruptData();
+
+  uint8_t codeLengthLengths[CodeLengthSymbols] = {};
+  for (int i = 0; i < hclen; ++i) codeLengthLengths[CodeLengthOrder[i]] = static_cast<uint8_t>(TakeBits(3));
+  // The literal/length decoder serves for the code-length code until the real one is built.
+  TreeFromLengths(*DynamicLitLen, codeLengthLengths, CodeLengthSymbols, MaxCodeLengthBits);
+
+  uint8_t lengths[MaxHLit + MaxHDist];
+  const int total = hlit + hdist;
+  for (int i = 0; i < total;) {
+    const int symbol = DecodeSymbol(*DynamicLitLen);
+    if (symbol < RepeatPrevious) {
+      lengths[i++] = static_cast<uint8_t>(symbol);
+      continue;
+    }
+    uint8_t value = 0;
+    int repeat;
+    if (symbol == RepeatPrevious) {
+      if (i == 0) RaiseCorruptData();
+      value = lengths[i - 1];
+      repeat = 3 + static_cast<int>(TakeBits(2));
+    } else if (symbol == RepeatZeroShort) {
+      repeat = 3 + static_cast<int>(TakeBits(3));
+    } else {
+      repeat = 11 + static_cast<int>(TakeBits(7));
+    }
+    if (repeat > total - i) RaiseCorruptData();
+    std::fill(lengths + i, lengths + i + repeat, value);
+    i += repeat;
+  }
+  TreeFromLengths(*DynamicLitLen, lengths, hlit, MaxCodeLength);
+  TreeFromLengths(*DynamicDist, lengths + hlit, hdist, MaxCodeLength);
+  LitLenTree = DynamicLitLen.get();
+  DistTree = DynamicDist.get();
+}
+
+void TDeflateStream::ReadStoredData(int64_t wanted)
+{
+  // Straight from the source: the bit reader holds no whole byte, and the header left it aligned.
+  const int piece = static_cast<int>(std::min<int64_t>({wanted, StoredRemaining, WindowSize - WinPos}));
+  if (Source->Read(Window.get() + WinPos, piece) != piece) throw EInOutError(LookupString("Read less than expected"));
+  WinMark = WinPos;
+  WinPos = static_cast<uint16_t>(WinPos + piece);
+  Pending = piece;
+  TotalOut += piece;
+  StoredRemaining -= piece;
+  if (StoredRemaining == 0) ReadState = TReadState::BlockHeader;
+}
+
+// Decodes symbols into the window until wanted bytes are ready, the end of the block comes, or the
+// window has no room left for a longest match behind the bytes still to hand out.
+void TDeflateStream::DecodeHuffmanData(int64_t wanted)
+{
+  constexpr int32_t roomLimit = WindowSize - MaxMatch - 8; // 8: CopyMatch writes in 8-byte steps
+  const int32_t target = static_cast<int32_t>(std::min<int64_t>(wanted, roomLimit));
+  WinMark = WinPos;
+  uint8_t* window = Window.get();
+  const THuffmanDecoder& litLen = *LitLenTree;
+  const THuffmanDecoder& dist = *DistTree;
+  while (Pending < target) {
+    const int symbol = DecodeSymbol(litLen);
+    if (symbol < EndOfBlock) {
+      window[WinPos++] = static_cast<uint8_t>(symbol);
+      ++Pending;
+      ++TotalOut;
+      continue;
+    }
+    if (symbol == EndOfBlock) {
+      ReadState = TReadState::BlockHeader;
+      return;
+    }
+    if (symbol > LastLengthSymbol) RaiseCorruptData();
+    const int lengthIndex = symbol - FirstLengthSymbol;
+    const int length = LengthBase[lengthIndex] + static_cast<int>(TakeBits(LengthExtra[lengthIndex]));
+    const int distSymbol = DecodeSymbol(dist);
+    if (distSymbol >= MaxHDist) RaiseCorruptData();
+    const uint32_t distance = DistBase[distSymbol] + TakeBits(DistExtra[distSymbol]);
+    if (distance > TotalOut) RaiseCorruptData();
+    CopyMatch(length, distance);
+  }
+}
+
+void TDeflateStream::CopyMatch(int length, uint32_t distance)
+{
+  uint8_t* window = Window.get();
+  const uint32_t to = WinPos;
+  const uint32_t from = (to - distance) & 0xFFFF;
+  if (distance >= 8 && to + length + 8 <= uint32_t(WindowSize) && from + length + 8 <= uint32_t(WindowSize)) {
+    // 8 bytes at a time; a source that overlaps the destination is at least 8 bytes behind, so every
+    // piece is complete before it is read. The few bytes written past the end are free places.
+    for (int i = 0; i < length; i += 8) std::memcpy(window + to + i, window + from + i, 8);
+  } else {
+    for (int i = 0; i < length; ++i) window[(to + i) & 0xFFFF] = window[(from + i) & 0xFFFF];
+  }
+  WinPos = static_cast<uint16_t>(to + length);
+  Pending += length;
+  TotalOut += length;
+}
+
+} // namespace vt
