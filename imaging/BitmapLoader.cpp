@@ -4,7 +4,10 @@
 #include "foundation/Errors.h"
 #include "foundation/FileStream.h"
 #include "foundation/TextFormat.h"
+#include "imaging/BMPLoader.h"
+#include "imaging/JPEGLoader.h"
 #include "imaging/LinarBitmap.h"
+#include "imaging/PCXLoader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -231,6 +234,9 @@ TBitmapLoaders& BitmapLoaders()
 {
   static TBitmapLoaders registry = [] {
     TBitmapLoaders builtIn;
+    builtIn.Add(std::make_unique<TBMPLoader>());
+    builtIn.Add(std::make_unique<TJPEGLoader>());
+    builtIn.Add(std::make_unique<TPCXLoader>());
     return builtIn;
   }();
   return registry;

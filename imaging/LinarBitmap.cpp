@@ -3,6 +3,8 @@
 
 #include "foundation/Errors.h"
 #include "foundation/TextFormat.h"
+#include "foundation/MemStream.h"
+#include "imaging/BMPLoader.h"
 #include "imaging/BitmapLoader.h"
 #include "imaging/ColorReduction.h"
 
@@ -335,26 +337,17 @@ void TLinearBitmap::SaveToStream(TBaseStream& stream, const std::string& formatN
 std::vector<uint8_t> TLinearBitmap::ToDIB() const
 {
   if (!Present() || (pixelFormat_ != pf8bit && pixelFormat_ != pf24bit)) return {};
-  const int bits = 8 * bytesPerPixel_;
-  const int64_t stride = (int64_t(width_) * bits + 31) / 32 * 4;
-  const int tableBytes = pixelFormat_ == pf8bit ? 4 * PaletteEntries : 0;
-  std::vector<uint8_t> block(40 + tableBytes + size_t(stride) * height_);
-  uint8_t* p = block.data();
-  auto put32 = [&](int offset, uint32_t v) { for (int i = 0; i < 4; ++i) p[offset + i] = uint8_t(v >> 8 * i); };
-  put32(0, 40);
-  put32(4, uint32_t(width_));
-  put32(8, uint32_t(height_));
-  p[12] = 1;                               // planes
-  p[14] = uint8_t(bits);
-  put32(20, uint32_t(stride * height_));   // image size; compression (16) stays 0
-  if (tableBytes) {
-    for (int i = 0; i < PaletteEntries; ++i) std::memcpy(p + 40 + 4 * i, palette_.get() + 3 * i, 3);
-    put32(32, PaletteEntries);
-  }
-  uint8_t* rows = p + 40 + tableBytes;
-  const size_t rowBytes = size_t(width_) * bytesPerPixel_;
-  for (int y = 0; y < height_; ++y) std::memcpy(rows + (height_ - 1 - y) * stride, ScanLine(y), rowBytes);
+  TMemStream stream;
+  WriteDIB(stream, *this, false);
+  std::vector<uint8_t> block(size_t(stream.GetSize()));
+  stream.Seek(0);
+  stream.Read(block.data(), int64_t(block.size()));
   return block;
+}
+
+void TLinearBitmap::FromDIB(const uint8_t* block, size_t size)
+{
+  ReadPackedDIB(block, size, *this);
 }
 
 } // namespace vt

@@ -102,6 +102,9 @@ public:
   // A packed device-independent bitmap: 40-byte information header, 256 colour-table entries for 8-bit
   // images, rows bottom-up padded to 4 bytes. Only 8- and 24-bit images convert; others give an empty block.
   std::vector<uint8_t> ToDIB() const;
+  // Reads a packed device-independent bitmap (header, colour table, rows), as the clipboard holds it;
+  // raises EUnsupportedFileFormat when it cannot be read.
+  void FromDIB(const uint8_t* block, size_t size);
 
 private:
   void CopyFrom(const TLinearBitmap& source);
