@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 namespace vt {
 
@@ -20,6 +21,24 @@ constexpr int64_t MaxTransfer = 1 << 30;
 std::string LastErrorText()
 {
   return SystemErrorText(errno);
+}
+
+// Repeats a read() or write() until count bytes have moved or the file has ended, retrying interrupted
+// calls; other failures raise errorPattern with the system's text.
+template <class Transfer>
+int64_t TransferAll(int64_t count, std::string_view errorPattern, Transfer transfer)
+{
+  int64_t done = 0;
+  while (done < count) {
+    const ssize_t n = transfer(done, std::min(count - done, MaxTransfer));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      RaiseInOutError(errorPattern, {LastErrorText()});
+    }
+    if (n == 0) break;
+    done += n;
+  }
+  return done;
 }
 
 int OpenFlags(int mode)
@@ -65,16 +84,9 @@ TFileStream::~TFileStream()
 int64_t TFileStream::Write(const void* buffer, int64_t count)
 {
   const auto* from = static_cast<const char*>(buffer);
-  int64_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::write(Handle, from + done, static_cast<size_t>(std::min(count - done, MaxTransfer)));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      RaiseInOutError("Error writing to stream - %s", {LastErrorText()});
-    }
-    if (n == 0) break;
-    done += n;
-  }
+  const int64_t done = TransferAll(count, "Error writing to stream - %s", [&](int64_t offset, int64_t n) {
+    return ::write(Handle, from + offset, static_cast<size_t>(n));
+  });
   if (Strict && done < count) RaiseInOutError("Read less than expected");
   return done;
 }
@@ -82,16 +94,9 @@ int64_t TFileStream::Write(const void* buffer, int64_t count)
 int64_t TFileStream::Read(void* buffer, int64_t count)
 {
   auto* to = static_cast<char*>(buffer);
-  int64_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::read(Handle, to + done, static_cast<size_t>(std::min(count - done, MaxTransfer)));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      RaiseInOutError("Error reading from stream - %s", {LastErrorText()});
-    }
-    if (n == 0) break;  // end of file
-    done += n;
-  }
+  const int64_t done = TransferAll(count, "Error reading from stream - %s", [&](int64_t offset, int64_t n) {
+    return ::read(Handle, to + offset, static_cast<size_t>(n));
+  });
   if (Strict && done < count) RaiseInOutError("Read less than expected");
   return done;
 }

@@ -11,6 +11,7 @@ namespace vt {
 namespace {
 
 using test::Fill;
+using test::MessageOf;
 using test::TRecordingStream;
 
 template <class List>
@@ -91,12 +92,7 @@ TEST(DynamicList, MoveItemAndDelete)
   list.Delete(1);
   list.Delete(2);
   EXPECT_EQ(Values(list), (std::vector<int>{0, 2}));
-  try {
-    list.Delete(2);
-    FAIL() << "no error";
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "List index out of bounds (2)");
-  }
+  EXPECT_EQ(MessageOf<Exception>([&] { list.Delete(2); }), "List index out of bounds (2)");
   EXPECT_THROW(list.MoveItem(0, 5), Exception);
   EXPECT_THROW(list.MoveItem(-1, 0), Exception);
 }
@@ -140,12 +136,7 @@ TEST(DynamicList, CorruptCountsAreNeverAllocated)
 
   TMemStream negative;
   Fill(negative, std::string("\xFF\xFF\xFF\xFF", 4));
-  try {
-    list.LoadFromStream(negative);
-    FAIL() << "no error";
-  } catch (const EInOutError& e) {
-    EXPECT_STREQ(e.what(), "Corrupt data: negative length");
-  }
+  EXPECT_EQ(MessageOf<EInOutError>([&] { list.LoadFromStream(negative); }), "Corrupt data: negative length");
 }
 
 TEST(DynamicList, AssignCopiesListsOfTheSameItemSize)
@@ -158,12 +149,7 @@ TEST(DynamicList, AssignCopiesListsOfTheSameItemSize)
   EXPECT_EQ(Values(copy), Values(source));
 
   TTypedList<Triple> other;
-  try {
-    other.Assign(source);
-    FAIL() << "no error";
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Cannot assign TDynamicList to TDynamicList");
-  }
+  EXPECT_EQ(MessageOf<Exception>([&] { other.Assign(source); }), "Cannot assign TDynamicList to TDynamicList");
 }
 
 // An item that reports its destruction and checks that it has left its list by then.
@@ -265,12 +251,7 @@ TEST(DynamicObjectList, OnlyNonOwningListsCopyPointers)
   EXPECT_EQ(view[0], owner[0]);
 
   TShapes secondOwner;  // sharing the items would destroy them twice
-  try {
-    secondOwner.Assign(owner);
-    FAIL() << "no error";
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Cannot assign TShapes to TShapes");
-  }
+  EXPECT_EQ(MessageOf<Exception>([&] { secondOwner.Assign(owner); }), "Cannot assign TShapes to TShapes");
   TTypedList<int64_t> numbers;  // same item size as a pointer, but no object list
   EXPECT_THROW(view.Assign(numbers), Exception);
   EXPECT_EQ(view.Count(), 1);

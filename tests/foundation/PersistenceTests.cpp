@@ -13,6 +13,7 @@ namespace vt {
 namespace {
 
 using test::Fill;
+using test::MessageOf;
 using test::Pattern;
 using test::Rest;
 using test::TRecordingStream;
@@ -70,12 +71,7 @@ TEST(StringEncodings, CorruptLengthsAreNeverAllocated)
 {
   TRecordingStream stream;
   Fill(stream, Bytes({0xF0, 0xFF, 0xFF, 0x7F}) + "only a few bytes");
-  try {
-    ReadLongString(stream);
-    FAIL() << "no error";
-  } catch (const EInOutError& e) {
-    EXPECT_STREQ(e.what(), "Error reading from stream - TMemStream");
-  }
+  EXPECT_EQ(MessageOf<EInOutError>([&] { ReadLongString(stream); }), "Error reading from stream - TMemStream");
   EXPECT_LE(stream.LargestRead(), 0x10000);
 
   stream.Seek(0);
@@ -84,12 +80,7 @@ TEST(StringEncodings, CorruptLengthsAreNeverAllocated)
 
   TMemStream negative;
   Fill(negative, Bytes({0xFF, 0xFF, 0xFF, 0xFF}) + "x");
-  try {
-    ReadLongString(negative);
-    FAIL() << "no error";
-  } catch (const EInOutError& e) {
-    EXPECT_STREQ(e.what(), "Corrupt data: negative length");
-  }
+  EXPECT_EQ(MessageOf<EInOutError>([&] { ReadLongString(negative); }), "Corrupt data: negative length");
 }
 
 // Long strings larger than the first read step arrive in growing steps and come out whole.
@@ -135,16 +126,12 @@ TEST(AssignObject, FallbacksExchangeOnceThenFail)
     {&named, &other, false, "Cannot assign TOther to TNamed"},
     {&named, &other, true, "Cannot assign TOther to TNamed"},
     {&other, &convertible, false, "Cannot assign TConvertible to TOther"},
-    {&named, &convertible, false, nullptr},
+    {&named, &convertible, false, nullptr},  // TConvertible does it
     {&named, &convertible, true, nullptr},
   };
   for (const auto& c : cases) {
-    try {
-      c.viaAssignTo ? c.source->AssignTo(*c.dest) : c.dest->Assign(*c.source);
-      EXPECT_EQ(c.error, nullptr) << c.source->ClassName() << " to " << c.dest->ClassName();
-    } catch (const Exception& e) {
-      EXPECT_STREQ(e.what(), c.error ? c.error : "no error expected");
-    }
+    const auto assign = [&] { c.viaAssignTo ? c.source->AssignTo(*c.dest) : c.dest->Assign(*c.source); };
+    EXPECT_EQ(MessageOf<Exception>(assign), c.error ? c.error : "") << c.source->ClassName() << " to " << c.dest->ClassName();
   }
   EXPECT_EQ(convertible.assignedTo, 2);
 }

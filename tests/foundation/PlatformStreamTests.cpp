@@ -14,6 +14,7 @@ namespace vt {
 namespace {
 
 using test::Fill;
+using test::MessageOf;
 using test::Rest;
 
 TEST(PlatformStream, ReadsExactlyWhatIsAskedAndRestoresStrictness)
@@ -47,12 +48,7 @@ TEST(PlatformStream, ShortReadsEndTheStreamAndSeekingIsRefused)
 
   in.clear();
   in.exceptions(std::ios::badbit);
-  try {
-    in.seekg(0);
-    FAIL() << "no error";
-  } catch (const EStreamError& e) {
-    EXPECT_STREQ(e.what(), "Seeking not supported");
-  }
+  EXPECT_EQ(MessageOf<EStreamError>([&] { in.seekg(0); }), "Seeking not supported");
 }
 
 TEST(PlatformStream, WritesAndErrorsOfTheWrappedStreamPassThrough)
@@ -65,12 +61,7 @@ TEST(PlatformStream, WritesAndErrorsOfTheWrappedStreamPassThrough)
   out.put('c');
   EXPECT_EQ(std::string(block, 3), "abc");
   out.exceptions(std::ios::badbit);
-  try {
-    out << "too long";
-    FAIL() << "no error";
-  } catch (const EInOutError& e) {
-    EXPECT_STREQ(e.what(), "Error writing to stream - TMemBlockStream");
-  }
+  EXPECT_EQ(MessageOf<EInOutError>([&] { out << "too long"; }), "Error writing to stream - TMemBlockStream");
 }
 
 TEST(SeekablePlatformStream, SeekOriginsAndPeekedBytes)

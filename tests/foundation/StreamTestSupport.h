@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,18 @@ public:
   }
   int64_t LargestRead() const { return Reads.empty() ? 0 : *std::max_element(Reads.begin(), Reads.end()); }
 };
+
+// Runs action and returns the message of the exception of type E it raises ("" if it raises nothing).
+template <class E>
+std::string MessageOf(const std::function<void()>& action)
+{
+  try {
+    action();
+  } catch (const E& e) {
+    return e.what();
+  }
+  return "";
+}
 
 // Fills a memory stream with bytes and rewinds it.
 inline void Fill(TMemStream& stream, const std::string& bytes)

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fcntl.h>
-#include <functional>
 #include <memory>
 #include <random>
 #include <unistd.h>
@@ -19,21 +18,10 @@ namespace vt {
 namespace {
 
 using test::Fill;
+using test::MessageOf;
 using test::Pattern;
 using test::Rest;
 using test::TRecordingStream;
-
-// Runs action and returns the message of the exception of type E it raises ("" if it raises nothing).
-template <class E>
-std::string MessageOf(const std::function<void()>& action)
-{
-  try {
-    action();
-  } catch (const E& e) {
-    return e.what();
-  }
-  return "";
-}
 
 std::vector<uint32_t> ChunkCapacities(const TMemStream& stream)
 {
