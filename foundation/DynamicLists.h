@@ -89,8 +89,10 @@ public:
   }
 };
 
-// A list of pointers to T. While OwnsObjects is set (the default) the list owns its items: Delete and Clear
-// destroy them through T's virtual destructor. Subclasses that store their items override SaveToStream and
+// A list of pointers to T (one pointer per item). While OwnsObjects is set (the default) the list owns its
+// items: Delete, Clear and destruction destroy them through T's virtual destructor; Extract hands one over
+// instead. SetCount and SetCapacity below Count drop slots without destroying what they held, so an owning
+// list shrinks through Delete or Clear. Subclasses that store their items override SaveToStream and
 // LoadFromStream (the raw form of TDynamicList would store addresses, so the defaults here store nothing).
 template <class T>
 class TDynamicObjectList : public TDynamicList {
