@@ -41,4 +41,8 @@ constexpr int64_t AlignedStride(int64_t width, int32_t bitsPerPixel)
   return (width * (bitsPerPixel / 8) + 3) / 4 * 4;
 }
 
+// Bytes of a buffer of that size and depth. Raises "Unsupported pixel format" for depths other than 8, 24
+// and 32, and a plain error for negative sizes or buffers beyond what the platform's images can address.
+size_t PixelBufferBytes(int32_t width, int32_t height, int32_t bitsPerPixel);
+
 } // namespace vt

@@ -1,0 +1,537 @@
+#include "platform/QtCanvas.h"
+
+#include "foundation/Errors.h"
+#include "foundation/TextFormat.h"
+#include "platform/Fonts.h"
+#include "platform/GuiSession.h"
+#include "platform/QtPixels.h"
+#include "platform/QtText.h"
+
+#include <QPainterPath>
+#include <QPolygon>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+namespace vt {
+namespace {
+
+QColor ToQColor(TColor color)
+{
+  return QColor(ColorRed(color), ColorGreen(color), ColorBlue(color));
+}
+
+// Dash lengths in pen widths, the lengths the one-pixel dashed pens of the drawing code expect.
+QList<qreal> DashPattern(TPenStyle style)
+{
+  switch (style) {
+    case TPenStyle::Dash: return {18, 6};
+    case TPenStyle::Dot: return {3, 3};
+    case TPenStyle::DashDot: return {9, 6, 3, 6};
+    case TPenStyle::DashDotDot: return {9, 3, 3, 3, 3, 3};
+    default: return {};
+  }
+}
+
+QPen ToQPen(const TPen& pen)
+{
+  if (pen.Style == TPenStyle::Clear) return QPen(Qt::NoPen);
+  QPen result(ToQColor(pen.Color));
+  if (pen.Width <= 1) {
+    result.setWidth(0); // cosmetic: one pixel at any transform
+    result.setCapStyle(Qt::SquareCap); // both end pixels; DrawLine puts the last one back
+    result.setJoinStyle(Qt::MiterJoin);
+  } else {
+    result.setWidth(pen.Width);
+    result.setCapStyle(Qt::RoundCap);
+    result.setJoinStyle(Qt::RoundJoin);
+  }
+  if (const QList<qreal> dashes = DashPattern(pen.Style); !dashes.isEmpty()) result.setDashPattern(dashes);
+  return result;
+}
+
+QBrush ToQBrush(const TBrush& brush)
+{
+  switch (brush.Style) {
+    case TBrushStyle::Clear: return QBrush(Qt::NoBrush);
+    case TBrushStyle::Solid: return QBrush(ToQColor(brush.Color));
+    case TBrushStyle::Pattern: break;
+  }
+  QImage tile(8, 8, QImage::Format_RGB32);
+  const QRgb set = ToQColor(brush.Color).rgb();
+  const QRgb clear = ToQColor(brush.PatternBackground).rgb();
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) tile.setPixel(x, y, (brush.Pattern[y] & (0x80 >> x)) ? set : clear);
+  return QBrush(tile);
+}
+
+// The angle of the ray from the centre of a box through a point, in degrees counter-clockwise on the screen.
+double RayAngle(double cx, double cy, int32_t x, int32_t y)
+{
+  return std::atan2(cy - y, x - cx) * 180.0 / std::numbers::pi;
+}
+
+} // namespace
+
+TQtCanvas::TQtCanvas(QPainter& painter, TColorFidelity fidelity)
+    : painter_(&painter), fidelity_(fidelity)
+{
+  Begin();
+}
+
+TQtCanvas::TQtCanvas(const TPixelBufferView& target, TColorFidelity fidelity) : fidelity_(fidelity)
+{
+  EnsureGuiApplication(); // the painter takes its initial font from the application
+  if (target.BitsPerPixel != 24 && target.BitsPerPixel != 32)
+    throw Exception(LookupString("Unsupported pixel format"));
+  // Drawing on nothing still needs a device for text measurement; a scratch pixel takes it.
+  scratch_ = target.IsEmpty();
+  if (!scratch_) target_ = target;
+  ownImage_ = scratch_ ? std::make_unique<QImage>(1, 1, QImage::Format_RGB32)
+                       : std::make_unique<QImage>(WrapPixels(target, false));
+  ownPainter_ = std::make_unique<QPainter>(ownImage_.get());
+  painter_ = ownPainter_.get();
+  Begin();
+}
+
+TQtCanvas::~TQtCanvas()
+{
+  if (ownPainter_) ownPainter_->end();
+}
+
+void TQtCanvas::Begin()
+{
+  painter_->setRenderHint(QPainter::Antialiasing, false);
+  painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter_->setRenderHint(QPainter::TextAntialiasing, fidelity_ == TColorFidelity::Display);
+  painter_->setBrushOrigin(0, 0);
+  baseTransform_ = painter_->worldTransform();
+}
+
+TSize TQtCanvas::Size() const
+{
+  if (scratch_) return {};
+  const QPaintDevice* device = painter_->device();
+  return {device->width(), device->height()};
+}
+
+bool TQtCanvas::SelectPen()
+{
+  if (!penValid_ || !(penKey_ == Pen())) {
+    penKey_ = Pen();
+    qpen_ = ToQPen(Pen());
+    penValid_ = true;
+  }
+  painter_->setPen(qpen_);
+  return Pen().Style != TPenStyle::Clear;
+}
+
+void TQtCanvas::SelectBrush()
+{
+  if (!brushValid_ || !(brushKey_ == Brush())) {
+    brushKey_ = Brush();
+    qbrush_ = ToQBrush(Brush());
+    brushValid_ = true;
+  }
+  painter_->setBrush(qbrush_);
+}
+
+double TQtCanvas::StrokeOffset() const
+{
+  return Pen().Width > 1 ? 0.5 : 0.0;
+}
+
+QRectF TQtCanvas::FigureRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+  SelectBrush();
+  if (!SelectPen()) return QRectF(left, top, right - left, bottom - top);
+  const double o = StrokeOffset();
+  return QRectF(left + o, top + o, right - left - 1, bottom - top - 1);
+}
+
+std::optional<TPoint> TQtCanvas::PixelShift() const
+{
+  const TXForm& t = transform_;
+  if (t.eM11 != 1 || t.eM12 != 0 || t.eM21 != 0 || t.eM22 != 1) return std::nullopt;
+  if (t.eDx != std::floor(t.eDx) || t.eDy != std::floor(t.eDy)) return std::nullopt;
+  if (std::abs(t.eDx) > 1e9 || std::abs(t.eDy) > 1e9) return std::nullopt;
+  return TPoint{static_cast<int32_t>(t.eDx), static_cast<int32_t>(t.eDy)};
+}
+
+std::optional<TQtCanvas::TSavedPixel> TQtCanvas::SavePixel(TPoint logical) const
+{
+  if (!WritesOwnPixels()) return std::nullopt;
+  const TPoint shift = *PixelShift();
+  const int64_t x = int64_t{logical.X} + shift.X;
+  const int64_t y = int64_t{logical.Y} + shift.Y;
+  if (x < 0 || y < 0 || x >= target_.Width || y >= target_.Height) return std::nullopt;
+  TSavedPixel saved{target_.Row(static_cast<int32_t>(y)) + x * (target_.BitsPerPixel / 8), {}};
+  std::copy_n(saved.Address, target_.BitsPerPixel / 8, saved.Bytes);
+  return saved;
+}
+
+void TQtCanvas::PaintSpans(const std::vector<TPixelSpan>& spans, const TBrush& paint)
+{
+  if (paint.Style == TBrushStyle::Clear || spans.empty()) return;
+  if (!WritesOwnPixels()) {
+    const QBrush brush = ToQBrush(paint);
+    for (const TPixelSpan& span : spans) painter_->fillRect(QRect(span.Left, span.Y, span.Right - span.Left, 1), brush);
+    return;
+  }
+  const TPoint shift = *PixelShift();
+  TRect bounds{0, 0, target_.Width, target_.Height};
+  if (clip_) {
+    bounds = {std::max(bounds.Left, clip_->Left), std::max(bounds.Top, clip_->Top),
+              std::min(bounds.Right, clip_->Right), std::min(bounds.Bottom, clip_->Bottom)};
+  }
+  const int bytes = target_.BitsPerPixel / 8;
+  const uint8_t colors[2][4] = {
+    {ColorBlue(paint.PatternBackground), ColorGreen(paint.PatternBackground), ColorRed(paint.PatternBackground), 0xFF},
+    {ColorBlue(paint.Color), ColorGreen(paint.Color), ColorRed(paint.Color), 0xFF},
+  };
+  const bool patterned = paint.Style == TBrushStyle::Pattern;
+  for (const TPixelSpan& span : spans) {
+    const int64_t y = int64_t{span.Y} + shift.Y;
+    if (y < bounds.Top || y >= bounds.Bottom) continue;
+    const int64_t left = std::max<int64_t>(int64_t{span.Left} + shift.X, bounds.Left);
+    const int64_t right = std::min<int64_t>(int64_t{span.Right} + shift.X, bounds.Right);
+    uint8_t* pixel = target_.Row(static_cast<int32_t>(y)) + left * bytes;
+    const uint8_t patternRow = paint.Pattern[y & 7];
+    for (int64_t x = left; x < right; ++x, pixel += bytes) {
+      const uint8_t* color = colors[patterned ? (patternRow >> (7 - (x & 7))) & 1 : 1];
+      std::copy_n(color, bytes, pixel);
+    }
+  }
+}
+
+void TQtCanvas::DrawLine(TPoint from, TPoint to)
+{
+  if (!SelectPen()) return;
+  if (Pen().Width > 1) {
+    painter_->drawLine(QPointF(from.X + 0.5, from.Y + 0.5), QPointF(to.X + 0.5, to.Y + 0.5));
+    return;
+  }
+  const auto end = SavePixel(to);
+  painter_->drawLine(QPoint(from.X, from.Y), QPoint(to.X, to.Y));
+  if (end) std::copy_n(end->Bytes, target_.BitsPerPixel / 8, end->Address);
+}
+
+void TQtCanvas::Polyline(std::span<const TPoint> points)
+{
+  if (points.size() < 2 || !SelectPen()) return;
+  if (Pen().Width > 1 || Pen().Style != TPenStyle::Solid) {
+    // One path, so that round joins and dash patterns run on across the vertices.
+    const double o = StrokeOffset();
+    QPolygonF polygon;
+    polygon.reserve(static_cast<qsizetype>(points.size()));
+    for (const TPoint& p : points) polygon.append(QPointF(p.X + o, p.Y + o));
+    painter_->drawPolyline(polygon);
+    return;
+  }
+  // Separate segments, each with both ends: a connected path would drop some vertex pixels.
+  QList<QLine> segments;
+  segments.reserve(static_cast<qsizetype>(points.size() - 1));
+  for (size_t i = 1; i < points.size(); ++i)
+    segments.append(QLine(points[i - 1].X, points[i - 1].Y, points[i].X, points[i].Y));
+  const auto end = points.back() == points.front() ? std::nullopt : SavePixel(points.back());
+  painter_->drawLines(segments);
+  if (end) std::copy_n(end->Bytes, target_.BitsPerPixel / 8, end->Address);
+}
+
+void TQtCanvas::Polygon(std::span<const TPoint> points)
+{
+  if (points.size() < 2) return;
+  const Qt::FillRule rule = PolyFillMode() == TPolyFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill;
+  if (Brush().Style != TBrushStyle::Clear) {
+    // Shifted by half a pixel so that pixel centres are sampled against the vertices as given.
+    QPolygonF area;
+    area.reserve(static_cast<qsizetype>(points.size()));
+    for (const TPoint& p : points) area.append(QPointF(p.X - 0.5, p.Y - 0.5));
+    SelectBrush();
+    painter_->setPen(Qt::NoPen);
+    painter_->drawPolygon(area, rule);
+  }
+  if (!SelectPen()) return;
+  painter_->setBrush(Qt::NoBrush);
+  if (Pen().Width > 1 || Pen().Style != TPenStyle::Solid) {
+    const double o = StrokeOffset();
+    QPolygonF outline;
+    for (const TPoint& p : points) outline.append(QPointF(p.X + o, p.Y + o));
+    painter_->drawPolygon(outline, rule);
+    return;
+  }
+  QList<QLine> edges;
+  edges.reserve(static_cast<qsizetype>(points.size()));
+  for (size_t i = 0; i < points.size(); ++i) {
+    const TPoint& a = points[i];
+    const TPoint& b = points[(i + 1) % points.size()];
+    edges.append(QLine(a.X, a.Y, b.X, b.Y));
+  }
+  painter_->drawLines(edges);
+}
+
+void TQtCanvas::PolyBezier(std::span<const TPoint> points)
+{
+  if (points.size() < 4 || !SelectPen()) return;
+  const double o = StrokeOffset();
+  auto at = [&](size_t i) { return QPointF(points[i].X + o, points[i].Y + o); };
+  QPainterPath path(at(0));
+  for (size_t i = 1; i + 2 < points.size(); i += 3) path.cubicTo(at(i), at(i + 1), at(i + 2));
+  painter_->setBrush(Qt::NoBrush);
+  painter_->drawPath(path);
+}
+
+void TQtCanvas::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  if (right == left || bottom == top) return;
+  const QRectF rect = FigureRect(left, top, right, bottom);
+  if (Pen().Width <= 1 && Pen().Style != TPenStyle::Clear)
+    painter_->drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
+  else
+    painter_->drawRect(rect);
+}
+
+// Ellipses and rounded rectangles: rasterised here when the pixels land on whole device pixels and the
+// pen is solid (or absent), through Qt's curves otherwise (turned or scaled drawing, dashed outlines).
+void TQtCanvas::DrawOutlinedFigure(int32_t left, int32_t top, int32_t right, int32_t bottom, double cornerWidth,
+                                   double cornerHeight)
+{
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  if (right == left || bottom == top) return;
+  const bool hasPen = Pen().Style != TPenStyle::Clear;
+  if (PixelShift() && (!hasPen || Pen().Style == TPenStyle::Solid)) {
+    const TShapePixels pixels = RasteriseFigure(left, top, right, bottom, cornerWidth, cornerHeight,
+                                                hasPen ? Pen().Width : -1);
+    PaintSpans(pixels.Interior, Brush());
+    PaintSpans(pixels.Outline, TBrush::SolidBrush(Pen().Color));
+    return;
+  }
+  QRectF rect = FigureRect(left, top, right, bottom);
+  if (!hasPen) rect.translate(-0.5, -0.5);
+  const double rx = std::min(cornerWidth / 2.0, rect.width() / 2.0);
+  const double ry = std::min(cornerHeight / 2.0, rect.height() / 2.0);
+  painter_->drawRoundedRect(rect, rx, ry, Qt::AbsoluteSize);
+}
+
+void TQtCanvas::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+  DrawOutlinedFigure(left, top, right, bottom, std::abs(double(right) - left), std::abs(double(bottom) - top));
+}
+
+void TQtCanvas::RoundRect(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                          int32_t cornerWidth, int32_t cornerHeight)
+{
+  if (cornerWidth <= 0 || cornerHeight <= 0) {
+    Rectangle(left, top, right, bottom);
+    return;
+  }
+  DrawOutlinedFigure(left, top, right, bottom, cornerWidth, cornerHeight);
+}
+
+void TQtCanvas::Arc(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                    int32_t startX, int32_t startY, int32_t endX, int32_t endY)
+{
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  if (right == left || bottom == top || !SelectPen()) return;
+  const double cx = (double(left) + right) / 2;
+  const double cy = (double(top) + bottom) / 2;
+  const double start = RayAngle(cx, cy, startX, startY);
+  double span = RayAngle(cx, cy, endX, endY) - start;
+  while (span <= 0) span += 360; // equal rays draw the whole ellipse
+  if (PixelShift() && Pen().Style == TPenStyle::Solid) {
+    const TShapePixels pixels = RasteriseFigure(left, top, right, bottom, double(right) - left,
+                                                double(bottom) - top, Pen().Width);
+    PaintSpans(ClipToAngles(pixels.Outline, cx, cy, start, span), TBrush::SolidBrush(Pen().Color));
+    return;
+  }
+  const double o = StrokeOffset();
+  const QRectF rect(left + o, top + o, right - left - 1, bottom - top - 1);
+  painter_->setBrush(Qt::NoBrush);
+  painter_->drawArc(rect, static_cast<int>(std::lround(start * 16)), static_cast<int>(std::lround(span * 16)));
+}
+
+void TQtCanvas::FillRect(const TRect& rect)
+{
+  if (rect.Width() <= 0 || rect.Height() <= 0 || Brush().Style == TBrushStyle::Clear) return;
+  SelectBrush();
+  painter_->fillRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), qbrush_);
+}
+
+void TQtCanvas::FrameRect(const TRect& rect)
+{
+  const int32_t w = rect.Width();
+  const int32_t h = rect.Height();
+  if (w <= 0 || h <= 0) return;
+  FillRect({rect.Left, rect.Top, rect.Right, rect.Top + 1});
+  FillRect({rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom});
+  FillRect({rect.Left, rect.Top + 1, rect.Left + 1, rect.Bottom - 1});
+  FillRect({rect.Right - 1, rect.Top + 1, rect.Right, rect.Bottom - 1});
+}
+
+void TQtCanvas::SetPixel(int32_t x, int32_t y, TColor color)
+{
+  painter_->fillRect(QRect(x, y, 1, 1), ToQColor(color));
+}
+
+TColor TQtCanvas::GetPixel(int32_t x, int32_t y) const
+{
+  const auto* image = dynamic_cast<const QImage*>(painter_->device());
+  if (image == nullptr || scratch_ || !image->valid(x, y)) return clNone;
+  const QRgb rgb = image->pixel(x, y);
+  return RGBColor(static_cast<uint8_t>(qRed(rgb)), static_cast<uint8_t>(qGreen(rgb)),
+                  static_cast<uint8_t>(qBlue(rgb)));
+}
+
+const TQtCanvas::TFontCache& TQtCanvas::CurrentFont()
+{
+  if (!fontCache_) {
+    QFont font = MakeQFont(Font(), fidelity_ == TColorFidelity::Exact);
+    fontCache_.emplace(TFontCache{font, QFontMetrics(font), IsSymbolFont(Font().Name)});
+  }
+  return *fontCache_;
+}
+
+void TQtCanvas::TextOut(int32_t x, int32_t y, std::string_view text)
+{
+  if (text.empty()) return;
+  const TFontCache& font = CurrentFont();
+  const QString unicode = TextToQString(text, font.Symbol);
+  const int width = font.Metrics.horizontalAdvance(unicode);
+  const int ascent = font.Metrics.ascent();
+  const int descent = font.Metrics.descent();
+
+  // Offsets of the left end of the baseline from the reference point, in the direction of the text.
+  int dx = 0;
+  if (TextAlign().Horizontal == THorizontalTextAlign::Center) dx = -width / 2;
+  if (TextAlign().Horizontal == THorizontalTextAlign::Right) dx = -width;
+  int dy = 0;
+  if (TextAlign().Vertical == TVerticalTextAlign::Top) dy = ascent;
+  if (TextAlign().Vertical == TVerticalTextAlign::Bottom) dy = -descent;
+
+  painter_->save();
+  painter_->translate(x, y);
+  if (Font().Escapement != 0) painter_->rotate(-Font().Escapement / 10.0);
+  if (Brush().Style != TBrushStyle::Clear) {
+    SelectBrush();
+    painter_->fillRect(QRect(dx, dy - ascent, width, ascent + descent), qbrush_);
+  }
+  painter_->setFont(font.Font);
+  painter_->setPen(ToQColor(Font().Color));
+  painter_->drawText(QPointF(dx, dy), unicode);
+  painter_->restore();
+}
+
+TSize TQtCanvas::TextExtent(std::string_view text)
+{
+  const TFontCache& font = CurrentFont();
+  return {font.Metrics.horizontalAdvance(TextToQString(text, font.Symbol)), font.Metrics.height()};
+}
+
+TTextMetrics TQtCanvas::TextMetrics()
+{
+  const TFontCache& font = CurrentFont();
+  TTextMetrics metrics;
+  metrics.Ascent = font.Metrics.ascent();
+  metrics.Descent = font.Metrics.descent();
+  metrics.Height = metrics.Ascent + metrics.Descent;
+  metrics.InternalLeading = std::max(0, metrics.Height - font.Font.pixelSize());
+  metrics.ExternalLeading = std::max(0, font.Metrics.leading());
+  metrics.AverageCharWidth = font.Metrics.averageCharWidth();
+  return metrics;
+}
+
+void TQtCanvas::DrawPicture(const QRectF& dest, const QImage& picture, const QRectF& source, bool smooth)
+{
+  painter_->save();
+  painter_->setRenderHint(QPainter::SmoothPixmapTransform, smooth && fidelity_ == TColorFidelity::Display);
+  // A target given right to left or bottom to top mirrors the picture.
+  const QRectF target = dest.normalized();
+  if (dest.width() < 0 || dest.height() < 0) {
+    painter_->translate(target.center());
+    painter_->scale(dest.width() < 0 ? -1 : 1, dest.height() < 0 ? -1 : 1);
+    painter_->translate(-target.center());
+  }
+  painter_->drawImage(target, picture, source);
+  painter_->restore();
+}
+
+void TQtCanvas::StretchDraw(const TRect& dest, const TPixelBufferView& picture, bool smooth)
+{
+  StretchDraw(dest, picture, TRect{0, 0, picture.Width, picture.Height}, smooth);
+}
+
+void TQtCanvas::StretchDraw(const TRect& dest, const TPixelBufferView& picture, const TRect& source, bool smooth)
+{
+  if (picture.IsEmpty() || dest.Width() == 0 || dest.Height() == 0) return;
+  const QImage image = WrapPixels(picture, false);
+  DrawPicture(QRectF(dest.Left, dest.Top, dest.Width(), dest.Height()), image,
+              QRectF(source.Left, source.Top, source.Width(), source.Height()), smooth);
+}
+
+// Blended pixels would decode as other objects on the hit canvas, so exact canvases leave these out.
+void TQtCanvas::AlphaBlend(const TRect& dest, const TPixelBufferView& picture, uint8_t opacity, bool premultiplied)
+{
+  if (fidelity_ == TColorFidelity::Exact || picture.IsEmpty() || dest.Width() == 0 || dest.Height() == 0) return;
+  if (premultiplied && picture.BitsPerPixel != 32) throw Exception(LookupString("Unsupported pixel format"));
+  const QImage image = WrapPixels(picture, premultiplied);
+  painter_->save();
+  painter_->setOpacity(opacity / 255.0);
+  DrawPicture(QRectF(dest.Left, dest.Top, dest.Width(), dest.Height()), image,
+              QRectF(0, 0, picture.Width, picture.Height), false);
+  painter_->restore();
+}
+
+void TQtCanvas::SetWorldTransform(const TXForm& transform)
+{
+  transform_ = transform;
+  const QTransform world(transform.eM11, transform.eM12, transform.eM21, transform.eM22, transform.eDx, transform.eDy);
+  painter_->setWorldTransform(world * baseTransform_);
+}
+
+TXForm TQtCanvas::WorldTransform() const
+{
+  return transform_;
+}
+
+void TQtCanvas::IntersectClipRect(const TRect& rect)
+{
+  const QRect clip(rect.Left, rect.Top, std::max(0, rect.Width()), std::max(0, rect.Height()));
+  painter_->setClipRect(clip, painter_->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  const auto shift = PixelShift();
+  if (!shift) {
+    clipIsRect_ = false;
+    return;
+  }
+  TRect device{rect.Left + shift->X, rect.Top + shift->Y, rect.Right + shift->X, rect.Bottom + shift->Y};
+  if (clip_) {
+    device = {std::max(device.Left, clip_->Left), std::max(device.Top, clip_->Top),
+              std::min(device.Right, clip_->Right), std::min(device.Bottom, clip_->Bottom)};
+  }
+  device.Right = std::max(device.Right, device.Left);
+  device.Bottom = std::max(device.Bottom, device.Top);
+  clip_ = device;
+}
+
+void TQtCanvas::SaveDeviceState()
+{
+  painter_->save();
+  savedDeviceStates_.push_back({transform_, clip_, clipIsRect_});
+}
+
+void TQtCanvas::RestoreDeviceState()
+{
+  painter_->restore();
+  if (savedDeviceStates_.empty()) return;
+  transform_ = savedDeviceStates_.back().Transform;
+  clip_ = savedDeviceStates_.back().Clip;
+  clipIsRect_ = savedDeviceStates_.back().ClipIsRect;
+  savedDeviceStates_.pop_back();
+}
+
+} // namespace vt

@@ -1,0 +1,139 @@
+// The canvas backend over QPainter, without antialiasing of figures.
+//
+// QPainter's aliased rasteriser is steered into the pixel rules of TCanvas (Canvas.h):
+// - one-pixel pens are cosmetic. Qt's cosmetic lines drop their right or bottom end pixel whatever their
+//   direction, so lines are drawn with both ends and the end pixel is put back afterwards (on our own
+//   pixel buffers; on other devices the end pixel stays);
+// - an outlined rectangle (l, t, r, b) is Qt's rectangle of size (r - l - 1, b - t - 1), whose cosmetic
+//   outline covers the columns l .. r-1; fills without outline are sampled at pixel centres over the
+//   exact area [l, r) x [t, b);
+// - ellipses, rounded rectangles and arcs are rasterised by RoundedShape (Qt's curve outlines stray
+//   outside their box) whenever the world transform is a whole-pixel shift and the pen is solid;
+// - wide pens run through pixel centres (coordinates + 0.5) with round caps and joins, so that they
+//   spread evenly to both sides of the line.
+// With exact colours (the hit canvas) nothing is ever blended: fonts are drawn without antialiasing,
+// pictures are stretched without filtering and alpha-blended pictures are left out.
+#pragma once
+
+#include "platform/Canvas.h"
+#include "platform/RoundedShape.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QTransform>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vt {
+
+enum class TColorFidelity : uint8_t { Display, Exact };
+
+class TQtCanvas : public TCanvas {
+public:
+  // Draws on a painter that the caller owns (a widget, a printer) and keeps active meanwhile.
+  explicit TQtCanvas(QPainter& painter, TColorFidelity fidelity = TColorFidelity::Display);
+  // Draws into a 24- or 32-bit pixel buffer that the caller owns, without copying it. An empty buffer
+  // gives a canvas whose drawing goes nowhere.
+  explicit TQtCanvas(const TPixelBufferView& target, TColorFidelity fidelity = TColorFidelity::Display);
+  ~TQtCanvas() override;
+
+  TSize Size() const override;
+
+  void Polyline(std::span<const TPoint> points) override;
+  void Polygon(std::span<const TPoint> points) override;
+  void PolyBezier(std::span<const TPoint> points) override;
+  void Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+  void Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+  void RoundRect(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                 int32_t cornerWidth, int32_t cornerHeight) override;
+  void Arc(int32_t left, int32_t top, int32_t right, int32_t bottom,
+           int32_t startX, int32_t startY, int32_t endX, int32_t endY) override;
+  void FillRect(const TRect& rect) override;
+  void FrameRect(const TRect& rect) override;
+
+  void SetPixel(int32_t x, int32_t y, TColor color) override;
+  TColor GetPixel(int32_t x, int32_t y) const override;
+
+  void TextOut(int32_t x, int32_t y, std::string_view text) override;
+  TSize TextExtent(std::string_view text) override;
+  TTextMetrics TextMetrics() override;
+
+  void StretchDraw(const TRect& dest, const TPixelBufferView& picture, bool smooth) override;
+  void StretchDraw(const TRect& dest, const TPixelBufferView& picture, const TRect& source,
+                   bool smooth) override;
+  void AlphaBlend(const TRect& dest, const TPixelBufferView& picture, uint8_t opacity,
+                  bool premultiplied) override;
+
+  void SetWorldTransform(const TXForm& transform) override;
+  TXForm WorldTransform() const override;
+  void IntersectClipRect(const TRect& rect) override;
+
+protected:
+  void DrawLine(TPoint from, TPoint to) override;
+  void FontChanged() override { fontCache_.reset(); }
+  void SaveDeviceState() override;
+  void RestoreDeviceState() override;
+
+private:
+  struct TFontCache {
+    QFont Font;
+    QFontMetrics Metrics;
+    bool Symbol;
+  };
+
+  struct TSavedPixel {
+    uint8_t* Address;
+    uint8_t Bytes[4];
+  };
+  struct TDeviceState {
+    TXForm Transform;
+    std::optional<TRect> Clip;
+    bool ClipIsRect;
+  };
+
+  void Begin();
+  // The world transform as a whole-pixel shift, if it is one.
+  std::optional<TPoint> PixelShift() const;
+  bool WritesOwnPixels() const { return !target_.IsEmpty() && clipIsRect_ && PixelShift().has_value(); }
+  std::optional<TSavedPixel> SavePixel(TPoint logical) const;
+  void PaintSpans(const std::vector<TPixelSpan>& spans, const TBrush& paint);
+  void DrawOutlinedFigure(int32_t left, int32_t top, int32_t right, int32_t bottom, double cornerWidth,
+                          double cornerHeight);
+  // Select the pen (or none) for an outline; returns false when the pen draws nothing.
+  bool SelectPen();
+  void SelectBrush();
+  // Offset of stroke coordinates: 0 for one-pixel pens, half a pixel for wide ones.
+  double StrokeOffset() const;
+  // The rectangle a figure with the current pen is given to Qt, and whether it has an outline.
+  QRectF FigureRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+  const TFontCache& CurrentFont();
+  void DrawPicture(const QRectF& dest, const QImage& picture, const QRectF& source, bool smooth);
+
+  std::unique_ptr<QImage> ownImage_;
+  std::unique_ptr<QPainter> ownPainter_;
+  QPainter* painter_ = nullptr;
+  bool scratch_ = false; // drawing on a stand-in pixel for an empty target
+  TPixelBufferView target_; // our own pixels, when the canvas draws on a buffer
+  TColorFidelity fidelity_;
+  QTransform baseTransform_; // the painter's own transform, beneath the world transform
+  TXForm transform_;
+  // The clip in device pixels, known while it is a rectangle (the intersection of rectangles given under
+  // whole-pixel shifts); direct pixel writes honour it.
+  std::optional<TRect> clip_;
+  bool clipIsRect_ = true;
+  std::vector<TDeviceState> savedDeviceStates_;
+  // The Qt forms of the current pen and brush, remade only when those change.
+  TPen penKey_;
+  QPen qpen_{Qt::NoPen};
+  bool penValid_ = false;
+  TBrush brushKey_;
+  QBrush qbrush_;
+  bool brushValid_ = false;
+  std::optional<TFontCache> fontCache_;
+};
+
+} // namespace vt

@@ -1,0 +1,138 @@
+#include "platform/RoundedShape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace vt {
+namespace {
+
+// Pixels whose centres satisfy from <= centre < to.
+int32_t FirstCentreAtOrAfter(double from) { return static_cast<int32_t>(std::ceil(from - 0.5)); }
+
+void AppendSpan(std::vector<TPixelSpan>& spans, int32_t y, int32_t left, int32_t right)
+{
+  if (left < right) spans.push_back({y, left, right});
+}
+
+} // namespace
+
+TRoundedShape::TRoundedShape(double left, double top, double right, double bottom, double radiusX, double radiusY)
+    : left_(left), top_(top), right_(std::max(left, right)), bottom_(std::max(top, bottom))
+{
+  rx_ = std::clamp(radiusX, 0.0, (right_ - left_) / 2);
+  ry_ = std::clamp(radiusY, 0.0, (bottom_ - top_) / 2);
+  if (rx_ == 0 || ry_ == 0) rx_ = ry_ = 0;
+}
+
+TRoundedShape TRoundedShape::Figure(int32_t l, int32_t t, int32_t r, int32_t b, double cornerWidth, double cornerHeight)
+{
+  return TRoundedShape(std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b), cornerWidth / 2, cornerHeight / 2);
+}
+
+int32_t TRoundedShape::FirstRow() const { return FirstCentreAtOrAfter(top_); }
+int32_t TRoundedShape::EndRow() const { return FirstCentreAtOrAfter(bottom_); }
+
+std::optional<TPixelSpan> TRoundedShape::Row(int32_t y) const
+{
+  const double yc = y + 0.5;
+  if (yc < top_ || yc >= bottom_) return std::nullopt;
+  double inset = 0; // how far the corner curve pulls the row's ends in from the straight sides
+  if (ry_ > 0) {
+    double d = 0;
+    if (yc < top_ + ry_) d = top_ + ry_ - yc;
+    else if (yc > bottom_ - ry_) d = yc - (bottom_ - ry_);
+    if (d > 0) {
+      const double q = d / ry_;
+      if (q >= 1) return std::nullopt;
+      inset = rx_ - rx_ * std::sqrt(1 - q * q);
+    }
+  }
+  const TPixelSpan span{y, FirstCentreAtOrAfter(left_ + inset), FirstCentreAtOrAfter(right_ - inset)};
+  if (span.Left >= span.Right) return std::nullopt;
+  return span;
+}
+
+TRoundedShape TRoundedShape::Offset(double distance) const
+{
+  const bool rounded = rx_ > 0;
+  const double rx = rounded ? std::max(0.0, rx_ + distance) : 0;
+  const double ry = rounded ? std::max(0.0, ry_ + distance) : 0;
+  return TRoundedShape(left_ - distance, top_ - distance, right_ + distance, bottom_ + distance, rx, ry);
+}
+
+TShapePixels RasteriseFigure(int32_t l, int32_t t, int32_t r, int32_t b, double cornerWidth, double cornerHeight,
+                             int32_t penWidth)
+{
+  TShapePixels pixels;
+  const TRoundedShape figure = TRoundedShape::Figure(l, t, r, b, cornerWidth, cornerHeight);
+  if (penWidth < 0) {
+    for (int32_t y = figure.FirstRow(); y < figure.EndRow(); ++y)
+      if (auto span = figure.Row(y)) pixels.Interior.push_back(*span);
+    return pixels;
+  }
+  if (penWidth <= 1) {
+    for (int32_t y = figure.FirstRow(); y < figure.EndRow(); ++y) {
+      const auto span = figure.Row(y);
+      if (!span) continue;
+      const auto above = figure.Row(y - 1);
+      const auto below = figure.Row(y + 1);
+      int32_t innerLeft = span->Right;
+      int32_t innerRight = span->Right;
+      if (above && below) {
+        innerLeft = std::max({span->Left + 1, above->Left, below->Left});
+        innerRight = std::min({span->Right - 1, above->Right, below->Right});
+      }
+      if (innerLeft >= innerRight) {
+        AppendSpan(pixels.Outline, y, span->Left, span->Right);
+        continue;
+      }
+      AppendSpan(pixels.Outline, y, span->Left, innerLeft);
+      AppendSpan(pixels.Interior, y, innerLeft, innerRight);
+      AppendSpan(pixels.Outline, y, innerRight, span->Right);
+    }
+    return pixels;
+  }
+  // The pen runs along the centres of the outermost pixels, half a pixel inside the figure's edge.
+  const TRoundedShape centreLine = figure.Offset(-0.5);
+  const TRoundedShape outer = centreLine.Offset(penWidth / 2.0);
+  const TRoundedShape inner = centreLine.Offset(-penWidth / 2.0);
+  for (int32_t y = outer.FirstRow(); y < outer.EndRow(); ++y) {
+    const auto span = outer.Row(y);
+    if (!span) continue;
+    const auto hole = inner.Row(y);
+    if (!hole) {
+      AppendSpan(pixels.Outline, y, span->Left, span->Right);
+      continue;
+    }
+    AppendSpan(pixels.Outline, y, span->Left, hole->Left);
+    AppendSpan(pixels.Interior, y, hole->Left, hole->Right);
+    AppendSpan(pixels.Outline, y, hole->Right, span->Right);
+  }
+  return pixels;
+}
+
+std::vector<TPixelSpan> ClipToAngles(const std::vector<TPixelSpan>& spans, double centreX, double centreY,
+                                     double startDegrees, double sweepDegrees)
+{
+  std::vector<TPixelSpan> result;
+  auto inRange = [&](int32_t x, int32_t y) {
+    const double angle = std::atan2(centreY - (y + 0.5), (x + 0.5) - centreX) * 180 / std::numbers::pi;
+    const double from = std::fmod(std::fmod(angle - startDegrees, 360.0) + 360.0, 360.0);
+    return from <= sweepDegrees;
+  };
+  for (const TPixelSpan& span : spans) {
+    int32_t runStart = span.Right;
+    for (int32_t x = span.Left; x <= span.Right; ++x) {
+      const bool keep = x < span.Right && inRange(x, span.Y);
+      if (keep && runStart == span.Right) runStart = x;
+      if (!keep && runStart != span.Right) {
+        result.push_back({span.Y, runStart, x});
+        runStart = span.Right;
+      }
+    }
+  }
+  return result;
+}
+
+} // namespace vt

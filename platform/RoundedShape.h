@@ -1,0 +1,61 @@
+// Pixel rows of rectangles with elliptic corners, the family that ellipses and rounded rectangles belong
+// to, computed here rather than by the platform's curve flattening: QPainter's aliased ellipse outlines
+// stray up to two pixels outside their bounding box for flat ellipses, while the drawing code needs
+// every figure to stay inside its end-exclusive rectangle and to cover the same pixels on the display
+// and on the hit canvas.
+//
+// A pixel (x, y) covers the square [x, x + 1) x [y, y + 1) and belongs to a shape when its centre lies
+// inside (centres on the left or top edge count, those on the right or bottom edge do not). A one-pixel
+// outline is the set of shape pixels with a 4-neighbour outside the shape, which keeps it thin and
+// closed. A wide outline is the ring between the shape grown and shrunk by half the pen width around
+// the line through the centres of the outermost pixels.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace vt {
+
+struct TPixelSpan {
+  int32_t Y = 0;
+  int32_t Left = 0;  // first pixel
+  int32_t Right = 0; // one past the last pixel
+};
+
+class TRoundedShape {
+public:
+  // Bounds in continuous pixel coordinates; RadiusX/RadiusY are the corner ellipse's radii, clamped to
+  // half the size. Radii of half the size give an ellipse, radii of 0 a rectangle.
+  TRoundedShape(double left, double top, double right, double bottom, double radiusX, double radiusY);
+
+  // The figure (l, t, r, b) of the drawing interface with corner diameters (cw, ch).
+  static TRoundedShape Figure(int32_t l, int32_t t, int32_t r, int32_t b, double cornerWidth, double cornerHeight);
+
+  int32_t FirstRow() const;
+  int32_t EndRow() const; // one past the last row
+  std::optional<TPixelSpan> Row(int32_t y) const;
+  // The same shape grown (positive) or shrunk (negative) by a distance on every side.
+  TRoundedShape Offset(double distance) const;
+
+private:
+  double left_, top_, right_, bottom_, rx_, ry_;
+};
+
+struct TShapePixels {
+  std::vector<TPixelSpan> Outline;
+  std::vector<TPixelSpan> Interior;
+};
+
+// Outline and interior of the figure (l, t, r, b) with corner diameters (cw, ch) for a pen of the given
+// width (0 or 1: one pixel; 0 pixels of pen are asked for with penWidth < 0, which puts everything in
+// the interior).
+TShapePixels RasteriseFigure(int32_t l, int32_t t, int32_t r, int32_t b, double cornerWidth, double cornerHeight,
+                             int32_t penWidth);
+
+// Keeps the pixels whose centres lie within the angle range, counter-clockwise on the screen from
+// startDegrees through sweepDegrees (0 < sweep <= 360), seen from (centreX, centreY).
+std::vector<TPixelSpan> ClipToAngles(const std::vector<TPixelSpan>& spans, double centreX, double centreY,
+                                     double startDegrees, double sweepDegrees);
+
+} // namespace vt

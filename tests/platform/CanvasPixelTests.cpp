@@ -1,0 +1,257 @@
+// Pixel rules of the Qt canvas that the drawing code depends on: end-exclusive figures and lines, one-pixel
+// pens, round wide pens, odd-even polygon fill, pattern brushes, pictures, and exact hit colours.
+#include "TestBitmap.h"
+
+#include "foundation/Errors.h"
+#include "platform/HitCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace vt {
+namespace {
+
+using test::TTestBitmap;
+
+// An index-coded colour as objects paint it: list index 0x0102 in red and green, handle 5 in blue.
+constexpr TColor HitColor = 0x050201;
+
+struct TFigureCase {
+  const char* Name;
+  std::function<void(TCanvas&)> Draw;
+  TRect ExpectedInk;
+};
+
+void SolidPenAndBrush(TCanvas& canvas, int32_t penWidth)
+{
+  canvas.SetPen({HitColor, penWidth, TPenStyle::Solid});
+  canvas.SetBrush(TBrush::SolidBrush(HitColor));
+}
+
+// Every figure covers exactly its rectangle without the right column and bottom row, and on the hit
+// canvas every pixel it touches carries exactly the colour it was drawn in.
+TEST(CanvasPixels, FiguresAreEndExclusiveAndHitColoursExact)
+{
+  const TFigureCase cases[] = {
+    {"rectangle", [](TCanvas& c) { SolidPenAndBrush(c, 0); c.Rectangle(2, 3, 12, 9); }, {2, 3, 12, 9}},
+    {"rectangle without pen", [](TCanvas& c) {
+       c.SetPen({0, 0, TPenStyle::Clear}); c.SetBrush(TBrush::SolidBrush(HitColor)); c.Rectangle(2, 3, 12, 9);
+     }, {2, 3, 12, 9}},
+    {"rectangle given right to left", [](TCanvas& c) { SolidPenAndBrush(c, 1); c.Rectangle(12, 9, 2, 3); },
+     {2, 3, 12, 9}},
+    {"ellipse", [](TCanvas& c) { SolidPenAndBrush(c, 0); c.Ellipse(1, 2, 21, 12); }, {1, 2, 21, 12}},
+    {"ellipse without pen", [](TCanvas& c) {
+       c.SetPen({0, 0, TPenStyle::Clear}); c.SetBrush(TBrush::SolidBrush(HitColor)); c.Ellipse(1, 2, 21, 12);
+     }, {1, 2, 21, 12}},
+    {"rounded rectangle", [](TCanvas& c) { SolidPenAndBrush(c, 0); c.RoundRect(3, 1, 23, 15, 8, 6); },
+     {3, 1, 23, 15}},
+    {"fill", [](TCanvas& c) { c.SetBrush(TBrush::SolidBrush(HitColor)); c.FillRect({4, 4, 9, 6}); }, {4, 4, 9, 6}},
+    {"frame", [](TCanvas& c) { c.SetBrush(TBrush::SolidBrush(HitColor)); c.FrameRect({4, 4, 9, 8}); }, {4, 4, 9, 8}},
+    {"polygon", [](TCanvas& c) {
+       SolidPenAndBrush(c, 0);
+       const TPoint p[] = {{2, 2}, {20, 2}, {20, 14}};
+       c.Polygon(p);
+     }, {2, 2, 21, 15}},
+  };
+  for (const TFigureCase& figure : cases) {
+    SCOPED_TRACE(figure.Name);
+    TTestBitmap hit(30, 20, TCanvasKind::Hit);
+    figure.Draw(hit.Canvas());
+    const auto ink = hit.InkBounds();
+    ASSERT_TRUE(ink.has_value());
+    EXPECT_EQ(*ink, figure.ExpectedInk);
+    for (TColor color : hit.Colors()) EXPECT_TRUE(color == clWhite || color == HitColor) << std::hex << color;
+  }
+}
+
+TEST(CanvasPixels, OutlineAndInteriorMeetAtTheExclusiveEdge)
+{
+  TTestBitmap bitmap(16, 12);
+  bitmap.Canvas().SetPen({clBlack, 0, TPenStyle::Solid});
+  bitmap.Canvas().SetBrush(TBrush::SolidBrush(0x00FF00));
+  bitmap.Canvas().Rectangle(2, 2, 10, 8);
+  EXPECT_EQ(bitmap.At(2, 2), clBlack);
+  EXPECT_EQ(bitmap.At(9, 7), clBlack); // the outline's last column and row are right - 1, bottom - 1
+  EXPECT_EQ(bitmap.At(10, 5), clWhite);
+  EXPECT_EQ(bitmap.At(5, 8), clWhite);
+  EXPECT_EQ(bitmap.At(3, 3), 0x00FF00u);
+  EXPECT_EQ(bitmap.At(8, 6), 0x00FF00u);
+}
+
+// Lines leave out their end point; pens of width 0 and 1 both draw one pixel wide.
+TEST(CanvasPixels, LinesExcludeTheirEndPoint)
+{
+  struct { TPoint From, To; TRect Ink; } lines[] = {
+    {{2, 3}, {9, 3}, {2, 3, 9, 4}},
+    {{9, 3}, {2, 3}, {3, 3, 10, 4}},
+    {{4, 1}, {4, 8}, {4, 1, 5, 8}},
+    {{1, 1}, {7, 7}, {1, 1, 7, 7}},
+  };
+  for (int32_t width : {0, 1}) {
+    for (const auto& line : lines) {
+      TTestBitmap bitmap(12, 10);
+      bitmap.Canvas().SetPen({clBlack, width, TPenStyle::Solid});
+      bitmap.Canvas().MoveTo(line.From.X, line.From.Y);
+      bitmap.Canvas().LineTo(line.To.X, line.To.Y);
+      EXPECT_EQ(bitmap.InkBounds(), line.Ink) << "width " << width << " to " << line.To.X << "," << line.To.Y;
+      EXPECT_EQ(bitmap.Canvas().PenPos(), line.To);
+    }
+  }
+}
+
+TEST(CanvasPixels, WidePensAreCentredWithRoundCaps)
+{
+  TTestBitmap bitmap(30, 20);
+  bitmap.Canvas().SetPen({clBlack, 5, TPenStyle::Solid});
+  bitmap.Canvas().MoveTo(8, 10);
+  bitmap.Canvas().LineTo(20, 10);
+  const auto ink = bitmap.InkBounds();
+  ASSERT_TRUE(ink);
+  EXPECT_EQ(ink->Top, 8);
+  EXPECT_EQ(ink->Bottom, 13);
+  EXPECT_EQ(ink->Left, 6); // the round cap reaches half the width beyond the end points
+  EXPECT_EQ(ink->Right, 23);
+  EXPECT_EQ(bitmap.At(6, 8), clWhite); // rounded, not square, at the corner of the cap
+}
+
+TEST(CanvasPixels, PolygonFillRuleIsAlternateUnlessWindingIsChosen)
+{
+  // A five-pointed star drawn in one stroke: its centre is covered twice.
+  const TPoint star[] = {{20, 2}, {31, 36}, {2, 15}, {38, 15}, {9, 36}};
+  for (TPolyFillMode mode : {TPolyFillMode::Alternate, TPolyFillMode::Winding}) {
+    TTestBitmap bitmap(40, 40);
+    bitmap.Canvas().SetPen({0, 0, TPenStyle::Clear});
+    bitmap.Canvas().SetBrush(TBrush::SolidBrush(clBlack));
+    bitmap.Canvas().SetPolyFillMode(mode);
+    bitmap.Canvas().Polygon(star);
+    EXPECT_EQ(bitmap.At(20, 20), mode == TPolyFillMode::Alternate ? clWhite : clBlack);
+    EXPECT_EQ(bitmap.At(20, 8), clBlack); // a point of the star
+  }
+}
+
+TEST(CanvasPixels, RoundRectTakesCornerDiameters)
+{
+  TTestBitmap bitmap(50, 40);
+  bitmap.Canvas().SetPen({0, 0, TPenStyle::Clear});
+  bitmap.Canvas().SetBrush(TBrush::SolidBrush(clBlack));
+  bitmap.Canvas().RoundRect(0, 0, 40, 30, 20, 10); // corner ellipse 20 x 10: radii 10 and 5
+  EXPECT_EQ(bitmap.At(1, 0), clWhite);
+  EXPECT_EQ(bitmap.At(12, 0), clBlack);   // past the corner's horizontal radius
+  EXPECT_EQ(bitmap.At(0, 1), clWhite);
+  EXPECT_EQ(bitmap.At(0, 7), clBlack);    // past its vertical radius
+  EXPECT_EQ(bitmap.At(3, 2), clBlack);    // inside the quarter ellipse
+  // Zero corners give the plain rectangle.
+  TTestBitmap square(50, 40);
+  square.Canvas().SetPen({0, 0, TPenStyle::Clear});
+  square.Canvas().SetBrush(TBrush::SolidBrush(clBlack));
+  square.Canvas().RoundRect(0, 0, 40, 30, 0, 0);
+  EXPECT_EQ(square.CountOf(clBlack), 40 * 30);
+}
+
+TEST(CanvasPixels, PatternBrushIsAnchoredAtTheDeviceOrigin)
+{
+  // The selection handles' brush: black at (0, 0) and (1, 1) of every 2 x 2 cell.
+  const std::array<uint8_t, 8> checker = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+  TTestBitmap bitmap(12, 12);
+  bitmap.Canvas().SetBrush(TBrush::PatternBrush(checker, clBlack, clWhite));
+  bitmap.Canvas().FillRect({3, 3, 11, 11});
+  EXPECT_EQ(bitmap.At(4, 4), clBlack);
+  EXPECT_EQ(bitmap.At(5, 5), clBlack);
+  EXPECT_EQ(bitmap.At(5, 4), clWhite);
+  EXPECT_EQ(bitmap.At(4, 5), clWhite);
+  EXPECT_EQ(bitmap.At(3, 3), clBlack);
+  EXPECT_EQ(bitmap.CountOf(clBlack), 32);
+}
+
+TEST(CanvasPixels, PlainStretchRepeatsWholePixelsAndMirrors)
+{
+  // A 2 x 2 picture in 24 bits (rows padded to 8 bytes): red, green / blue, white.
+  uint8_t pixels[] = {0, 0, 255, 0, 255, 0, 0, 0,
+                      255, 0, 0, 255, 255, 255, 0, 0};
+  const TPixelBufferView picture{pixels, 2, 2, 24, 8};
+  TTestBitmap bitmap(8, 8);
+  bitmap.Canvas().StretchDraw({0, 0, 4, 4}, picture, false);
+  EXPECT_EQ(bitmap.At(0, 0), 0x0000FFu);
+  EXPECT_EQ(bitmap.At(1, 1), 0x0000FFu);
+  EXPECT_EQ(bitmap.At(2, 1), 0x00FF00u);
+  EXPECT_EQ(bitmap.At(1, 2), 0xFF0000u);
+  // Right to left: the picture comes out mirrored.
+  bitmap.Canvas().StretchDraw({8, 4, 4, 8}, picture, false);
+  EXPECT_EQ(bitmap.At(7, 4), 0x0000FFu);
+  EXPECT_EQ(bitmap.At(4, 4), 0x00FF00u);
+}
+
+TEST(CanvasPixels, PalettePicturesShowTheirPaletteColours)
+{
+  uint8_t pixels[] = {0, 1, 0, 0}; // one row of two pixels, padded
+  const TPaletteEntry palette[] = {{0, 0, 255, 0}, {255, 0, 0, 0}};
+  TTestBitmap bitmap(4, 2);
+  bitmap.Canvas().StretchDraw({0, 0, 4, 2}, {pixels, 2, 1, 8, 4, palette, 2}, false);
+  EXPECT_EQ(bitmap.At(0, 0), 0x0000FFu);
+  EXPECT_EQ(bitmap.At(3, 1), 0xFF0000u);
+}
+
+TEST(CanvasPixels, AlphaBlendMixesOnDisplayButNeverOnTheHitCanvas)
+{
+  uint8_t black[] = {0, 0, 0, 255};
+  const TPixelBufferView picture{black, 1, 1, 32, 4};
+  TTestBitmap display(4, 4);
+  display.Canvas().AlphaBlend({0, 0, 4, 4}, picture, 128, false);
+  EXPECT_NEAR(ColorRed(display.At(2, 2)), 127, 1);
+  TTestBitmap hit(4, 4, TCanvasKind::Hit);
+  hit.Canvas().AlphaBlend({0, 0, 4, 4}, picture, 128, false);
+  EXPECT_EQ(hit.CountOf(clWhite), 16);
+}
+
+TEST(CanvasPixels, TransformClipAndSavedStates)
+{
+  TTestBitmap bitmap(20, 20);
+  TCanvas& canvas = bitmap.Canvas();
+  canvas.SetBrush(TBrush::SolidBrush(clBlack));
+  canvas.SaveState();
+  canvas.SetWorldTransform({1, 0, 0, 1, 10, 5});
+  canvas.IntersectClipRect({0, 0, 3, 3});
+  canvas.SetBrush(TBrush::SolidBrush(0x0000FF));
+  canvas.FillRect({0, 0, 8, 8});
+  canvas.RestoreState();
+  EXPECT_EQ(bitmap.InkBounds(), (TRect{10, 5, 13, 8}));
+  EXPECT_EQ(bitmap.At(10, 5), 0x0000FFu);
+  // Restored: no transform, no clip, the black brush.
+  EXPECT_EQ(canvas.Brush().Color, clBlack);
+  EXPECT_EQ(canvas.WorldTransform(), TXForm{});
+  canvas.FillRect({0, 0, 2, 2});
+  EXPECT_EQ(bitmap.At(1, 1), clBlack);
+}
+
+TEST(CanvasPixels, PixelsReadBackWithoutTheFourthByte)
+{
+  TTestBitmap bitmap(4, 4);
+  bitmap.Canvas().SetPixel(1, 2, 0x123456);
+  EXPECT_EQ(bitmap.Canvas().GetPixel(1, 2), 0x123456u);
+  EXPECT_EQ(bitmap.Canvas().GetPixel(4, 0), clNone);
+  THitCanvas hit(5, 5);
+  hit.Canvas().SetPixel(2, 2, HitColor);
+  EXPECT_EQ(hit.ColorAt(2, 2), HitColor);
+  EXPECT_EQ(hit.ColorAt(0, 0), HitNothing);
+  EXPECT_EQ(hit.ColorAt(-1, 9), HitNothing);
+  hit.Clear();
+  EXPECT_EQ(hit.ColorAt(2, 2), HitNothing);
+}
+
+TEST(CanvasPixels, UnusableTargetsAreRefusedOrHarmless)
+{
+  uint8_t gray[4] = {};
+  EXPECT_THROW(CreateBitmapCanvas({gray, 4, 1, 8, 4}), Exception);
+  auto nothing = CreateBitmapCanvas(TPixelBufferView{});
+  nothing->Rectangle(0, 0, 10, 10);
+  EXPECT_EQ(nothing->Size(), TSize{});
+  EXPECT_EQ(nothing->GetPixel(0, 0), clNone);
+  EXPECT_THROW(PixelBufferBytes(10, 10, 16), Exception);
+  EXPECT_THROW(PixelBufferBytes(-1, 10, 32), Exception);
+  EXPECT_THROW(PixelBufferBytes(100000, 100000, 32), Exception);
+  EXPECT_THROW(THitCanvas(1 << 30, 1 << 30), Exception);
+}
+
+} // namespace
+} // namespace vt
