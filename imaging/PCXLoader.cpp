@@ -111,16 +111,8 @@ void EncodePlane(const uint8_t* in, int count, int step, std::vector<uint8_t>& o
   }
 }
 
-} // namespace
-
-std::string TPCXLoader::GetLoadFilter() const
+void Decode(TBufferedFile& file, TLinearBitmap& bitmap)
 {
-  return LookupString("Zsoft Paintbrush") + " (*.pcx)|*.pcx";
-}
-
-void TPCXLoader::LoadFromStream(TBaseStream& stream, const std::string& ext, TLinearBitmap& bitmap)
-{
-  TBufferedFile file(stream);
   if (file.End() < HeaderBytes) RaiseBitmapError("Unsupported file format");
   const uint8_t* header = file.Get(0, HeaderBytes);
   const int planes = header[65];
@@ -154,6 +146,23 @@ void TPCXLoader::LoadFromStream(TBaseStream& stream, const std::string& ext, TLi
   decoder.Finish();
   if (planes == 1) ReadPalette(file, decoder.Offset(), result);
   bitmap.TakeOver(result);
+}
+
+} // namespace
+
+std::string TPCXLoader::GetLoadFilter() const
+{
+  return LookupString("Zsoft Paintbrush") + " (*.pcx)|*.pcx";
+}
+
+void TPCXLoader::LoadFromStream(TBaseStream& stream, const std::string& ext, TLinearBitmap& bitmap)
+{
+  TBufferedFile file(stream);
+  try {
+    Decode(file, bitmap);
+  } catch (const ETruncated&) {
+    RaiseBitmapError("Error in bitmap data");
+  }
 }
 
 void TPCXLoader::SaveToStream(TBaseStream& stream, const std::string& ext, const TLinearBitmap& bitmap)
