@@ -5,6 +5,7 @@
 #include "foundation/FileStream.h"
 #include "foundation/TextFormat.h"
 #include "imaging/BMPLoader.h"
+#include "imaging/GIFLoader.h"
 #include "imaging/JPEGLoader.h"
 #include "imaging/LinarBitmap.h"
 #include "imaging/PCXLoader.h"
@@ -237,6 +238,7 @@ TBitmapLoaders& BitmapLoaders()
     builtIn.Add(std::make_unique<TBMPLoader>());
     builtIn.Add(std::make_unique<TJPEGLoader>());
     builtIn.Add(std::make_unique<TPCXLoader>());
+    builtIn.Add(std::make_unique<TGIFLoader>());
     return builtIn;
   }();
   return registry;
