@@ -1,0 +1,79 @@
+#include "render/FastBitmap.h"
+
+#include "foundation/Errors.h"
+#include "foundation/Rounding.h"
+#include "foundation/TextFormat.h"
+
+#include <algorithm>
+
+namespace vt {
+
+TFastBitmap::TFastBitmap(int32_t width, int32_t height, int32_t bitsPerPixel, TColor color) : color_(color)
+{
+  SetSize(width, height, bitsPerPixel);
+}
+
+void TFastBitmap::SetSize(int32_t width, int32_t height, int32_t bitsPerPixel)
+{
+  const int32_t depth = bitsPerPixel == 0 ? bitsPerPixel_ : bitsPerPixel;
+  pixels_.assign(PixelBufferBytes(width, height, depth), 0); // raises for bad depths and sizes
+  width_ = width;
+  height_ = height;
+  bitsPerPixel_ = depth;
+  stride_ = static_cast<int32_t>(AlignedStride(width, depth));
+  if (depth == 8) {
+    for (int i = 0; i < 256; ++i) {
+      const auto v = static_cast<uint8_t>(i);
+      grayPalette_[i] = {v, v, v, 0};
+    }
+  }
+  Fill(color_);
+}
+
+void TFastBitmap::Fill(TColor color)
+{
+  color_ = color;
+  if (pixels_.empty()) return;
+  // The fourth byte of 32-bit pixels is 0xFF, as the canvas writes it: opaque for the platform's images.
+  const uint8_t bgra[4] = {ColorBlue(color), ColorGreen(color), ColorRed(color), 0xFF};
+  const auto gray = static_cast<uint8_t>(
+      RoundInt((299.0 * ColorRed(color) + 587.0 * ColorGreen(color) + 114.0 * ColorBlue(color)) / 1000.0));
+  const int bytes = bitsPerPixel_ / 8;
+  for (int32_t y = 0; y < height_; ++y) {
+    uint8_t* pixel = Row(y);
+    if (bytes == 1) {
+      std::fill_n(pixel, width_, gray);
+      continue;
+    }
+    for (int32_t x = 0; x < width_; ++x, pixel += bytes) std::copy_n(bgra, bytes, pixel);
+  }
+}
+
+void TFastBitmap::ClearAll()
+{
+  const size_t bytes = std::min<size_t>(static_cast<size_t>(width_) * 4, static_cast<size_t>(stride_));
+  for (int32_t y = 0; y < height_; ++y) std::fill_n(Row(y), bytes, uint8_t{0});
+}
+
+TPixelBufferView TFastBitmap::View()
+{
+  TPixelBufferView view{pixels_.data(), width_, height_, bitsPerPixel_, stride_};
+  if (bitsPerPixel_ == 8) {
+    view.Palette = grayPalette_.data();
+    view.PaletteSize = 256;
+  }
+  return view;
+}
+
+TPixelBufferView TFastBitmap::View() const
+{
+  // Pictures are only read through views; the canvas API takes them unqualified.
+  return const_cast<TFastBitmap*>(this)->View();
+}
+
+std::unique_ptr<TCanvas> TFastBitmap::CreateCanvas(TCanvasKind kind)
+{
+  return CreateBitmapCanvas(View(), kind);
+}
+
+} // namespace vt

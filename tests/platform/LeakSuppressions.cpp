@@ -1,0 +1,6 @@
+// The font matcher keeps a few allocations of its configuration until the process ends; the leak
+// checker is told so here. Test programs that draw text link this file.
+extern "C" const char* __lsan_default_suppressions()
+{
+  return "leak:libfontconfig.so\n";
+}
