@@ -7,7 +7,10 @@
 
 namespace vt {
 
-TBitStream::TBitStream(TBaseStream* source) : TFilterStream(source) {}
+TBitStream::TBitStream(TBaseStream* source) : TFilterStream(source)
+{
+  Reader.Source = source;
+}
 
 TBitStream::~TBitStream() = default;
 
@@ -53,37 +56,19 @@ void TBitStream::Flush()
 {
   AlignOutput();
   FlushOutput();
-  AlignInput();
+  Reader.Align();
 }
 
 int64_t TBitStream::Available()
 {
-  return Source->Available() + ReadBitCount;
+  return Source->Available() + Reader.Count;
 }
 
-void TBitStream::FetchByte()
+uint8_t TBitReader::FetchByte(TBaseStream* source)
 {
   uint8_t byte;
-  if (Source->Read(&byte, 1) != 1) throw EInOutError(LookupString("Read less than expected"));
-  ReadBitBuffer |= uint64_t(byte) << ReadBitCount;
-  ReadBitCount += 8;
-}
-
-void TBitStream::FetchBits(int count)
-{
-  // Exactly the bytes the field needs: the data may end right after it.
-  int bytes = (count - ReadBitCount + 7) / 8;
-  uint8_t fetched[8];
-  if (Source->Read(fetched, bytes) != bytes) throw EInOutError(LookupString("Read less than expected"));
-  for (int i = 0; i < bytes; ++i) {
-    ReadBitBuffer |= uint64_t(fetched[i]) << ReadBitCount;
-    ReadBitCount += 8;
-  }
-}
-
-bool TBitStream::ReadBit()
-{
-  return TakeBits(1) != 0;
+  if (source->Read(&byte, 1) != 1) throw EInOutError(LookupString("Read less than expected"));
+  return byte;
 }
 
 int TBitStream::ReadBits(void* buffer, int count)
@@ -91,14 +76,14 @@ int TBitStream::ReadBits(void* buffer, int count)
   auto* out = static_cast<uint8_t*>(buffer);
   int done = 0;
   while (done < count) {
-    int piece = count - done < 8 ? count - done : 8;
-    if (ReadBitCount < piece) {
+    const int piece = count - done < 8 ? count - done : 8;
+    if (Reader.Count < piece) {
       uint8_t byte;
       if (Source->Read(&byte, 1) != 1) break;
-      ReadBitBuffer |= uint64_t(byte) << ReadBitCount;
-      ReadBitCount += 8;
+      Reader.Bits |= uint64_t(byte) << Reader.Count;
+      Reader.Count += 8;
     }
-    out[done / 8] = static_cast<uint8_t>(TakeBits(piece));
+    out[done / 8] = static_cast<uint8_t>(Reader.Take(piece));
     done += piece;
   }
   return done;

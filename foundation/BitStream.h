@@ -7,15 +7,68 @@
 // The read side takes bytes from the wrapped stream only when the bits it holds are not enough for the
 // field being read, one field at a time. It therefore never reads a byte beyond the last one the data
 // uses, so a container that keeps more data after a compressed stream (the Adler-32 trailer of a zlib
-// stream inside PNG chunks) can read on from the same source. Between fields fewer than 8 bits are held.
+// stream inside PNG chunks) can read on from the same source. Between fields fewer than 8 bits are held,
+// so a stored block's bytes can be read straight from the source after dropping them.
 #pragma once
 
 #include "foundation/Streams.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace vt {
+
+// The read side's bits: fetched from the source and not yet consumed, Count of them, the next one lowest.
+// Bytes come from the lookahead [Next, End) while it holds any, else from the source one at a time, and
+// only when a field needs more bits than are held. Hot loops copy the reader into a local, so that it
+// lives in registers, and store it back when they are done.
+struct TBitReader {
+  uint64_t Bits = 0;
+  int Count = 0;
+  const uint8_t* Next = nullptr;
+  const uint8_t* End = nullptr;
+  TBaseStream* Source = nullptr;
+
+  // Fetches one more byte; a source that has none raises "Read less than expected" (a strict source
+  // raises its own short-read error first).
+  void Fetch()
+  {
+    Bits |= uint64_t(Next != End ? *Next++ : FetchByte(Source)) << Count;
+    Count += 8;
+  }
+  // The next count bits (count <= 32), fetched as needed, not consumed.
+  uint32_t Peek(int count)
+  {
+    while (Count < count) Fetch();
+    return static_cast<uint32_t>(Bits) & static_cast<uint32_t>((uint64_t(1) << count) - 1);
+  }
+  void Drop(int count)
+  {
+    Bits >>= count;
+    Count -= count;
+  }
+  uint32_t Take(int count)
+  {
+    uint32_t value = Peek(count);
+    Drop(count);
+    return value;
+  }
+  // Drops the bits left of the current byte.
+  void Align() { Drop(Count % 8); }
+  // With at least 8 bytes of lookahead: tops the bits up to 56 or more with one load. The bits above Count
+  // are then the low bits of the byte at Next, which a later Fetch ORs in again unchanged.
+  void Refill()
+  {
+    uint64_t word;
+    std::memcpy(&word, Next, 8);
+    Bits |= word << Count;
+    Next += (63 - Count) >> 3;
+    Count |= 56;
+  }
+
+  static uint8_t FetchByte(TBaseStream* source);
+};
 
 class TBitStream : public TFilterStream {
 public:
@@ -34,7 +87,8 @@ public:
   // fewer when the wrapped stream delivers no further byte.
   int ReadBits(void* buffer, int count);
   // Reads one bit; a source that has no further byte raises "Read less than expected".
-  bool ReadBit();
+  bool ReadBit() { return Reader.Take(1) != 0; }
+
   // Source's Available plus the bits still waiting here, so that the last bits of the data keep
   // EndOfStream false until they are used.
   int64_t Available() override;
@@ -44,33 +98,8 @@ public:
   const char* ClassName() const override { return "TBitStream"; }
 
 protected:
-  // Read side: the next count bits (count <= 32), fetched from the source as needed, not consumed.
-  uint32_t PeekBits(int count)
-  {
-    if (ReadBitCount < count) FetchBits(count);
-    return static_cast<uint32_t>(ReadBitBuffer) & ((uint32_t(1) << count) - 1);
-  }
-  void DropBits(int count)
-  {
-    ReadBitBuffer >>= count;
-    ReadBitCount -= count;
-  }
-  uint32_t TakeBits(int count)
-  {
-    uint32_t value = PeekBits(count);
-    DropBits(count);
-    return value;
-  }
-  // Fetches whole bytes from the source until at least count bits are held; raises "Read less than
-  // expected" when the source has none left (a strict source raises its own error first).
-  void FetchBits(int count);
-  // Fetches exactly one more byte, as above.
-  void FetchByte();
-
   // Write side: pads the partly filled byte with zero bits, so that the next bits start a new byte.
   void AlignOutput();
-  // Read side: drops the bits left of the current byte.
-  void AlignInput() { DropBits(ReadBitCount); }
   // Writes count bytes straight to the output after the bits written so far, which must end on a byte
   // boundary (AlignOutput).
   void WriteAlignedBytes(const void* data, int64_t count);
@@ -80,9 +109,7 @@ protected:
   // Write side: bits not yet moved to OutBuffer, BitCount of them.
   uint64_t BitBuffer = 0;
   int BitCount = 0;
-  // Read side: bits fetched and not yet consumed, ReadBitCount of them.
-  uint64_t ReadBitBuffer = 0;
-  int ReadBitCount = 0;
+  TBitReader Reader;
 
 private:
   void MoveBitsToOutput();

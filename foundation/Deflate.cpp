@@ -24,6 +24,8 @@ TDeflateStream::TDeflateStream(TBaseStream* source, int direction) : THuffmanBit
     CanWrite = true;
   } else if (direction == Decompress && source->CanRead) {
     Window = std::make_unique<uint8_t[]>(WindowSize);
+    SeekableSource = dynamic_cast<TSeekableStream*>(source);
+    if (SeekableSource) Lookahead = std::make_unique<uint8_t[]>(LookaheadSize);
     DynamicLitLen = std::make_unique<THuffmanDecoder>();
     DynamicDist = std::make_unique<THuffmanDecoder>();
     CanRead = true;
@@ -36,7 +38,7 @@ int64_t TDeflateStream::Available()
 {
   if (!CanRead) return 0;
   if (FinalBlock && ReadState == TReadState::BlockHeader) return Pending;
-  return Source->Available() + ReadBitCount + Pending;
+  return Source->Available() + Reader.Count + Pending;
 }
 
 void TDeflateStream::Flush()

@@ -11,9 +11,11 @@
 // memory: about 16.1 MiB of bucket table, 256 KiB of tokens and the window per compressing stream.
 //
 // Decompressing. Blocks are decoded into the window, which keeps the 32 KiB of history that distances
-// refer to, and handed out from there. Codes are decoded with lookup tables (see Huffman.h). The stream
-// reads exactly the bytes of the compressed data from its source and nothing after them, so a caller can
-// go on reading whatever follows (a zlib trailer, the next chunk).
+// refer to, and handed out from there. Codes are decoded with lookup tables (see Huffman.h). When a Read
+// returns, the stream has taken exactly the bytes of the compressed data it used from its source and
+// nothing after them, so a caller can go on reading whatever follows (a zlib trailer, the next chunk).
+// Other sources are read a byte at a time as bits are needed; a seekable source is read ahead in pieces
+// and set back to the first unused byte at the end of each Read.
 //
 // Finishing. The last block is written by Finish, which may raise like any write; an owner calls it before
 // it considers the data complete. The destructor only frees memory: an error during destruction would be
@@ -81,7 +83,9 @@ private:
   void ReadDynamicCodes();
   void ReadStoredData(int64_t wanted);
   void DecodeHuffmanData(int64_t wanted);
-  void CopyMatch(int length, uint32_t distance);
+  int64_t ReadAhead(uint8_t* into, int64_t room);
+  void ReleaseLookahead();
+  static void CopyMatch(uint8_t* window, uint32_t to, int length, uint32_t distance);
 
   // Ring buffer of WindowSize bytes, indexed modulo WindowSize. The writer mirrors its first WindowSlack
   // bytes after the end, so that match comparisons (up to 258 bytes, read 8 at a time) need no wrap.
@@ -144,6 +148,11 @@ private:
   int64_t TotalOut = 0;
   const THuffmanDecoder* LitLenTree = nullptr;
   const THuffmanDecoder* DistTree = nullptr;
+  // A seekable source is read ahead in pieces while a Read runs and is set back to the end of the bytes
+  // used before it returns, which saves a call into the source per byte.
+  TSeekableStream* SeekableSource = nullptr;
+  static constexpr int LookaheadSize = 4096;
+  std::unique_ptr<uint8_t[]> Lookahead;
   // Dynamic blocks build their decoders here.
   std::unique_ptr<THuffmanDecoder> DynamicLitLen;
   std::unique_ptr<THuffmanDecoder> DynamicDist;

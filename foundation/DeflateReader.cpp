@@ -59,6 +59,7 @@ int64_t TDeflateStream::Read(void* buffer, int64_t count)
     switch (ReadState) {
     case TReadState::BlockHeader:
       if (FinalBlock) {
+        ReleaseLookahead();
         if (Strict) throw EInOutError(LookupString("Read less than expected"));
         return delivered;
       }
@@ -72,17 +73,35 @@ int64_t TDeflateStream::Read(void* buffer, int64_t count)
       break;
     }
   }
+  ReleaseLookahead();
   return delivered;
+}
+
+int64_t TDeflateStream::ReadAhead(uint8_t* into, int64_t room)
+{
+  const int64_t piece = std::min(room, Source->Available());
+  return piece > 0 ? Source->Read(into, piece) : 0;
+}
+
+void TDeflateStream::ReleaseLookahead()
+{
+  if (!Reader.Next) return;
+  // Whole bytes held as bits go back too; only the rest of the current byte stays.
+  const int64_t unused = (Reader.End - Reader.Next) + Reader.Count / 8;
+  Reader.Count %= 8;
+  Reader.Bits &= (uint64_t(1) << Reader.Count) - 1;
+  Reader.Next = Reader.End = nullptr;
+  if (unused > 0) SeekableSource->Seek(SeekableSource->GetPosition() - unused);
 }
 
 void TDeflateStream::ReadBlockHeader()
 {
-  FinalBlock = TakeBits(1) != 0;
-  switch (TakeBits(2)) {
+  FinalBlock = Reader.Take(1) != 0;
+  switch (Reader.Take(2)) {
   case StoredBlock: {
-    AlignInput();
-    const uint32_t length = TakeBits(16);
-    const uint32_t lengthComplement = TakeBits(16);
+    Reader.Align();
+    const uint32_t length = Reader.Take(16);
+    const uint32_t lengthComplement = Reader.Take(16);
     if ((length ^ 0xFFFF) != lengthComplement) RaiseCorruptData();
     StoredRemaining = static_cast<int32_t>(length);
     ReadState = length > 0 ? TReadState::StoredData : TReadState::BlockHeader;
@@ -104,13 +123,13 @@ void TDeflateStream::ReadBlockHeader()
 
 void TDeflateStream::ReadDynamicCodes()
 {
-  const int hlit = static_cast<int>(TakeBits(5)) + FirstLengthSymbol;
-  const int hdist = static_cast<int>(TakeBits(5)) + 1;
-  const int hclen = static_cast<int>(TakeBits(4)) + 4;
+  const int hlit = static_cast<int>(Reader.Take(5)) + FirstLengthSymbol;
+  const int hdist = static_cast<int>(Reader.Take(5)) + 1;
+  const int hclen = static_cast<int>(Reader.Take(4)) + 4;
   if (hlit > MaxHLit || hdist > MaxHDist) RaiseCorruptData();
 
   uint8_t codeLengthLengths[CodeLengthSymbols] = {};
-  for (int i = 0; i < hclen; ++i) codeLengthLengths[CodeLengthOrder[i]] = static_cast<uint8_t>(TakeBits(3));
+  for (int i = 0; i < hclen; ++i) codeLengthLengths[CodeLengthOrder[i]] = static_cast<uint8_t>(Reader.Take(3));
   // The literal/length decoder serves for the code-length code until the real one is built.
   TreeFromLengths(*DynamicLitLen, codeLengthLengths, CodeLengthSymbols, MaxCodeLengthBits);
 
@@ -127,11 +146,11 @@ void TDeflateStream::ReadDynamicCodes()
     if (symbol == RepeatPrevious) {
       if (i == 0) RaiseCorruptData();
       value = lengths[i - 1];
-      repeat = 3 + static_cast<int>(TakeBits(2));
+      repeat = 3 + static_cast<int>(Reader.Take(2));
     } else if (symbol == RepeatZeroShort) {
-      repeat = 3 + static_cast<int>(TakeBits(3));
+      repeat = 3 + static_cast<int>(Reader.Take(3));
     } else {
-      repeat = 11 + static_cast<int>(TakeBits(7));
+      repeat = 11 + static_cast<int>(Reader.Take(7));
     }
     if (repeat > total - i) RaiseCorruptData();
     std::fill(lengths + i, lengths + i + repeat, value);
@@ -145,7 +164,9 @@ void TDeflateStream::ReadDynamicCodes()
 
 void TDeflateStream::ReadStoredData(int64_t wanted)
 {
-  // Straight from the source: the bit reader holds no whole byte, and the header left it aligned.
+  // Straight from the source: the header left the bit reader aligned, and without lookahead it holds no
+  // whole byte.
+  ReleaseLookahead();
   const int piece = static_cast<int>(std::min<int64_t>({wanted, StoredRemaining, WindowSize - WinPos}));
   if (Source->Read(Window.get() + WinPos, piece) != piece) throw EInOutError(LookupString("Read less than expected"));
   WinMark = WinPos;
@@ -157,42 +178,62 @@ void TDeflateStream::ReadStoredData(int64_t wanted)
 }
 
 // Decodes symbols into the window until wanted bytes are ready, the end of the block comes, or the
-// window has no room left for a longest match behind the bytes still to hand out.
+// window has no room left for a longest match behind the bytes still to hand out. The bit reader and the
+// window position live in locals here; an exception leaves the stream unusable anyway.
 void TDeflateStream::DecodeHuffmanData(int64_t wanted)
 {
   constexpr int32_t roomLimit = WindowSize - MaxMatch - 8; // 8: CopyMatch writes in 8-byte steps
   const int32_t target = static_cast<int32_t>(std::min<int64_t>(wanted, roomLimit));
-  WinMark = WinPos;
-  uint8_t* window = Window.get();
   const THuffmanDecoder& litLen = *LitLenTree;
   const THuffmanDecoder& dist = *DistTree;
-  while (Pending < target) {
-    const int symbol = DecodeSymbol(litLen);
+  uint8_t* window = Window.get();
+  TBitReader in = Reader;
+  uint32_t pos = WinPos;
+  int32_t produced = 0;
+  WinMark = WinPos;
+  // Worth it for larger reads only: each Read ends with a seek back.
+  const bool readAhead = SeekableSource && target >= 256;
+  while (produced < target) {
+    if (readAhead) {
+      if (in.End - in.Next < 8) {
+        const int64_t kept = in.End - in.Next;
+        if (kept > 0) std::memmove(Lookahead.get(), in.Next, kept);
+        in.Next = Lookahead.get();
+        in.End = in.Next + kept + ReadAhead(Lookahead.get() + kept, LookaheadSize - kept);
+      }
+      // 56 bits cover the longest symbol with its extra bits: 15 + 5 + 15 + 13.
+      if (in.End - in.Next >= 8) in.Refill();
+    }
+    const int symbol = vt::DecodeSymbol(in, litLen);
     if (symbol < EndOfBlock) {
-      window[WinPos++] = static_cast<uint8_t>(symbol);
-      ++Pending;
-      ++TotalOut;
+      window[pos] = static_cast<uint8_t>(symbol);
+      pos = (pos + 1) & 0xFFFF;
+      ++produced;
       continue;
     }
     if (symbol == EndOfBlock) {
       ReadState = TReadState::BlockHeader;
-      return;
+      break;
     }
     if (symbol > LastLengthSymbol) RaiseCorruptData();
     const int lengthIndex = symbol - FirstLengthSymbol;
-    const int length = LengthBase[lengthIndex] + static_cast<int>(TakeBits(LengthExtra[lengthIndex]));
-    const int distSymbol = DecodeSymbol(dist);
+    const int length = LengthBase[lengthIndex] + static_cast<int>(in.Take(LengthExtra[lengthIndex]));
+    const int distSymbol = vt::DecodeSymbol(in, dist);
     if (distSymbol >= MaxHDist) RaiseCorruptData();
-    const uint32_t distance = DistBase[distSymbol] + TakeBits(DistExtra[distSymbol]);
-    if (distance > TotalOut) RaiseCorruptData();
-    CopyMatch(length, distance);
+    const uint32_t distance = DistBase[distSymbol] + in.Take(DistExtra[distSymbol]);
+    if (distance > TotalOut + produced) RaiseCorruptData();
+    CopyMatch(window, pos, length, distance);
+    pos = (pos + length) & 0xFFFF;
+    produced += length;
   }
+  Reader = in;
+  WinPos = static_cast<uint16_t>(pos);
+  Pending = produced;
+  TotalOut += produced;
 }
 
-void TDeflateStream::CopyMatch(int length, uint32_t distance)
+void TDeflateStream::CopyMatch(uint8_t* window, uint32_t to, int length, uint32_t distance)
 {
-  uint8_t* window = Window.get();
-  const uint32_t to = WinPos;
   const uint32_t from = (to - distance) & 0xFFFF;
   if (distance >= 8 && to + length + 8 <= uint32_t(WindowSize) && from + length + 8 <= uint32_t(WindowSize)) {
     // 8 bytes at a time; a source that overlaps the destination is at least 8 bytes behind, so every
@@ -201,9 +242,6 @@ void TDeflateStream::CopyMatch(int length, uint32_t distance)
   } else {
     for (int i = 0; i < length; ++i) window[(to + i) & 0xFFFF] = window[(from + i) & 0xFFFF];
   }
-  WinPos = static_cast<uint16_t>(to + length);
-  Pending += length;
-  TotalOut += length;
 }
 
 } // namespace vt

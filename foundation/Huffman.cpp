@@ -21,7 +21,7 @@ uint32_t ReverseBits(uint32_t code, int length)
 
 } // namespace
 
-void THuffmanBitStream::RaiseCorruptData()
+void RaiseCorruptData()
 {
   throw Exception(LookupString("Error in compressed data"));
 }
@@ -153,14 +153,14 @@ void THuffmanDecoder::Build(const uint8_t* lengths, int count, int maxLength)
   int lengthCount[MaxCodeLength + 1] = {};
   int longest = 0;
   for (int s = 0; s < count; ++s) {
-    if (lengths[s] > maxLength) THuffmanBitStream::RaiseCorruptData();
+    if (lengths[s] > maxLength) RaiseCorruptData();
     ++lengthCount[lengths[s]];
     longest = std::max<int>(longest, lengths[s]);
   }
   int left = 1;
   for (int length = 1; length <= MaxCodeLength; ++length) {
     left = (left << 1) - lengthCount[length];
-    if (left < 0) THuffmanBitStream::RaiseCorruptData(); // over-subscribed
+    if (left < 0) RaiseCorruptData(); // over-subscribed
   }
 
   RootBits = std::clamp(longest, 1, RootBitsLimit);

@@ -73,6 +73,36 @@ void BuildTree(THuffmanDecoder& tree, const THuffmanTable& table);
 // The decoder for count code lengths; as THuffmanDecoder::Build.
 void TreeFromLengths(THuffmanDecoder& tree, const uint8_t* lengths, int count, int maxLength);
 
+// Raises the error of corrupt compressed data, "Error in compressed data".
+[[noreturn]] void RaiseCorruptData();
+
+// Decodes one symbol, fetching only the bytes its code needs. A bit sequence that starts no code raises
+// "Error in compressed data".
+inline int DecodeSymbol(TBitReader& in, const THuffmanDecoder& decoder)
+{
+  // Bits beyond those held read as zeros; an entry found that way is right once it needs no more bits
+  // than are held, since the held bits then determine the code.
+  const uint32_t rootMask = (1u << decoder.RootBits) - 1;
+  uint32_t entry = decoder.Entries[static_cast<uint32_t>(in.Bits) & rootMask];
+  while (static_cast<int>(entry & 0xFF) > in.Count) {
+    in.Fetch();
+    entry = decoder.Entries[static_cast<uint32_t>(in.Bits) & rootMask];
+  }
+  if (entry & THuffmanDecoder::LinkFlag) {
+    in.Drop(decoder.RootBits);
+    const uint32_t* sub = decoder.Entries.data() + (entry >> 16);
+    const uint32_t subMask = (1u << ((entry >> 10) & 0x3F)) - 1;
+    entry = sub[static_cast<uint32_t>(in.Bits) & subMask];
+    while (static_cast<int>(entry & 0xFF) > in.Count) {
+      in.Fetch();
+      entry = sub[static_cast<uint32_t>(in.Bits) & subMask];
+    }
+  }
+  if (entry & THuffmanDecoder::InvalidFlag) RaiseCorruptData();
+  in.Drop(entry & 0xFF);
+  return static_cast<int>(entry >> 16);
+}
+
 // The bit stream the Huffman routines work with: codes out, symbols in.
 class THuffmanBitStream : public TBitStream {
 public:
@@ -83,36 +113,7 @@ public:
     const THuffmanCode& code = table.Codes[symbol];
     WriteBits(static_cast<uint32_t>(code.Code), code.Length);
   }
-
-  // Decodes one symbol, fetching only the bytes its code needs. A bit sequence that starts no code
-  // raises "Error in compressed data".
-  int DecodeSymbol(const THuffmanDecoder& decoder)
-  {
-    uint32_t entry;
-    // Bits beyond those held read as zeros; an entry found that way is right once it needs no more bits
-    // than are held, since the held bits then determine the code.
-    for (;;) {
-      entry = decoder.Entries[static_cast<uint32_t>(ReadBitBuffer) & ((1u << decoder.RootBits) - 1)];
-      if (static_cast<int>(entry & 0xFF) <= ReadBitCount) break;
-      FetchByte();
-    }
-    if (entry & THuffmanDecoder::LinkFlag) {
-      DropBits(decoder.RootBits);
-      const uint32_t* sub = decoder.Entries.data() + (entry >> 16);
-      const uint32_t mask = (1u << ((entry >> 10) & 0x3F)) - 1;
-      for (;;) {
-        entry = sub[static_cast<uint32_t>(ReadBitBuffer) & mask];
-        if (static_cast<int>(entry & 0xFF) <= ReadBitCount) break;
-        FetchByte();
-      }
-    }
-    if (entry & THuffmanDecoder::InvalidFlag) RaiseCorruptData();
-    DropBits(entry & 0xFF);
-    return static_cast<int>(entry >> 16);
-  }
-
-  // Raises the error of corrupt compressed data: "Error in compressed data".
-  [[noreturn]] static void RaiseCorruptData();
+  int DecodeSymbol(const THuffmanDecoder& decoder) { return vt::DecodeSymbol(Reader, decoder); }
 };
 
 } // namespace vt

@@ -37,6 +37,7 @@ TEST(DeflateInterop, EveryModeInflatesWithZlib)
       const Bytes compressed = test::CompressOurs(sample.data, mode);
       EXPECT_EQ(test::InflateZlib(compressed), sample.data);
       EXPECT_EQ(test::DecompressOurs(compressed, sample.data.size()), sample.data);
+      EXPECT_EQ(test::DecompressOurs(compressed, sample.data.size(), test::TSourceKind::Forwarding), sample.data);
     }
   }
 }
@@ -65,6 +66,7 @@ TEST(DeflateInterop, ReadsZlibAtEveryLevelAndStrategy)
         SCOPED_TRACE(std::string(strategy.name) + " level " + std::to_string(level));
         const Bytes compressed = test::DeflateZlib(*input, level, strategy.strategy);
         EXPECT_EQ(test::DecompressOurs(compressed, input->size()), *input);
+        EXPECT_EQ(test::DecompressOurs(compressed, input->size(), test::TSourceKind::Forwarding), *input);
       }
     }
   }
@@ -90,6 +92,7 @@ TEST(DeflateInterop, ReadsStoredBlocksThatPassTheWindowEnd)
   const Bytes data = test::NoiseSample((3 << 20) + 12345, 8);
   const Bytes compressed = test::DeflateZlib(data, 0);
   EXPECT_EQ(test::DecompressOurs(compressed, data.size()), data);
+  EXPECT_EQ(test::DecompressOurs(compressed, data.size(), test::TSourceKind::Forwarding), data);
 
   // Stored and compressed blocks mixed: matches reach back across stored data.
   Bytes mixed = test::TextSample(100000, 10);
@@ -119,16 +122,23 @@ TEST(DeflateInterop, StopsAtTheEndOfTheCompressedData)
   // What follows the compressed data (a zlib trailer, say) stays in the source for the caller.
   const Bytes data = test::TextSample(5000, 13);
   for (TDeflateMode mode : {TDeflateMode::Dynamic, TDeflateMode::Fixed, TDeflateMode::Stored}) {
-    Bytes compressed = test::CompressOurs(data, mode);
-    const size_t length = compressed.size();
-    compressed.insert(compressed.end(), {0xDE, 0xAD, 0xBE, 0xEF});
-    TMemBlockStream in(compressed.data(), static_cast<int64_t>(compressed.size()));
-    TDeflateStream inflater(&in, TDeflateStream::Decompress);
-    inflater.SetStrict(false);
-    Bytes out(data.size() + 10);
-    EXPECT_EQ(inflater.Read(out.data(), static_cast<int64_t>(out.size())), int64_t(data.size()));
-    EXPECT_EQ(in.GetPosition(), int64_t(length));
-    EXPECT_EQ(inflater.Available(), 0);
+    for (bool forwarding : {false, true}) {
+      SCOPED_TRACE(int(mode) * 2 + forwarding);
+      Bytes compressed = test::CompressOurs(data, mode);
+      const size_t length = compressed.size();
+      compressed.insert(compressed.end(), {0xDE, 0xAD, 0xBE, 0xEF});
+      TMemBlockStream block(compressed.data(), static_cast<int64_t>(compressed.size()));
+      TBufferedStream forwarder(&block, 0, 0);
+      TDeflateStream inflater(forwarding ? static_cast<TBaseStream*>(&forwarder) : &block, TDeflateStream::Decompress);
+      inflater.SetStrict(false);
+      Bytes out(data.size() + 10);
+      EXPECT_EQ(inflater.Read(out.data(), 100), 100);
+      EXPECT_EQ(inflater.Read(out.data() + 100, static_cast<int64_t>(out.size() - 100)), int64_t(data.size() - 100));
+      out.resize(data.size());
+      EXPECT_EQ(out, data);
+      EXPECT_EQ(block.GetPosition(), int64_t(length));
+      EXPECT_EQ(inflater.Available(), 0);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // windowBits -15) as the independent reference.
 #pragma once
 
+#include "foundation/BufferedStream.h"
 #include "foundation/Deflate.h"
 #include "foundation/MemStream.h"
 
@@ -75,11 +76,16 @@ inline Bytes CompressOurs(const Bytes& data, TDeflateMode mode = TDeflateMode::D
   return ReadAll(out);
 }
 
+// Which way the decoder gets its input: a seekable source is read ahead, any other a byte at a time.
+enum class TSourceKind { Seekable, Forwarding };
+
 // Our decoder: reads exactly size bytes, then checks that the data ends there.
-inline Bytes DecompressOurs(const Bytes& compressed, size_t size)
+inline Bytes DecompressOurs(const Bytes& compressed, size_t size, TSourceKind kind = TSourceKind::Seekable)
 {
-  TMemBlockStream in(compressed.data(), static_cast<int64_t>(compressed.size()));
-  TDeflateStream inflater(&in, TDeflateStream::Decompress);
+  TMemBlockStream block(compressed.data(), static_cast<int64_t>(compressed.size()));
+  TBufferedStream forwarder(&block, 0, 0);
+  TBaseStream* in = kind == TSourceKind::Seekable ? static_cast<TBaseStream*>(&block) : &forwarder;
+  TDeflateStream inflater(in, TDeflateStream::Decompress);
   Bytes out(size);
   if (size > 0) inflater.Read(out.data(), static_cast<int64_t>(size));
   inflater.SetStrict(false);
