@@ -6,9 +6,11 @@
 #include "foundation/TextFormat.h"
 #include "imaging/BMPLoader.h"
 #include "imaging/GIFLoader.h"
+#include "imaging/ICOLoader.h"
 #include "imaging/JPEGLoader.h"
 #include "imaging/LinarBitmap.h"
 #include "imaging/PCXLoader.h"
+#include "imaging/PNGLoader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -235,9 +237,11 @@ TBitmapLoaders& BitmapLoaders()
 {
   static TBitmapLoaders registry = [] {
     TBitmapLoaders builtIn;
+    builtIn.Add(CreateRegisteredPngLoader());
     builtIn.Add(std::make_unique<TBMPLoader>());
     builtIn.Add(std::make_unique<TJPEGLoader>());
     builtIn.Add(std::make_unique<TPCXLoader>());
+    builtIn.Add(std::make_unique<TICOLoader>());
     builtIn.Add(std::make_unique<TGIFLoader>());
     return builtIn;
   }();

@@ -1,0 +1,316 @@
+// Icon and cursor files.
+//
+// Layout: a 6-byte directory header (reserved 0, type 1 = icon or 2 = cursor, image count), 16-byte entries
+// (width, height, colour count, reserved, planes or hot spot x, bit count or hot spot y, byte size, offset),
+// then the images. An image is either a PNG file or a device-independent bitmap whose information header
+// gives twice the image's height: the colour (XOR) rows follow the colour table, the 1-bit AND mask rows
+// (1 = transparent) follow them, both bottom-up and padded to 4 bytes.
+//
+// The whole file is read into memory (icons are small) and every entry's data is checked against it.
+#include "imaging/ICOLoader.h"
+
+#include "foundation/Errors.h"
+#include "foundation/MemStream.h"
+#include "foundation/StreamUtils.h"
+#include "foundation/TextFormat.h"
+#include "imaging/LinarBitmap.h"
+#include "imaging/PngReader.h"
+#include "imaging/UniDIB.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace vt {
+
+namespace {
+
+constexpr int DirectoryBytes = 6;
+constexpr int EntryBytes = 16;
+constexpr int InfoHeaderBytes = 40;
+constexpr int StackGap = 4;
+constexpr int MaxIconSize = 256;
+const uint8_t PngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
+[[noreturn]] void RaiseBitmapError(const char* text)
+{
+  throw ELinearBitmap(LookupString(text));
+}
+
+uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t Get32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+int64_t PaddedRow(int64_t width, int bits)
+{
+  return (width * bits + 31) / 32 * 4;
+}
+
+// One decoded image of the file.
+struct TIconImage {
+  TLinearBitmap pixels;        // 8-bit with the colour table, 24- or 32-bit (alpha in the fourth byte)
+  int bitCount = 0;            // of the stored image
+  int colorCount = 0;          // entries of the colour table
+  std::vector<uint8_t> masked; // per pixel, top row first: 1 where the AND mask (or alpha 0) hides it
+  uint32_t hotSpot = 0;
+};
+
+void DecodePng(const uint8_t* data, size_t size, TIconImage& image)
+{
+  TMemBlockStream stream(static_cast<const void*>(data), int64_t(size));
+  TLinearBitmap decoded;
+  const TPngImageInfo info = ReadPng(stream, decoded, true);
+  const int width = decoded.Width(), height = decoded.Height();
+  image.masked.assign(size_t(width) * height, 0);
+  if (decoded.PixelFormat() != pf24bit) decoded.ConvertTo(pf24bit);
+  if (!info.AlphaChannel) {
+    image.pixels.TakeOver(decoded);
+    image.bitCount = 24;
+    return;
+  }
+  image.pixels.New(width, height, 0, pf32bit);
+  image.bitCount = 32;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* in = decoded.ScanLine(y);
+    const uint8_t* alpha = info.AlphaChannel->ScanLine(y);
+    uint8_t* out = image.pixels.ScanLine(y);
+    for (int x = 0; x < width; ++x) {
+      std::memcpy(out + 4 * x, in + 3 * x, 3);
+      out[4 * x + 3] = alpha[x];
+      image.masked[size_t(y) * width + x] = alpha[x] == 0;
+    }
+  }
+}
+
+void DecodeBitmap(const uint8_t* data, size_t size, TIconImage& image)
+{
+  if (size < InfoHeaderBytes) RaiseBitmapError("Error in bitmap data");
+  const uint32_t headerSize = Get32(data);
+  const int64_t width = int32_t(Get32(data + 4));
+  const int64_t height = std::abs(int64_t(int32_t(Get32(data + 8)))) / 2;
+  const int bits = Get16(data + 14);
+  const uint32_t compression = Get32(data + 16);
+  const uint32_t used = Get32(data + 32);
+  if (headerSize < InfoHeaderBytes || headerSize > size || compression != 0) RaiseBitmapError("Unsupported file format");
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    RaiseBitmapError("Unsupported file format");
+  if (width <= 0 || height <= 0) RaiseBitmapError("Invalid bitmap size");
+
+  const uint32_t maxEntries = bits <= 8 ? 1u << bits : 0;
+  const uint32_t entries = used == 0 || used > maxEntries ? maxEntries : used;
+  const int64_t colorStride = PaddedRow(width, bits), maskStride = PaddedRow(width, 1);
+  const int64_t tableAt = headerSize, colorAt = tableAt + 4 * int64_t(entries);
+  const int64_t maskAt = colorAt + colorStride * height;
+  // The colour rows must be there; a missing mask counts as "nothing hidden", as some writers leave it out.
+  if (maskAt > int64_t(size)) RaiseBitmapError("Error in bitmap data");
+  const bool hasMask = maskAt + maskStride * height <= int64_t(size);
+
+  TUniDIB dib(int(width), int(height), bits);
+  for (uint32_t i = 0; i < entries; ++i) std::memcpy(dib.ColorTable[i], data + tableAt + 4 * i, 3);
+  dib.ColorCount = int(entries);
+  std::memcpy(dib.Bits.data(), data + colorAt, size_t(colorStride * height));
+  image.bitCount = bits;
+  image.colorCount = int(entries);
+  if (bits == 32) {
+    image.pixels.New(int(width), int(height), 0, pf32bit);
+    for (int y = 0; y < height; ++y) std::memcpy(image.pixels.ScanLine(y), dib.Row(int(height) - 1 - y), size_t(4 * width));
+  } else {
+    dib.DrawTo(image.pixels);
+  }
+  image.masked.assign(size_t(width * height), 0);
+  if (!hasMask) return;
+  for (int64_t y = 0; y < height; ++y) {
+    const uint8_t* row = data + maskAt + (height - 1 - y) * maskStride;
+    for (int64_t x = 0; x < width; ++x) image.masked[size_t(y * width + x)] = (row[x / 8] >> (7 - x % 8)) & 1;
+  }
+}
+
+TIconImage DecodeEntry(const std::vector<uint8_t>& file, int index)
+{
+  const uint8_t* entry = file.data() + DirectoryBytes + EntryBytes * index;
+  const uint32_t size = Get32(entry + 8), offset = Get32(entry + 12);
+  if (offset > file.size() || size > file.size() - offset) RaiseBitmapError("Error in bitmap data");
+  TIconImage image;
+  const uint8_t* data = file.data() + offset;
+  if (size >= sizeof PngSignature && std::memcmp(data, PngSignature, sizeof PngSignature) == 0)
+    DecodePng(data, size, image);
+  else
+    DecodeBitmap(data, size, image);
+  image.hotSpot = uint32_t(Get16(entry + 4)) | uint32_t(Get16(entry + 6)) << 16;
+  return image;
+}
+
+// The image at its own size with its masked pixels in the transparent colour.
+void DrawImage(TIconImage& image, uint32_t transparent, TLinearBitmap& result)
+{
+  TLinearBitmap& pixels = image.pixels;
+  const int width = pixels.Width(), height = pixels.Height();
+  auto isMasked = [&](int x, int y) { return image.masked[size_t(y) * width + x] != 0; };
+  if (pixels.PixelFormat() == pf8bit) {
+    uint8_t* palette = pixels.Palette();
+    int index = -1;
+    for (int i = 0; i < image.colorCount && index < 0; ++i)
+      if (MakeColor(palette[3 * i + 2], palette[3 * i + 1], palette[3 * i]) == transparent) index = i;
+    if (index < 0 && image.bitCount < 8) {
+      index = PaletteEntries - 1;
+      palette[3 * index] = BlueOf(transparent);
+      palette[3 * index + 1] = GreenOf(transparent);
+      palette[3 * index + 2] = RedOf(transparent);
+    }
+    if (index >= 0) {
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+          if (isMasked(x, y)) pixels.ScanLine(y)[x] = uint8_t(index);
+      result.TakeOver(pixels);
+      return;
+    }
+    pixels.ConvertTo(pf24bit);  // a full table without the transparent colour
+  }
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      if (!isMasked(x, y)) continue;
+      uint8_t* p = pixels.ScanLine(y) + x * pixels.BytesPerPixel();
+      p[0] = BlueOf(transparent);
+      p[1] = GreenOf(transparent);
+      p[2] = RedOf(transparent);
+    }
+  result.TakeOver(pixels);
+}
+
+void StackImages(std::vector<TIconImage>& images, uint32_t transparent, TLinearBitmap& result)
+{
+  int width = 0;
+  int64_t height = -StackGap;
+  for (const TIconImage& image : images) {
+    width = std::max(width, image.pixels.Width());
+    height += image.pixels.Height() + StackGap;
+  }
+  if (height > MaxBitmapBytes) RaiseBitmapError("Out of memory");
+  result.New(width, int(height), 0, pf24bit);
+  result.Clear(transparent);
+  int top = 0;
+  for (TIconImage& image : images) {
+    TLinearBitmap drawn;
+    DrawImage(image, transparent, drawn);
+    for (int y = 0; y < drawn.Height(); ++y)
+      for (int x = 0; x < drawn.Width(); ++x) result.SetPixel(x, top + y, drawn.GetPixel(x, y));
+    top += drawn.Height() + StackGap;
+  }
+}
+
+void PutEntryAndHeader(TBaseStream& stream, bool icon, uint32_t hotSpot, int width, int height, int bits,
+                       int tableEntries, uint32_t imageBytes)
+{
+  WriteValue<uint16_t>(stream, 0);
+  WriteValue<uint16_t>(stream, icon ? 1 : 2);
+  WriteValue<uint16_t>(stream, 1);
+  WriteValue<uint8_t>(stream, uint8_t(width));
+  WriteValue<uint8_t>(stream, uint8_t(height));
+  WriteValue<uint8_t>(stream, uint8_t(bits == 4 ? 16 : 0));
+  WriteValue<uint8_t>(stream, 0);
+  WriteValue<uint16_t>(stream, icon ? 1 : uint16_t(hotSpot & 0xFFFF));
+  WriteValue<uint16_t>(stream, icon ? uint16_t(bits) : uint16_t(hotSpot >> 16));
+  WriteValue<uint32_t>(stream, imageBytes);
+  WriteValue<uint32_t>(stream, DirectoryBytes + EntryBytes);
+  WriteValue<uint32_t>(stream, InfoHeaderBytes);
+  WriteValue<int32_t>(stream, width);
+  WriteValue<int32_t>(stream, 2 * height);
+  WriteValue<uint16_t>(stream, 1);
+  WriteValue<uint16_t>(stream, uint16_t(bits));
+  WriteValue<uint32_t>(stream, 0);
+  WriteValue<uint32_t>(stream, imageBytes - InfoHeaderBytes - 4 * tableEntries);
+  WriteValue<uint32_t>(stream, 0);
+  WriteValue<uint32_t>(stream, 0);
+  WriteValue<uint32_t>(stream, uint32_t(tableEntries));
+  WriteValue<uint32_t>(stream, 0);
+}
+
+} // namespace
+
+std::string TICOLoader::GetLoadFilter() const
+{
+  return LookupString("Windows icon") + " (*.ico)|*.ico|" + LookupString("Windows cursor") + " (*.cur)|*.cur";
+}
+
+void TICOLoader::LoadFromStream(TBaseStream& stream, const std::string& ext, TLinearBitmap& bitmap)
+{
+  std::vector<uint8_t> file(size_t(std::max<int64_t>(stream.Available(), 0)));
+  stream.Read(file.data(), int64_t(file.size()));
+  if (file.size() < DirectoryBytes || Get16(file.data()) != 0 || (Get16(file.data() + 2) != 1 && Get16(file.data() + 2) != 2))
+    RaiseBitmapError("Unsupported file format");
+  const bool cursor = Get16(file.data() + 2) == 2;
+  const int count = Get16(file.data() + 4);
+  if (count == 0) RaiseBitmapError("No icons in file");
+  if (file.size() < size_t(DirectoryBytes + EntryBytes * count)) RaiseBitmapError("Error in bitmap data");
+
+  const uint32_t transparent = TransparentColor.load();
+  TLinearBitmap result;
+  if (ReadingMode.load() == ReadAllImages) {
+    std::vector<TIconImage> images;
+    for (int i = 0; i < count; ++i) images.push_back(DecodeEntry(file, i));
+    StackImages(images, transparent, result);
+    if (cursor) HotSpot.store(images.front().hotSpot);
+  } else {
+    TIconImage image = DecodeEntry(file, 0);
+    DrawImage(image, transparent, result);
+    if (cursor) HotSpot.store(image.hotSpot);
+  }
+  bitmap.TakeOver(result);
+}
+
+void TICOLoader::SaveToStream(TBaseStream& stream, const std::string& ext, const TLinearBitmap& bitmap)
+{
+  const int width = bitmap.Width(), height = bitmap.Height();
+  if (width >= MaxIconSize || height >= MaxIconSize) RaiseBitmapError("Image is too large for icon");
+  if (bitmap.PixelFormat() != pf8bit && bitmap.PixelFormat() != pf24bit) RaiseBitmapError("Unsupported pixel format");
+  const uint32_t transparent = TransparentColor.load();
+  const bool icon = UpperCase(ext) == "ICO";
+
+  // Which pixels are transparent, and the depth the image needs.
+  std::vector<uint8_t> masked(size_t(width) * height);
+  bool highIndex = false;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      masked[size_t(y) * width + x] = bitmap.GetPixel(x, y) == transparent;
+      if (bitmap.PixelFormat() == pf8bit && !masked[size_t(y) * width + x] && bitmap.ScanLine(y)[x] > 15) highIndex = true;
+    }
+  const int bits = bitmap.PixelFormat() == pf24bit ? 24 : highIndex ? 8 : 4;
+  const int tableEntries = bits == 24 ? 0 : 1 << bits;
+  const int64_t colorStride = PaddedRow(width, bits), maskStride = PaddedRow(width, 1);
+  const uint32_t imageBytes = uint32_t(InfoHeaderBytes + 4 * tableEntries + (colorStride + maskStride) * height);
+  PutEntryAndHeader(stream, icon, HotSpot.load(), width, height, bits, tableEntries, imageBytes);
+
+  if (tableEntries) {
+    std::vector<uint8_t> table(size_t(4 * tableEntries), 0);
+    for (int i = 0; i < tableEntries; ++i) {
+      const uint8_t* entry = bitmap.Palette() + 3 * i;
+      if (MakeColor(entry[2], entry[1], entry[0]) != transparent) std::memcpy(&table[size_t(4 * i)], entry, 3);
+    }
+    stream.Write(table.data(), int64_t(table.size()));
+  }
+  std::vector<uint8_t> row(static_cast<size_t>(colorStride));
+  for (int y = height - 1; y >= 0; --y) {
+    std::fill(row.begin(), row.end(), 0);
+    const uint8_t* in = bitmap.ScanLine(y);
+    for (int x = 0; x < width; ++x) {
+      const bool hidden = masked[size_t(y) * width + x];
+      if (bits == 24) {
+        if (!hidden) std::memcpy(&row[size_t(3 * x)], in + 3 * x, 3);
+      } else if (bits == 8) {
+        row[size_t(x)] = hidden ? 0 : in[x];
+      } else {
+        const uint8_t index = hidden && in[x] > 15 ? 0 : in[x];  // a hidden pixel may use any entry
+        row[size_t(x / 2)] |= uint8_t(x % 2 == 0 ? index << 4 : index);
+      }
+    }
+    stream.Write(row.data(), colorStride);
+  }
+  std::vector<uint8_t> maskRow(static_cast<size_t>(maskStride));
+  for (int y = height - 1; y >= 0; --y) {
+    std::fill(maskRow.begin(), maskRow.end(), 0);
+    for (int x = 0; x < width; ++x)
+      if (masked[size_t(y) * width + x]) maskRow[size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
+    stream.Write(maskRow.data(), maskStride);
+  }
+}
+
+} // namespace vt
