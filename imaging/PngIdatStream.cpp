@@ -16,7 +16,7 @@ constexpr int64_t BlockSize = 32768;
 } // namespace
 
 TIDATStream::TIDATStream(TBaseStream& file, TCRC32Stream& crc, uint32_t remaining)
-  : TFilterStream(&crc), Remaining(remaining), file(file), crc(crc), block(new uint8_t[BlockSize])
+  : Remaining(remaining), file(file), crc(crc), block(new uint8_t[KeepBack + BlockSize])
 {
   CanRead = true;
 }
@@ -27,15 +27,8 @@ int64_t TIDATStream::Read(void* buffer, int64_t count)
   int64_t done = 0;
   while (done < count) {
     if (pos == fill) {
-      if (Remaining == 0) {
-        NextChunk();
-        if (Remaining == 0) continue;  // an empty IDAT chunk: go on to the next one
-      }
-      const int64_t got = crc.Read(block.get(), std::min<int64_t>(Remaining, BlockSize));
-      Remaining -= uint32_t(got);
-      pos = 0;
-      fill = got;
-      if (got == 0) break;
+      FetchBlock();
+      if (pos == fill) break;
     }
     const int64_t n = std::min(count - done, fill - pos);
     std::memcpy(out + done, block.get() + pos, size_t(n));
@@ -45,7 +38,39 @@ int64_t TIDATStream::Read(void* buffer, int64_t count)
   return done;
 }
 
+int64_t TIDATStream::Available()
+{
+  if (pos == fill && Remaining > 0) FetchBlock();
+  return fill - pos;
+}
+
+void TIDATStream::FetchBlock()
+{
+  while (Remaining == 0) NextChunk();  // empty IDAT chunks carry nothing
+  // Keep the tail of the block that is being replaced in front of the new one.
+  const int64_t keep = std::min(KeepBack, fill - held);
+  std::memmove(block.get() + KeepBack - keep, block.get() + fill - keep, size_t(keep));
+  blockStart += fill - KeepBack;
+  held = KeepBack - keep;
+  const int64_t got = crc.Read(block.get() + KeepBack, std::min<int64_t>(Remaining, BlockSize));
+  Remaining -= uint32_t(got);
+  pos = KeepBack;
+  fill = KeepBack + got;
+}
+
 int64_t TIDATStream::Write(const void*, int64_t)
+{
+  RaiseInOutError("Stream not open for write");
+}
+
+void TIDATStream::Seek(int64_t position)
+{
+  const int64_t index = position - blockStart + KeepBack;
+  if (index < held || index > fill) RaiseInOutError("Error moving stream pointer");
+  pos = index;
+}
+
+void TIDATStream::Truncate()
 {
   RaiseInOutError("Stream not open for write");
 }

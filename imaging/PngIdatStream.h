@@ -6,9 +6,11 @@
 // resets the CRC and reads the next type through the CRC stream; a type other than IDAT raises "Invalid PNG
 // data". Only the last chunk's CRC is compared, by the chunk loop, once the image is read.
 //
-// Chunk data is fetched in large blocks, never beyond the end of the current chunk, so that the decompressor
-// can take its input a byte at a time cheaply and the bytes that follow the compressed data (the Adler-32
-// trailer) are still here to be read afterwards.
+// Chunk data is fetched in blocks, never beyond the end of the current chunk. The stream is seekable
+// backwards over the current block and the last bytes before it: a decompressor may read ahead in large
+// pieces and give back what it did not use, so the bytes after the compressed data (the Adler-32 trailer)
+// are read from here afterwards wherever they lie. Available() reports the current block only, so that no
+// read ahead crosses into a block that would replace the one it may have to seek back into.
 #pragma once
 
 #include "foundation/Streams.h"
@@ -20,17 +22,21 @@ namespace vt {
 
 class TCRC32Stream;
 
-class TIDATStream : public TFilterStream {
+class TIDATStream : public TSeekableStream {
 public:
   // file: the stream the chunk lengths and CRCs are read from; crc: the CRC stream over it, which
   // delivers chunk types and data. remaining: the data length of the IDAT chunk whose type was just read.
   TIDATStream(TBaseStream& file, TCRC32Stream& crc, uint32_t remaining);
 
-  // The chain below stays strict while the image is read, whatever the decompressor above asks for.
-  void SetStrict(bool value) override { Strict = value; }
   int64_t Read(void* buffer, int64_t count) override;
   int64_t Write(const void* buffer, int64_t count) override;
-  int64_t Available() override { return Remaining + (fill - pos); }
+  int64_t Available() override;
+  // Positions count the image data delivered since the first IDAT chunk.
+  int64_t GetPosition() override { return blockStart + (pos - KeepBack); }
+  int64_t GetSize() override { return GetPosition() + (fill - pos) + Remaining; }
+  // Only back into the bytes still held, or forward within them; anything else raises.
+  void Seek(int64_t position) override;
+  void Truncate() override;
   const char* ClassName() const override { return "TIDATStream"; }
 
   // Drops what is left of the current chunk's data, so that its CRC is next in the file.
@@ -40,13 +46,21 @@ public:
   uint32_t Remaining;
 
 private:
+  // Bytes before the current block kept for seeking back: a read-ahead that ended in the previous block
+  // leaves at most a few bytes of it unused.
+  static constexpr int64_t KeepBack = 64;
+
   void NextChunk();
+  void FetchBlock();
 
   TBaseStream& file;
   TCRC32Stream& crc;
+  // KeepBack bytes for the tail of the previous block, then the current block.
   std::unique_ptr<uint8_t[]> block;
-  int64_t pos = 0;
-  int64_t fill = 0;
+  int64_t held = KeepBack;  // index of the oldest byte still held
+  int64_t pos = KeepBack;
+  int64_t fill = KeepBack;
+  int64_t blockStart = 0;   // stream position of the byte at index KeepBack
 };
 
 } // namespace vt
