@@ -69,6 +69,7 @@ void TDiagramContainer::LoadFromStream(TBaseStream& stream)
     fresh.LoadBody(decompressor, version);
   }
   TakeContents(fresh);
+  FileVersion = version;
 }
 
 void TDiagramContainer::SaveToFile(const std::string& fileName)

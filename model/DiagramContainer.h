@@ -7,6 +7,7 @@
 #pragma once
 
 #include "model/DiagramPage.h"
+#include "model/FileVersions.h"
 
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@ public:
   int32_t Reserved = 0;  // stored and read back unchanged
   std::unique_ptr<TDiagramLayer> GlobalLayer = std::make_unique<TDiagramLayer>();
   bool Shadows = false;  // "Objects cast shadows"
+  int FileVersion = CurrentFileVersion;  // the version of the file this document was read from
 
   const char* ClassName() const override { return "TDiagramContainer"; }
 

@@ -6,7 +6,9 @@
 #include "model/Geometry.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +31,10 @@ public:
   virtual void Links(std::string_view name, const std::optional<TStoredLink>& start,
                      const std::optional<TStoredLink>& end) = 0;
   virtual void Objects(std::string_view name, const TBaseObjectList& objects) = 0;
+  // A small record of named integers, such as the stored size of a picture a class keeps in its own form
+  // ("Metafile": {"size": ...}); property values of that kind are shown only this way.
+  virtual void Record(std::string_view name,
+                      std::initializer_list<std::pair<std::string_view, int64_t>> fields) = 0;
 };
 
 } // namespace vt

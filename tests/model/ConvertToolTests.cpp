@@ -1,0 +1,261 @@
+#include "DocumentBytes.h"
+#include "TestObjects.h"
+
+#include "model/DiagramContainer.h"
+#include "tools/vantrel-convert/Convert.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace vt::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TRun {
+  int code;
+  std::string out, err;
+};
+
+TRun Convert(const std::vector<std::string>& args)
+{
+  std::ostringstream out, err;
+  const int code = RunConvert(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+class ConvertTool : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    std::string name = (fs::temp_directory_path() / "vt-convert-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(name.data()), nullptr);
+    dir = name;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string File(const std::string& name, const std::vector<uint8_t>& bytes) const
+  {
+    const fs::path path = dir / name;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return path.string();
+  }
+  static std::string Contents(const std::string& path)
+  {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  size_t Entries() const { return std::distance(fs::directory_iterator(dir), fs::directory_iterator()); }
+
+  TTestClasses classes;
+  fs::path dir;
+};
+
+// One page with a box named in Windows-1252, a second box and a connector glued to both (its end at a
+// link point the second box does not have), and a stencil in the global layer; stored as version 13.
+std::vector<uint8_t> SampleDocument()
+{
+  TBytes box1, box2, connector, stencil;
+  box1.Short("Caf\xE9").I32(0).I32(0).I32(100).I32(50).U8(1).I32(666).I32(0x1FFFFFFF).Long("a \"quote\"\n");
+  box2.Short("").I32(200).I32(0).I32(300).I32(50).U8(0).I32(0).I32(255).Long("");
+  connector.Short("c").I32(100).I32(25).I32(200).I32(25).U8(0).I32(0).U16(4).I32(1).U16(9);
+  stencil.Short("s").I32(1).I32(2).I32(3).I32(4).U8(0).I32(1).I32(2).Long("");
+  TBytes body;
+  body.Short("Arial").I32(10).I32(0).U16(1);
+  body.I32(529200).I32(748440).Short("").U16(1);
+  body.I32(-1).U16(3).U8(2).Append(box1).U8(2).Append(box2).U8(5).Append(connector);
+  body.I32(-1).U16(1).U8(2).Append(stencil);
+  return DocumentFileBytes(body, 13);
+}
+
+constexpr const char* SampleJson = R"({
+  "format": "vtl",
+  "version": 13,
+  "fontName": "Arial",
+  "fontSize": 10,
+  "reserved": 0,
+  "shadows": false,
+  "pages": [
+    {
+      "title": "",
+      "width": 529200,
+      "height": 748440,
+      "layers": [
+        {
+          "attribute": -1,
+          "objects": [
+            {
+              "tag": 2,
+              "class": "TTestBox",
+              "Bounds": [0, 0, 100, 50],
+              "Name": "Café",
+              "Anchors": 1,
+              "LineWidth": 666,
+              "LineColor": 536870911,
+              "Text": "a \"quote\"\n",
+              "LinkPoints": [
+                [0.5, 0.5],
+                [0.5, 0],
+                [0.5, 1],
+                [0, 0.5],
+                [1, 0.5]
+              ]
+            },
+            {
+              "tag": 2,
+              "class": "TTestBox",
+              "Bounds": [200, 0, 300, 50],
+              "Name": "",
+              "Anchors": 0,
+              "LineWidth": 0,
+              "LineColor": 255,
+              "Text": "",
+              "LinkPoints": [
+                [0.5, 0.5],
+                [0.5, 0],
+                [0.5, 1],
+                [0, 0.5],
+                [1, 0.5]
+              ]
+            },
+            {
+              "tag": 5,
+              "class": "TTestConnector",
+              "Bounds": [100, 25, 200, 25],
+              "Name": "c",
+              "Anchors": 0,
+              "Links": [
+                [0, 4],
+                null
+              ]
+            }
+          ]
+        }
+      ]
+    }
+  ],
+  "globalLayer": {
+    "attribute": -1,
+    "objects": [
+      {
+        "tag": 2,
+        "class": "TTestBox",
+        "Bounds": [1, 2, 3, 4],
+        "Name": "s",
+        "Anchors": 0,
+        "LineWidth": 1,
+        "LineColor": 2,
+        "Text": "",
+        "LinkPoints": [
+          [0.5, 0.5],
+          [0.5, 0],
+          [0.5, 1],
+          [0, 0.5],
+          [1, 0.5]
+        ]
+      }
+    ]
+  }
+}
+)";
+
+TEST_F(ConvertTool, InfoDescribesEveryPageLayerAndObject)
+{
+  const TRun run = Convert({"info", File("sample.vtl", SampleDocument())});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, SampleJson);
+}
+
+TEST_F(ConvertTool, ResaveWritesTheCurrentVersionWithTheSameContent)
+{
+  const std::string in = File("old.vtl", SampleDocument());
+  const std::string out = (dir / "new.vtl").string();
+  const TRun run = Convert({"resave", in, out});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  const std::string saved = Contents(out);
+  EXPECT_EQ(saved.substr(0, 6), std::string("\3VTl\x13\0", 6));
+
+  std::string expected = SampleJson;
+  expected.replace(expected.find("\"version\": 13"), 13, "\"version\": 19");
+  EXPECT_EQ(Convert({"info", out}).out, expected);
+}
+
+TEST_F(ConvertTool, FailuresWriteOneLineAndNothingElse)
+{
+  std::vector<uint8_t> truncated = SampleDocument();
+  truncated.resize(truncated.size() - 10);
+  std::vector<uint8_t> corrupt = SampleDocument();
+  corrupt[6] |= 0x06;  // block type 3
+  std::vector<uint8_t> laterVersion = SampleDocument();
+  laterVersion[4] = 20;
+  std::vector<uint8_t> unknownClass = SampleDocument();
+  TBytes ellipse;
+  ellipse.Short("").I32(10).I32(0).U8(0).U16(1).I32(1).I32(1).Short("").U16(1).I32(-1).U16(1).U8(3);
+  const std::string missing = (dir / "missing.vtl").string();
+
+  const struct {
+    std::vector<std::string> args;
+    std::string message;  // after "vantrel-convert: "
+  } cases[] = {
+      {{"info", File("t.vtl", truncated)}, File("t.vtl", truncated) + ": Read less than expected"},
+      {{"info", File("c.vtl", corrupt)}, File("c.vtl", corrupt) + ": Error in compressed data"},
+      {{"info", File("v.vtl", laterVersion)}, File("v.vtl", laterVersion) + ": File from later program version"},
+      {{"info", File("p.vtl", DocumentFileBytes(TBytes(), 19, "VTp"))}, (dir / "p.vtl").string() + ": Invalid diagram"},
+      {{"info", File("e.vtl", DocumentFileBytes(ellipse, 19))},
+       (dir / "e.vtl").string() + ": Object class TEllipseObject is not available"},
+      {{"info", File("empty.vtl", {})}, (dir / "empty.vtl").string() + ": Read less than expected"},
+      {{"info", missing}, missing + ": Error opening \"" + missing + "\" - No such file or directory"},
+      {{"resave", File("c.vtl", corrupt), (dir / "out.vtl").string()}, File("c.vtl", corrupt) + ": Error in compressed data"},
+      {{"info"}, "info expects FILE (see vantrel-convert --help)"},
+      {{"resave", "a"}, "resave expects IN OUT (see vantrel-convert --help)"},
+      {{"draw", "a"}, "unknown command 'draw' (see vantrel-convert --help)"},
+      {{}, "no command given (see vantrel-convert --help)"},
+  };
+  for (const auto& c : cases) {
+    const TRun run = Convert(c.args);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "vantrel-convert: " + c.message + "\n");
+  }
+  EXPECT_FALSE(fs::exists(dir / "out.vtl"));
+}
+
+TEST_F(ConvertTool, AFailedResaveLeavesNoOutputBehind)
+{
+  const std::string in = File("in.vtl", SampleDocument());
+  const fs::path target = dir / "out.vtl";
+  fs::create_directory(target);  // the final rename cannot replace a folder
+  const size_t before = Entries();
+  const TRun run = Convert({"resave", in, target.string()});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err.rfind("vantrel-convert: " + target.string() + ": Error replacing", 0), 0u) << run.err;
+  EXPECT_EQ(Entries(), before);
+  EXPECT_TRUE(fs::is_empty(target));
+}
+
+TEST_F(ConvertTool, TheProgramKeepsStandardOutputEmptyOnFailure)
+{
+  // The real program, for its exit code and streams; it knows no object classes of the tests.
+  const std::string doc = File("sample.vtl", SampleDocument());
+  const std::string out = (dir / "stdout").string(), err = (dir / "stderr").string();
+  const std::string command = std::string(VT_CONVERT_PROGRAM) + " info '" + doc + "' > '" + out + "' 2> '" + err + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(Contents(out), "");
+  EXPECT_EQ(Contents(err), "vantrel-convert: " + doc + ": Object class TRectangleObject is not available\n");
+
+  const std::string help = std::string(VT_CONVERT_PROGRAM) + " --help > '" + out + "'";
+  EXPECT_EQ(std::system(help.c_str()), 0);
+  EXPECT_NE(Contents(out).find("vantrel-convert resave IN OUT"), std::string::npos);
+}
+
+} // namespace
+} // namespace vt::test

@@ -1,0 +1,14 @@
+// The front end of vantrel-convert: argument dispatch, help, and the error contract. On any failure it
+// writes one line "vantrel-convert: FILE: MESSAGE" (or "vantrel-convert: MESSAGE" for a wrong command line)
+// to err, nothing to out, and returns 1.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace vt {
+
+int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+} // namespace vt

@@ -1,0 +1,15 @@
+// The JSON description of a document that `vantrel-convert info` prints: the document fields, every page
+// with its layers, the global layer, and every object with its tag, class, stored rectangle, the property
+// values of its mask and the fields its class reports (connector glue, curve points, group members, ...).
+// Stored 8-bit strings are Windows-1252 and come out as UTF-8.
+#pragma once
+
+#include <string>
+
+namespace vt {
+
+class TDiagramContainer;
+
+std::string DocumentJson(const TDiagramContainer& doc);
+
+} // namespace vt
