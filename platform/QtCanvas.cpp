@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <utility>
 
@@ -192,17 +193,27 @@ void TQtCanvas::PaintSpans(const std::vector<TPixelSpan>& spans, const TBrush& p
     {ColorBlue(paint.Color), ColorGreen(paint.Color), ColorRed(paint.Color), 0xFF},
   };
   const bool patterned = paint.Style == TBrushStyle::Pattern;
+  // Solid spans are copied from a run of ready pixels as long as the widest span, which lets the copy
+  // move many pixels at a time.
+  if (!patterned) {
+    int32_t widest = 0;
+    for (const TPixelSpan& span : spans) widest = std::max(widest, span.Right - span.Left);
+    solidRun_.resize(static_cast<size_t>(widest) * bytes);
+    for (size_t i = 0; i < solidRun_.size(); i += bytes) std::memcpy(&solidRun_[i], colors[1], bytes);
+  }
   for (const TPixelSpan& span : spans) {
     const int64_t y = int64_t{span.Y} + shift.Y;
     if (y < bounds.Top || y >= bounds.Bottom) continue;
     const int64_t left = std::max<int64_t>(int64_t{span.Left} + shift.X, bounds.Left);
     const int64_t right = std::min<int64_t>(int64_t{span.Right} + shift.X, bounds.Right);
     uint8_t* pixel = target_.Row(static_cast<int32_t>(y)) + left * bytes;
-    const uint8_t patternRow = paint.Pattern[y & 7];
-    for (int64_t x = left; x < right; ++x, pixel += bytes) {
-      const uint8_t* color = colors[patterned ? (patternRow >> (7 - (x & 7))) & 1 : 1];
-      std::copy_n(color, bytes, pixel);
+    if (!patterned) {
+      if (left < right) std::memcpy(pixel, solidRun_.data(), static_cast<size_t>(right - left) * bytes);
+      continue;
     }
+    const uint8_t patternRow = paint.Pattern[y & 7];
+    for (int64_t x = left; x < right; ++x, pixel += bytes)
+      std::memcpy(pixel, colors[(patternRow >> (7 - (x & 7))) & 1], bytes);
   }
 }
 
@@ -305,10 +316,9 @@ void TQtCanvas::DrawOutlinedFigure(int32_t left, int32_t top, int32_t right, int
   if (right == left || bottom == top) return;
   const bool hasPen = Pen().Style != TPenStyle::Clear;
   if (PixelShift() && (!hasPen || Pen().Style == TPenStyle::Solid)) {
-    const TShapePixels pixels = RasteriseFigure(left, top, right, bottom, cornerWidth, cornerHeight,
-                                                hasPen ? Pen().Width : -1);
-    PaintSpans(pixels.Interior, Brush());
-    PaintSpans(pixels.Outline, TBrush::SolidBrush(Pen().Color));
+    RasteriseFigure(left, top, right, bottom, cornerWidth, cornerHeight, hasPen ? Pen().Width : -1, shapePixels_);
+    PaintSpans(shapePixels_.Interior, Brush());
+    PaintSpans(shapePixels_.Outline, TBrush::SolidBrush(Pen().Color));
     return;
   }
   QRectF rect = FigureRect(left, top, right, bottom);
@@ -345,9 +355,8 @@ void TQtCanvas::Arc(int32_t left, int32_t top, int32_t right, int32_t bottom,
   double span = RayAngle(cx, cy, endX, endY) - start;
   while (span <= 0) span += 360; // equal rays draw the whole ellipse
   if (PixelShift() && Pen().Style == TPenStyle::Solid) {
-    const TShapePixels pixels = RasteriseFigure(left, top, right, bottom, double(right) - left,
-                                                double(bottom) - top, Pen().Width);
-    PaintSpans(ClipToAngles(pixels.Outline, cx, cy, start, span), TBrush::SolidBrush(Pen().Color));
+    RasteriseFigure(left, top, right, bottom, double(right) - left, double(bottom) - top, Pen().Width, shapePixels_);
+    PaintSpans(ClipToAngles(shapePixels_.Outline, cx, cy, start, span), TBrush::SolidBrush(Pen().Color));
     return;
   }
   const double o = StrokeOffset();
@@ -402,29 +411,38 @@ void TQtCanvas::TextOut(int32_t x, int32_t y, std::string_view text)
   if (text.empty()) return;
   const TFontCache& font = CurrentFont();
   const QString unicode = TextToQString(text, font.Symbol);
-  const int width = font.Metrics.horizontalAdvance(unicode);
+  const bool paintsCell = Brush().Style != TBrushStyle::Clear;
+  const THorizontalTextAlign horizontal = TextAlign().Horizontal;
+  // Measuring costs a text layout; plain left-aligned output on a clear brush does without.
+  const int width = paintsCell || horizontal != THorizontalTextAlign::Left ? font.Metrics.horizontalAdvance(unicode) : 0;
   const int ascent = font.Metrics.ascent();
   const int descent = font.Metrics.descent();
 
   // Offsets of the left end of the baseline from the reference point, in the direction of the text.
   int dx = 0;
-  if (TextAlign().Horizontal == THorizontalTextAlign::Center) dx = -width / 2;
-  if (TextAlign().Horizontal == THorizontalTextAlign::Right) dx = -width;
+  if (horizontal == THorizontalTextAlign::Center) dx = -width / 2;
+  if (horizontal == THorizontalTextAlign::Right) dx = -width;
   int dy = 0;
   if (TextAlign().Vertical == TVerticalTextAlign::Top) dy = ascent;
   if (TextAlign().Vertical == TVerticalTextAlign::Bottom) dy = -descent;
 
-  painter_->save();
-  painter_->translate(x, y);
-  if (Font().Escapement != 0) painter_->rotate(-Font().Escapement / 10.0);
-  if (Brush().Style != TBrushStyle::Clear) {
+  const bool turned = Font().Escapement != 0;
+  if (turned) {
+    painter_->save();
+    painter_->translate(x, y);
+    painter_->rotate(-Font().Escapement / 10.0);
+  } else {
+    dx += x;
+    dy += y;
+  }
+  if (paintsCell) {
     SelectBrush();
     painter_->fillRect(QRect(dx, dy - ascent, width, ascent + descent), qbrush_);
   }
   painter_->setFont(font.Font);
   painter_->setPen(ToQColor(Font().Color));
   painter_->drawText(QPointF(dx, dy), unicode);
-  painter_->restore();
+  if (turned) painter_->restore();
 }
 
 TSize TQtCanvas::TextExtent(std::string_view text)

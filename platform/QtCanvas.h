@@ -134,6 +134,8 @@ private:
   QBrush qbrush_;
   bool brushValid_ = false;
   std::optional<TFontCache> fontCache_;
+  TShapePixels shapePixels_; // reused between figures
+  std::vector<uint8_t> solidRun_; // pixels of one colour for span fills
 };
 
 } // namespace vt

@@ -61,43 +61,48 @@ TRoundedShape TRoundedShape::Offset(double distance) const
   return TRoundedShape(left_ - distance, top_ - distance, right_ + distance, bottom_ + distance, rx, ry);
 }
 
-TShapePixels RasteriseFigure(int32_t l, int32_t t, int32_t r, int32_t b, double cornerWidth, double cornerHeight,
-                             int32_t penWidth)
+void RasteriseFigure(int32_t l, int32_t t, int32_t r, int32_t b, double cornerWidth, double cornerHeight,
+                     int32_t penWidth, TShapePixels& pixels)
 {
-  TShapePixels pixels;
+  pixels.Outline.clear();
+  pixels.Interior.clear();
   const TRoundedShape figure = TRoundedShape::Figure(l, t, r, b, cornerWidth, cornerHeight);
   if (penWidth < 0) {
-    for (int32_t y = figure.FirstRow(); y < figure.EndRow(); ++y)
+    for (int32_t y = figure.FirstRow(), end = figure.EndRow(); y < end; ++y)
       if (auto span = figure.Row(y)) pixels.Interior.push_back(*span);
-    return pixels;
+    return;
   }
   if (penWidth <= 1) {
-    for (int32_t y = figure.FirstRow(); y < figure.EndRow(); ++y) {
-      const auto span = figure.Row(y);
-      if (!span) continue;
-      const auto above = figure.Row(y - 1);
-      const auto below = figure.Row(y + 1);
-      int32_t innerLeft = span->Right;
-      int32_t innerRight = span->Right;
-      if (above && below) {
-        innerLeft = std::max({span->Left + 1, above->Left, below->Left});
-        innerRight = std::min({span->Right - 1, above->Right, below->Right});
+    // Each row's outline depends on the rows above and below; the three roll down together.
+    std::optional<TPixelSpan> above;
+    std::optional<TPixelSpan> span = figure.Row(figure.FirstRow());
+    for (int32_t y = figure.FirstRow(), end = figure.EndRow(); y < end; ++y) {
+      const std::optional<TPixelSpan> below = figure.Row(y + 1);
+      if (span) {
+        int32_t innerLeft = span->Right;
+        int32_t innerRight = span->Right;
+        if (above && below) {
+          innerLeft = std::max({span->Left + 1, above->Left, below->Left});
+          innerRight = std::min({span->Right - 1, above->Right, below->Right});
+        }
+        if (innerLeft >= innerRight) {
+          AppendSpan(pixels.Outline, y, span->Left, span->Right);
+        } else {
+          AppendSpan(pixels.Outline, y, span->Left, innerLeft);
+          AppendSpan(pixels.Interior, y, innerLeft, innerRight);
+          AppendSpan(pixels.Outline, y, innerRight, span->Right);
+        }
       }
-      if (innerLeft >= innerRight) {
-        AppendSpan(pixels.Outline, y, span->Left, span->Right);
-        continue;
-      }
-      AppendSpan(pixels.Outline, y, span->Left, innerLeft);
-      AppendSpan(pixels.Interior, y, innerLeft, innerRight);
-      AppendSpan(pixels.Outline, y, innerRight, span->Right);
+      above = span;
+      span = below;
     }
-    return pixels;
+    return;
   }
   // The pen runs along the centres of the outermost pixels, half a pixel inside the figure's edge.
   const TRoundedShape centreLine = figure.Offset(-0.5);
   const TRoundedShape outer = centreLine.Offset(penWidth / 2.0);
   const TRoundedShape inner = centreLine.Offset(-penWidth / 2.0);
-  for (int32_t y = outer.FirstRow(); y < outer.EndRow(); ++y) {
+  for (int32_t y = outer.FirstRow(), end = outer.EndRow(); y < end; ++y) {
     const auto span = outer.Row(y);
     if (!span) continue;
     const auto hole = inner.Row(y);
@@ -109,7 +114,6 @@ TShapePixels RasteriseFigure(int32_t l, int32_t t, int32_t r, int32_t b, double 
     AppendSpan(pixels.Interior, y, hole->Left, hole->Right);
     AppendSpan(pixels.Outline, y, hole->Right, span->Right);
   }
-  return pixels;
 }
 
 std::vector<TPixelSpan> ClipToAngles(const std::vector<TPixelSpan>& spans, double centreX, double centreY,

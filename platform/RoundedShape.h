@@ -48,10 +48,10 @@ struct TShapePixels {
 };
 
 // Outline and interior of the figure (l, t, r, b) with corner diameters (cw, ch) for a pen of the given
-// width (0 or 1: one pixel; 0 pixels of pen are asked for with penWidth < 0, which puts everything in
-// the interior).
-TShapePixels RasteriseFigure(int32_t l, int32_t t, int32_t r, int32_t b, double cornerWidth, double cornerHeight,
-                             int32_t penWidth);
+// width (0 or 1: one pixel; a negative width means no pen and puts everything in the interior). The
+// spans replace what Pixels held, reusing its storage.
+void RasteriseFigure(int32_t l, int32_t t, int32_t r, int32_t b, double cornerWidth, double cornerHeight,
+                     int32_t penWidth, TShapePixels& pixels);
 
 // Keeps the pixels whose centres lie within the angle range, counter-clockwise on the screen from
 // startDegrees through sweepDegrees (0 < sweep <= 360), seen from (centreX, centreY).

@@ -53,13 +53,44 @@ uint8_t Channel(uint32_t word, int c) { return static_cast<uint8_t>(word >> (8 *
 
 // The horizontal merge of a left and a right pixel: red leans to the left pixel, blue to the right one,
 // green is the plain average.
-void MergeHorizontally(uint32_t left, uint32_t right, uint8_t out[3])
+void MergeHorizontally(uint32_t left, uint32_t right, const uint8_t* average, const uint8_t* weighted, uint8_t out[3])
 {
-  const auto& average = AverageTable();
-  const auto& weighted = WeightedTable();
   out[0] = weighted[Channel(right, 0) * 256 + Channel(left, 0)];
   out[1] = average[Channel(left, 1) * 256 + Channel(right, 1)];
   out[2] = weighted[Channel(left, 2) * 256 + Channel(right, 2)];
+}
+
+// Marks every pixel whose 3 x 3 neighbourhood holds a pixel where Target and Reference differ. Only the
+// inner pixels are compared; the border rows and columns are marked through their neighbours.
+std::vector<uint8_t> MergeMask(const TFastBitmap& reference, const TFastBitmap& target)
+{
+  // The fourth byte is not compared: it carries no colour, and the platform fills it as it likes.
+  constexpr uint32_t ColorBits = 0x00FFFFFF;
+  const int32_t w = target.Width();
+  const int32_t h = target.Height();
+  std::vector<uint8_t> differs(static_cast<size_t>(w) * h, 0);
+  for (int32_t y = 1; y < h - 1; ++y)
+    for (int32_t x = 1; x < w - 1; ++x)
+      differs[static_cast<size_t>(y) * w + x] = ((PixelAt(target, x, y) ^ PixelAt(reference, x, y)) & ColorBits) != 0;
+  std::vector<uint8_t> mask(differs.size(), 0);
+  std::vector<uint8_t> column(static_cast<size_t>(w));
+  for (int32_t y = 0; y < h; ++y) {
+    // Vertical neighbours first, then horizontal ones.
+    for (int32_t x = 0; x < w; ++x) {
+      uint8_t any = differs[static_cast<size_t>(y) * w + x];
+      if (y > 0) any |= differs[static_cast<size_t>(y - 1) * w + x];
+      if (y + 1 < h) any |= differs[static_cast<size_t>(y + 1) * w + x];
+      column[x] = any;
+    }
+    uint8_t* row = &mask[static_cast<size_t>(y) * w];
+    for (int32_t x = 0; x < w; ++x) {
+      uint8_t any = column[x];
+      if (x > 0) any |= column[x - 1];
+      if (x + 1 < w) any |= column[x + 1];
+      row[x] = any;
+    }
+  }
+  return mask;
 }
 
 void RequireMergeable(const TFastBitmap& reference, const TFastBitmap& supersampled, const TFastBitmap& target)
@@ -87,7 +118,7 @@ const std::array<uint8_t, 65536>& WeightedTable()
 void StretchDoubled(const TFastBitmap& source, TFastBitmap& doubled)
 {
   if (source.BitsPerPixel() != 32) throw Exception(LookupString("Unsupported pixel format"));
-  doubled.SetSize(2 * source.Width(), 2 * source.Height(), 32);
+  doubled.SetSizeUnfilled(2 * source.Width(), 2 * source.Height(), 32);
   for (int32_t y = 0; y < source.Height(); ++y) {
     const uint8_t* from = source.Row(y);
     uint8_t* top = doubled.Row(2 * y);
@@ -102,26 +133,20 @@ void StretchDoubled(const TFastBitmap& source, TFastBitmap& doubled)
 void CombineSupersampled(const TFastBitmap& reference, const TFastBitmap& supersampled, TFastBitmap& target)
 {
   RequireMergeable(reference, supersampled, target);
+  const std::vector<uint8_t> mask = MergeMask(reference, target);
+  const uint8_t* average = AverageTable().data();
+  const uint8_t* weighted = WeightedTable().data();
   const int32_t w = target.Width();
-  const int32_t h = target.Height();
-  // The fourth byte is not compared: it carries no colour, and the platform fills it as it likes.
-  constexpr uint32_t ColorBits = 0x00FFFFFF;
-  std::vector<uint8_t> mask(static_cast<size_t>(w) * h, 0);
-  for (int32_t y = 1; y < h - 1; ++y)
-    for (int32_t x = 1; x < w - 1; ++x) {
-      if (((PixelAt(target, x, y) ^ PixelAt(reference, x, y)) & ColorBits) == 0) continue;
-      for (int32_t dy = -1; dy <= 1; ++dy) std::memset(&mask[static_cast<size_t>(y + dy) * w + x - 1], 1, 3);
-    }
-
-  const auto& average = AverageTable();
-  for (int32_t y = 0; y < h; ++y) {
+  for (int32_t y = 0; y < target.Height(); ++y) {
     uint8_t* out = target.Row(y);
+    const uint8_t* marks = &mask[static_cast<size_t>(y) * w];
     for (int32_t x = 0; x < w; ++x, out += 4) {
-      if (mask[static_cast<size_t>(y) * w + x] == 0) continue;
+      if (marks[x] == 0) continue;
       uint8_t upper[3];
       uint8_t lower[3];
-      MergeHorizontally(PixelAt(supersampled, 2 * x, 2 * y), PixelAt(supersampled, 2 * x + 1, 2 * y), upper);
-      MergeHorizontally(PixelAt(supersampled, 2 * x, 2 * y + 1), PixelAt(supersampled, 2 * x + 1, 2 * y + 1), lower);
+      MergeHorizontally(PixelAt(supersampled, 2 * x, 2 * y), PixelAt(supersampled, 2 * x + 1, 2 * y), average, weighted, upper);
+      MergeHorizontally(PixelAt(supersampled, 2 * x, 2 * y + 1), PixelAt(supersampled, 2 * x + 1, 2 * y + 1), average,
+                        weighted, lower);
       for (int c = 0; c < 3; ++c) out[c] = average[upper[c] * 256 + lower[c]];
       out[3] = 0xFF;
     }

@@ -15,8 +15,15 @@ TFastBitmap::TFastBitmap(int32_t width, int32_t height, int32_t bitsPerPixel, TC
 
 void TFastBitmap::SetSize(int32_t width, int32_t height, int32_t bitsPerPixel)
 {
+  SetSizeUnfilled(width, height, bitsPerPixel);
+  Fill(color_);
+}
+
+void TFastBitmap::SetSizeUnfilled(int32_t width, int32_t height, int32_t bitsPerPixel)
+{
   const int32_t depth = bitsPerPixel == 0 ? bitsPerPixel_ : bitsPerPixel;
-  pixels_.assign(PixelBufferBytes(width, height, depth), 0); // raises for bad depths and sizes
+  const size_t bytes = PixelBufferBytes(width, height, depth); // raises for bad depths and sizes
+  pixels_ = bytes == 0 ? nullptr : std::make_unique_for_overwrite<uint8_t[]>(bytes);
   width_ = width;
   height_ = height;
   bitsPerPixel_ = depth;
@@ -27,13 +34,12 @@ void TFastBitmap::SetSize(int32_t width, int32_t height, int32_t bitsPerPixel)
       grayPalette_[i] = {v, v, v, 0};
     }
   }
-  Fill(color_);
 }
 
 void TFastBitmap::Fill(TColor color)
 {
   color_ = color;
-  if (pixels_.empty()) return;
+  if (!pixels_) return;
   // The fourth byte of 32-bit pixels is 0xFF, as the canvas writes it: opaque for the platform's images.
   const uint8_t bgra[4] = {ColorBlue(color), ColorGreen(color), ColorRed(color), 0xFF};
   const auto gray = static_cast<uint8_t>(
@@ -57,7 +63,7 @@ void TFastBitmap::ClearAll()
 
 TPixelBufferView TFastBitmap::View()
 {
-  TPixelBufferView view{pixels_.data(), width_, height_, bitsPerPixel_, stride_};
+  TPixelBufferView view{pixels_.get(), width_, height_, bitsPerPixel_, stride_};
   if (bitsPerPixel_ == 8) {
     view.Palette = grayPalette_.data();
     view.PaletteSize = 256;

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <memory>
-#include <vector>
 
 namespace vt {
 
@@ -23,6 +22,8 @@ public:
 
   // New size and depth (0 keeps the current depth); the pixels are filled with the bitmap's colour.
   void SetSize(int32_t width, int32_t height, int32_t bitsPerPixel = 0);
+  // The same without filling, for callers that write every pixel themselves.
+  void SetSizeUnfilled(int32_t width, int32_t height, int32_t bitsPerPixel = 0);
   void Fill(TColor color);
   // Zeroes the first 4 x Width bytes of every row (the whole row of a 32-bit bitmap).
   void ClearAll();
@@ -31,10 +32,10 @@ public:
   int32_t Height() const { return height_; }
   int32_t Stride() const { return stride_; }
   int32_t BitsPerPixel() const { return bitsPerPixel_; }
-  uint8_t* Bits() { return pixels_.data(); }
-  const uint8_t* Bits() const { return pixels_.data(); }
-  uint8_t* Row(int32_t y) { return pixels_.data() + static_cast<ptrdiff_t>(y) * stride_; }
-  const uint8_t* Row(int32_t y) const { return pixels_.data() + static_cast<ptrdiff_t>(y) * stride_; }
+  uint8_t* Bits() { return pixels_.get(); }
+  const uint8_t* Bits() const { return pixels_.get(); }
+  uint8_t* Row(int32_t y) { return pixels_.get() + static_cast<ptrdiff_t>(y) * stride_; }
+  const uint8_t* Row(int32_t y) const { return pixels_.get() + static_cast<ptrdiff_t>(y) * stride_; }
 
   // The pixels as a view for canvases and pictures; valid until the next SetSize.
   TPixelBufferView View();
@@ -48,7 +49,7 @@ private:
   int32_t stride_ = 0;
   int32_t bitsPerPixel_ = 32;
   TColor color_ = clWhite;
-  std::vector<uint8_t> pixels_;
+  std::unique_ptr<uint8_t[]> pixels_;
   std::array<TPaletteEntry, 256> grayPalette_{};
 };
 

@@ -1,0 +1,218 @@
+// Page rendering: a page of 10,000 mixed figures at 96 dpi: boxes, rounded boxes, ellipses and triangles,
+// each with a short text, and straight and diagonal lines.
+// - PlainCanvas: drawn through our canvas and, in the same iteration, drawn straight with QPainter on a
+//   QImage; the direct drawing is the backend's lower bound. The counter "ratio" is ours / direct.
+// - Antialiased: the same page through the antialiasing renderer and plainly through our canvas; the
+//   counter "ratio" is antialiased / plain. Figures that need smoothing behave as the objects do: they
+//   leave their curved or diagonal parts out of the first pass and redraw them supersampled.
+#include "render/DiagramAntialiasingDrawing.h"
+
+#include "platform/GuiSession.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace vt {
+namespace {
+
+constexpr int32_t PageWidth = 1123;
+constexpr int32_t PageHeight = 794;
+constexpr int FigureCount = 10000;
+
+enum class TKind { Box, RoundBox, Ellipse, AxisLine, DiagonalLine, Triangle };
+
+struct TFigure {
+  TKind Kind;
+  TRect Bounds;
+  TColor Line;
+  TColor Fill;
+  std::string Label;
+  bool NeedsAntialias = false;
+};
+
+std::vector<TFigure> MakePage()
+{
+  std::mt19937 random(20261222);
+  auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  const char* words[] = {"Start", "Check", "Loop", "Done", "Input", "x\xB2 + y", "Ready"};
+  std::vector<TFigure> page;
+  for (int i = 0; i < FigureCount; ++i) {
+    const int x = uniform(0, PageWidth - 80);
+    const int y = uniform(0, PageHeight - 50);
+    TFigure figure;
+    figure.Kind = static_cast<TKind>(uniform(0, 5));
+    figure.Bounds = {x, y, x + uniform(10, 80), y + uniform(8, 50)};
+    figure.Line = RGBColor(uniform(0, 128), uniform(0, 128), uniform(0, 128));
+    figure.Fill = RGBColor(uniform(128, 255), uniform(128, 255), uniform(128, 255));
+    const bool line = figure.Kind == TKind::AxisLine || figure.Kind == TKind::DiagonalLine;
+    if (!line) figure.Label = words[uniform(0, 6)]; // every shape carries a text, the lines none
+    page.push_back(figure);
+  }
+  return page;
+}
+
+const std::vector<TFigure>& Page()
+{
+  static const std::vector<TFigure> page = MakePage();
+  return page;
+}
+
+TFont LabelFont(int32_t height)
+{
+  TFont font;
+  font.Height = -height;
+  return font;
+}
+
+// What a figure draws through our canvas at a scale of 1 or 2, in a render mode, like the objects do.
+void DrawFigure(TCanvas& canvas, TFigure& f, int scale, uint8_t mode)
+{
+  const TRect r{f.Bounds.Left * scale, f.Bounds.Top * scale, f.Bounds.Right * scale, f.Bounds.Bottom * scale};
+  const bool firstPass = mode == rmFirstAntialiasPass;
+  const bool curved = f.Kind == TKind::RoundBox || f.Kind == TKind::Ellipse || f.Kind == TKind::DiagonalLine ||
+                      f.Kind == TKind::Triangle;
+  if (firstPass) f.NeedsAntialias = curved;
+  canvas.SetPen({f.Line, scale, firstPass && curved ? TPenStyle::Clear : TPenStyle::Solid});
+  canvas.SetBrush(TBrush::SolidBrush(f.Fill));
+  switch (f.Kind) {
+    case TKind::Box: canvas.Rectangle(r.Left, r.Top, r.Right, r.Bottom); break;
+    case TKind::RoundBox: canvas.RoundRect(r.Left, r.Top, r.Right, r.Bottom, 12 * scale, 12 * scale); break;
+    case TKind::Ellipse: canvas.Ellipse(r.Left, r.Top, r.Right, r.Bottom); break;
+    case TKind::AxisLine: canvas.MoveTo(r.Left, r.Top); canvas.LineTo(r.Right, r.Top); break;
+    case TKind::DiagonalLine: canvas.MoveTo(r.Left, r.Top); canvas.LineTo(r.Right, r.Bottom); break;
+    case TKind::Triangle: {
+      const TPoint points[] = {{r.Left, r.Bottom}, {(r.Left + r.Right) / 2, r.Top}, {r.Right, r.Bottom}};
+      canvas.Polygon(points);
+      break;
+    }
+  }
+}
+
+void DrawLabel(TCanvas& canvas, const TFigure& f)
+{
+  if (f.Label.empty()) return;
+  canvas.SetBrush(TBrush::ClearBrush());
+  canvas.TextOut(f.Bounds.Left + 2, f.Bounds.Top + 2, f.Label);
+}
+
+void DrawPageThroughCanvas(TCanvas& canvas, uint8_t mode)
+{
+  canvas.SetFont(LabelFont(11));
+  for (TFigure& f : const_cast<std::vector<TFigure>&>(Page())) {
+    DrawFigure(canvas, f, 1, mode);
+    DrawLabel(canvas, f);
+  }
+}
+
+void DrawPageWithQPainter(QImage& image)
+{
+  QPainter painter(&image);
+  QFont font("Liberation Sans");
+  font.setPixelSize(11);
+  painter.setFont(font);
+  for (const TFigure& f : Page()) {
+    const TRect& r = f.Bounds;
+    const QColor line(ColorRed(f.Line), ColorGreen(f.Line), ColorBlue(f.Line));
+    painter.setPen(QPen(line, 0));
+    painter.setBrush(QColor(ColorRed(f.Fill), ColorGreen(f.Fill), ColorBlue(f.Fill)));
+    const QRect rect(r.Left, r.Top, r.Width() - 1, r.Height() - 1);
+    switch (f.Kind) {
+      case TKind::Box: painter.drawRect(rect); break;
+      case TKind::RoundBox: painter.drawRoundedRect(rect, 6, 6); break;
+      case TKind::Ellipse: painter.drawEllipse(rect); break;
+      case TKind::AxisLine: painter.drawLine(r.Left, r.Top, r.Right, r.Top); break;
+      case TKind::DiagonalLine: painter.drawLine(r.Left, r.Top, r.Right, r.Bottom); break;
+      case TKind::Triangle: {
+        const QPoint points[] = {{r.Left, r.Bottom}, {(r.Left + r.Right) / 2, r.Top}, {r.Right, r.Bottom}};
+        painter.drawPolygon(points, 3);
+        break;
+      }
+    }
+    if (!f.Label.empty()) {
+      painter.setPen(Qt::black);
+      painter.drawText(QPoint(r.Left + 2, r.Top + 2 + 10), QString::fromLatin1(f.Label.c_str()));
+    }
+  }
+}
+
+struct TBenchContext {
+  int32_t OriginX = 0;
+  int32_t OriginY = 0;
+  double ScaleX = 1;
+  double ScaleY = 1;
+  uint8_t Mode = rmOutput;
+};
+
+void RenderAntialiasedPage(TFastBitmap& bitmap)
+{
+  const TAntialiasPasses<TBenchContext> passes{
+    {},
+    [](TCanvas& canvas, const TBenchContext& c) { DrawPageThroughCanvas(canvas, c.Mode); },
+    [](TCanvas& canvas, const TBenchContext& c) {
+      for (TFigure& f : const_cast<std::vector<TFigure>&>(Page()))
+        if (f.NeedsAntialias) DrawFigure(canvas, f, 2, c.Mode);
+    },
+  };
+  RenderAntialiased(bitmap, TBenchContext{}, clWhite, true, passes);
+}
+
+template <typename Work>
+double Milliseconds(Work work)
+{
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void PlainCanvas(benchmark::State& state)
+{
+  EnsureGuiApplication();
+  TFastBitmap bitmap(PageWidth, PageHeight, 32, clWhite);
+  QImage image(PageWidth, PageHeight, QImage::Format_RGB32);
+  double ours = 0, direct = 0;
+  for (auto _ : state) {
+    bitmap.Fill(clWhite);
+    image.fill(Qt::white);
+    const double oursMs = Milliseconds([&] { DrawPageThroughCanvas(*bitmap.CreateCanvas(), rmOutput); });
+    direct += Milliseconds([&] { DrawPageWithQPainter(image); });
+    ours += oursMs;
+    state.SetIterationTime(oursMs / 1000);
+  }
+  state.counters["ours_ms"] = ours / state.iterations();
+  state.counters["qpainter_ms"] = direct / state.iterations();
+  state.counters["ratio"] = ours / direct;
+}
+
+void Antialiased(benchmark::State& state)
+{
+  EnsureGuiApplication();
+  TFastBitmap bitmap(PageWidth, PageHeight, 32, clWhite);
+  double smooth = 0, plain = 0;
+  for (auto _ : state) {
+    bitmap.Fill(clWhite);
+    const double smoothMs = Milliseconds([&] { RenderAntialiasedPage(bitmap); });
+    bitmap.Fill(clWhite);
+    plain += Milliseconds([&] { DrawPageThroughCanvas(*bitmap.CreateCanvas(), rmOutput); });
+    smooth += smoothMs;
+    state.SetIterationTime(smoothMs / 1000);
+  }
+  state.counters["antialiased_ms"] = smooth / state.iterations();
+  state.counters["plain_ms"] = plain / state.iterations();
+  state.counters["ratio"] = smooth / plain;
+}
+
+BENCHMARK(PlainCanvas)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(Antialiased)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+} // namespace vt
+
+BENCHMARK_MAIN();
