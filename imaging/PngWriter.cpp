@@ -178,7 +178,7 @@ void WriteImageData(TBaseStream& out, const TLinearBitmap& bitmap, const TPngLay
 {
   const uint32_t width = uint32_t(bitmap.Width());
   const size_t rowBytes = size_t(RowBytes(width, layout.Samples, layout.BitDepth));
-  const size_t bpp = std::max<size_t>(1, size_t(layout.Samples * layout.BitDepth / 8));
+  const size_t bpp = FilterBytesPerPixel(layout.Samples, layout.BitDepth);
   std::vector<uint8_t> current(rowBytes), previous(rowBytes), filtered(rowBytes + 1);
   uint8_t* row = current.data();
   uint8_t* above = previous.data();
