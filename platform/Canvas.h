@@ -5,7 +5,7 @@
 // - Rectangle, Ellipse, RoundRect, FillRect and FrameRect exclude their right and bottom edges: the
 //   figure (l, t, r, b) covers the columns l .. r-1 and the rows t .. b-1, the outline included.
 // - LineTo draws from the pen position up to, but not including, the end point; the end point becomes the
-//   new pen position. Polyline and the outline of PolyBezier leave out their last point the same way.
+//   new pen position. Polyline leaves out its last point the same way (unless it closes on the first).
 // - A pen of width 0 or 1 draws one-pixel lines; wider pens have round caps and round joins.
 // - Polygons fill with the alternate (odd-even) rule unless the winding rule is selected.
 // - RoundRect takes the size of the corner ellipse, that is its two diameters.
@@ -172,7 +172,8 @@ public:
   // A one-pixel frame just inside the rectangle, painted with the brush.
   virtual void FrameRect(const TRect& rect) = 0;
 
-  // Single pixels; colours read back carry no fourth byte. Outside the surface: ignored / clNone.
+  // Single pixels. SetPixel goes through the world transform; GetPixel reads the device pixel, without
+  // the fourth byte, and answers clNone outside the surface or where nothing can be read back.
   virtual void SetPixel(int32_t x, int32_t y, TColor color) = 0;
   virtual TColor GetPixel(int32_t x, int32_t y) const = 0;
 

@@ -3,10 +3,13 @@
 #include "TestBitmap.h"
 
 #include "foundation/Errors.h"
+#include "platform/GuiSession.h"
 #include "platform/HitCanvas.h"
+#include "platform/QtCanvas.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace vt {
@@ -149,6 +152,58 @@ TEST(CanvasPixels, RoundRectTakesCornerDiameters)
   EXPECT_EQ(square.CountOf(clBlack), 40 * 30);
 }
 
+TEST(CanvasPixels, ArcsKeepToTheirAngles)
+{
+  // Counter-clockwise from the ray to the east to the ray to the north: the top right quarter.
+  TTestBitmap quarter(30, 30);
+  quarter.Canvas().SetPen({clBlack, 1, TPenStyle::Solid});
+  quarter.Canvas().Arc(0, 0, 21, 21, 21, 10, 10, 0);
+  const auto ink = quarter.InkBounds();
+  ASSERT_TRUE(ink);
+  EXPECT_GE(ink->Left, 10);
+  EXPECT_LE(ink->Bottom, 11);
+  EXPECT_EQ(ink->Right, 21);
+  EXPECT_EQ(ink->Top, 0);
+  // Equal rays draw the whole outline, which is the ellipse's.
+  TTestBitmap whole(30, 30);
+  whole.Canvas().SetPen({clBlack, 1, TPenStyle::Solid});
+  whole.Canvas().Arc(0, 0, 21, 21, 21, 10, 21, 10);
+  TTestBitmap ellipse(30, 30);
+  ellipse.Canvas().SetPen({clBlack, 1, TPenStyle::Solid});
+  ellipse.Canvas().SetBrush(TBrush::ClearBrush());
+  ellipse.Canvas().Ellipse(0, 0, 21, 21);
+  EXPECT_EQ(whole.CountOf(clBlack), ellipse.CountOf(clBlack));
+  EXPECT_EQ(whole.InkBounds(), (TRect{0, 0, 21, 21}));
+}
+
+TEST(CanvasPixels, WideOutlinesSpreadEvenlyAroundTheFigure)
+{
+  TTestBitmap bitmap(60, 50);
+  bitmap.Canvas().SetPen({clBlack, 5, TPenStyle::Solid});
+  bitmap.Canvas().SetBrush(TBrush::SolidBrush(0x00FF00));
+  bitmap.Canvas().Ellipse(10, 10, 41, 31);
+  // The pen is centred on the one-pixel outline: two pixels out, two in.
+  EXPECT_EQ(bitmap.InkBounds(), (TRect{8, 8, 43, 33}));
+  EXPECT_EQ(bitmap.At(25, 20), 0x00FF00u);
+  EXPECT_EQ(bitmap.At(25, 12), clBlack);
+  EXPECT_EQ(bitmap.At(25, 13), 0x00FF00u);
+}
+
+TEST(CanvasPixels, TurnedFiguresStillDraw)
+{
+  TTestBitmap bitmap(60, 60);
+  const double c = std::cos(0.5), s = std::sin(0.5);
+  bitmap.Canvas().SetWorldTransform({c, s, -s, c, 30, 30});
+  bitmap.Canvas().SetPen({clBlack, 1, TPenStyle::Solid});
+  bitmap.Canvas().SetBrush(TBrush::SolidBrush(clBlack));
+  bitmap.Canvas().Ellipse(-20, -10, 20, 10);
+  bitmap.Canvas().RoundRect(-5, -5, 5, 5, 4, 4);
+  const auto ink = bitmap.InkBounds();
+  ASSERT_TRUE(ink);
+  EXPECT_GT(ink->Height(), 20); // turned: taller than the unturned 20 pixels
+  EXPECT_EQ(bitmap.At(30, 30), clBlack);
+}
+
 TEST(CanvasPixels, PatternBrushIsAnchoredAtTheDeviceOrigin)
 {
   // The selection handles' brush: black at (0, 0) and (1, 1) of every 2 x 2 cell.
@@ -222,6 +277,28 @@ TEST(CanvasPixels, TransformClipAndSavedStates)
   EXPECT_EQ(canvas.WorldTransform(), TXForm{});
   canvas.FillRect({0, 0, 2, 2});
   EXPECT_EQ(bitmap.At(1, 1), clBlack);
+}
+
+// A canvas on a painter that someone else set up (a widget, a printer) draws beneath its transform.
+TEST(CanvasPixels, ForeignPaintersKeepTheirOwnTransform)
+{
+  EnsureGuiApplication();
+  QImage image(20, 20, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    painter.translate(5, 6);
+    TQtCanvas canvas(painter);
+    canvas.SetBrush(TBrush::SolidBrush(clBlack));
+    canvas.FillRect({0, 0, 2, 2});
+    canvas.SetWorldTransform({1, 0, 0, 1, 10, 0});
+    canvas.SetPen({clBlack, 1, TPenStyle::Solid});
+    canvas.Ellipse(0, 0, 3, 3);
+  }
+  EXPECT_EQ(image.pixel(5, 6), qRgb(0, 0, 0));
+  EXPECT_EQ(image.pixel(7, 8), qRgb(255, 255, 255));
+  EXPECT_EQ(image.pixel(16, 7), qRgb(0, 0, 0)); // centre of the ellipse at (15..17, 6..8)
+  EXPECT_EQ(image.pixel(18, 7), qRgb(255, 255, 255));
 }
 
 TEST(CanvasPixels, PixelsReadBackWithoutTheFourthByte)
