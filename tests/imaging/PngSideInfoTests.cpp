@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <thread>
+#include <unistd.h>
 
 namespace vt {
 namespace {
@@ -213,6 +216,25 @@ TEST(PngLoader, HandlerAnswersForPngAndMng)
   EXPECT_EQ(loader.GetLoadFilter(),
             "Portable Network Graphics (*.png)|*.png|Multiple-image Network Graphics (*.mng)|*.mng");
   EXPECT_EQ(loader.GetSaveFilter(), loader.GetLoadFilter());
+}
+
+TEST(PngLoader, RegistryReadsAndWritesPngAndMngFiles)
+{
+  EXPECT_EQ(&BitmapLoaders().FindLoader("png"), &PngLoader());
+  TLinearBitmap bitmap(7, pf24bit, 5);
+  for (int i = 0; i < bitmap.Size(); ++i) bitmap.Data()[i] = uint8_t(i * 37);
+  const auto folder = std::filesystem::temp_directory_path() / ("vt-png-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  for (auto [name, signature] : {std::pair{"picture.png", 0x89}, std::pair{"picture.mng", 0x8A}}) {
+    const std::string path = (folder / name).string();
+    bitmap.SaveToFile(path);
+    EXPECT_EQ(std::ifstream(path, std::ios::binary).get(), signature) << name;
+    TLinearBitmap back;
+    back.LoadFromFile(path);
+    ASSERT_EQ(back.Size(), bitmap.Size()) << name;
+    EXPECT_EQ(std::memcmp(back.Data(), bitmap.Data(), size_t(bitmap.Size())), 0) << name;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TBytes SaveThrough(TPNGLoader& loader, const TLinearBitmap& bitmap)
