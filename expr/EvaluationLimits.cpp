@@ -9,7 +9,7 @@ namespace {
 // Per thread: evaluations on different threads, each with its own table, do not share a budget.
 struct TEvaluationLoad {
   unsigned depth = 0;
-  size_t parsedCharacters = 0;
+  size_t workLeft = 0;
 };
 thread_local TEvaluationLoad load;
 
@@ -27,12 +27,12 @@ TNestingLevel::~TNestingLevel()
   --load.depth;
 }
 
-void ChargeEvaluation(size_t textLength)
+void ChargeEvaluation(size_t textLength, size_t workLimit)
 {
-  if (load.depth == 0) load.parsedCharacters = 0;
-  load.parsedCharacters += textLength;
-  if (load.parsedCharacters > kMaxParsedCharacters)
-    throw EExpressionLimit(LookupString("Expression too complex to evaluate"), 0);
+  if (load.depth == 0) load.workLeft = workLimit;
+  const size_t work = textLength + kWorkPerEvaluation;
+  if (work > load.workLeft) throw EExpressionLimit(LookupString("Expression too complex to evaluate"), 0);
+  load.workLeft -= work;
 }
 
 } // namespace vt

@@ -5,10 +5,12 @@
 // of every expression symbol, function or solver trial evaluated on the way) takes one level; 256 levels
 // are far beyond anything typed by hand and far below what the stack holds.
 //
-// Work: the texts parsed for one top-level evaluation are counted in characters. Symbols may refer to each
-// other as a tree that doubles at every level (":b()=a+a; :c()=b+b; ..."), and solvers nested in solvers
-// multiply their trial runs, so the work is not bounded by the length of the text. The budget of 10^8
-// characters is a fraction of a second and covers a solver run over a long expression many times over.
+// Work: one top-level evaluation may parse only so much text. Symbols may refer to each other as a tree that
+// doubles at every level (":b()=a+a; :c()=b+b; ..."), and solvers nested in solvers multiply their trial
+// runs, so the work is not bounded by the length of the text. Work is counted in characters parsed plus a
+// few per text evaluated (starting an evaluation costs about as much as parsing eight characters). The
+// default of 5*10^7 is about two seconds on a current machine; a solver run over an expression of a few
+// thousand characters stays below it.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +18,8 @@
 namespace vt {
 
 constexpr unsigned kMaxNestingDepth = 256;
-constexpr size_t kMaxParsedCharacters = 100'000'000;
+constexpr size_t kDefaultWorkLimit = 50'000'000;
+constexpr size_t kWorkPerEvaluation = 8;
 
 // Takes one nesting level for its lifetime; raises EExpressionLimit at position when none is left.
 class TNestingLevel {
@@ -27,8 +30,9 @@ public:
   TNestingLevel& operator=(const TNestingLevel&) = delete;
 };
 
-// Charges the parsing of a text of that length to the current top-level evaluation (a new one starts
-// when nothing is nested); raises EExpressionLimit when the budget is spent.
-void ChargeEvaluation(size_t textLength);
+// Charges the evaluation of a text of that length to the current top-level evaluation. When nothing is
+// nested a new top-level evaluation starts, allowed workLimit units; raises EExpressionLimit when the
+// allowance is spent.
+void ChargeEvaluation(size_t textLength, size_t workLimit);
 
 } // namespace vt

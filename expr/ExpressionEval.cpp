@@ -36,10 +36,12 @@ EInvalidOperation::EInvalidOperation() : Exception(LookupString("Invalid floatin
 long double Evaluate(std::string_view text, TSymbolTable* table, bool valueRequired)
 {
   if (text.empty()) throw EExpressionError(LookupString("Expression is empty"), 0);
-  ChargeEvaluation(text.size());
-  // A flag left over from the caller's own arithmetic must not be taken for one of ours.
-  ClearInvalidOperation();
-  TParseState state(text, table ? *table : GlobalSymbolTable(), valueRequired);
+  TSymbolTable& symbols = table ? *table : GlobalSymbolTable();
+  ChargeEvaluation(text.size(), symbols.WorkLimit);
+  // A flag left over from the caller's own arithmetic must not be taken for one of ours. Testing first is
+  // much cheaper than clearing, which rewrites the whole floating-point environment.
+  TakeInvalidOperation();
+  TParseState state(text, symbols, valueRequired);
   return ParseExpression(state);
 }
 

@@ -138,7 +138,7 @@ long double TOptimizationFunction::EvaluateCall(std::string_view text, size_t& p
     const std::string_view right = expression.substr(equals + 1);
     if (const size_t extra = right.find('='); extra != std::string_view::npos)
       throw EExpressionError(LookupString("Extra = found"), expressionStart + equals + 1 + extra);
-    equation = "(" + std::string(expression.substr(0, equals)) + ")-(" + std::string(right) + ")";
+    equation.append("(").append(expression.substr(0, equals)).append(")-(").append(right).append(")");
     expression = equation;
     rewriteOffset = 3;
   }

@@ -2,6 +2,7 @@
 // by binary search. The table owns its symbols; replacing or deleting an entry releases the old symbol.
 #pragma once
 
+#include "expr/EvaluationLimits.h"
 #include "expr/Symbols.h"
 
 #include <memory>
@@ -15,6 +16,8 @@ class TSymbolTable {
 public:
   // When set, a reference to a missing name is an error; when clear it evaluates to 0.
   bool UndefinedIsError = false;
+  // The work one evaluation with this table may take before it fails (see EvaluationLimits.h).
+  size_t WorkLimit = kDefaultWorkLimit;
 
   TSymbol* Find(std::string_view name) const;
   // Replaces the symbol of that name in place, or inserts the pair in sorted order. Returns the symbol.

@@ -115,7 +115,9 @@ TEST_F(ExprTest, DeepNestingIsAnErrorNotACrash)
 
 TEST_F(ExprTest, ExponentialWorkIsCutShort)
 {
-  // Each symbol refers twice to the one before: b40 would take 2^40 evaluations.
+  // Each symbol refers twice to the one before: b40 would take 2^40 evaluations. A small allowance keeps
+  // the test quick; b10 takes about 2^11 evaluations of 8 characters plus their overhead.
+  table.WorkLimit = 100'000;
   Eval(":b0()=1; 0");
   for (int i = 1; i <= 40; ++i)
     Eval(":b" + std::to_string(i) + "()=b" + std::to_string(i - 1) + "+b" + std::to_string(i - 1) + "; 0");
@@ -123,6 +125,8 @@ TEST_F(ExprTest, ExponentialWorkIsCutShort)
   const TRaised raised = ErrorOf("b40");
   EXPECT_EQ(raised.message, "Expression too complex to evaluate");
   EXPECT_EQ(Eval("b10"), 1024);  // the next evaluation has its own budget
+  // Solvers nested in solvers multiply their trials; the searches do not swallow the limit.
+  EXPECT_EQ(ErrorOf("num.min(num.min((x-y)^2+(y-1)^2, x), y)").message, "Expression too complex to evaluate");
 }
 
 } // namespace

@@ -1,0 +1,135 @@
+// The expression evaluator against muparser, side by side.
+//
+// FreshStrings: what an entry box does, parse and evaluate a text seen for the first time. Each run cycles
+// through a pool of distinct texts of the three shapes typed into dialogs, so neither side can reuse a parse.
+// SolverRun: the pattern search of num.root on x^3-x-1. Ours evaluates the expression text afresh at each
+// trial point, as the engine defines; the reference runs the same search over muparser's compiled form,
+// which is where a compiling parser shines.
+// Every benchmark is a pair "<topic>/ours" and "<topic>/reference"; the ratios are printed at the end.
+#include "expr/ExpressionEval.h"
+
+#include <benchmark/benchmark.h>
+#include <muParser.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> FreshTexts()
+{
+  std::vector<std::string> texts;
+  for (int i = 1; i <= 1000; ++i) {
+    texts.push_back(std::to_string(i * 10) + "/4");
+    texts.push_back(std::to_string(i % 9 + 1) + "*pi*r^2");
+    texts.push_back("sin(" + std::to_string(i % 90) + "*pi/180)+sqrt(2)");
+  }
+  return texts;
+}
+
+void FreshStringsOurs(benchmark::State& state)
+{
+  const std::vector<std::string> texts = FreshTexts();
+  vt::Evaluate(":r=3; 0");
+  size_t next = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(vt::Evaluate(texts[next]));
+    next = (next + 1) % texts.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void FreshStringsReference(benchmark::State& state)
+{
+  const std::vector<std::string> texts = FreshTexts();
+  mu::Parser parser;
+  double r = 3;
+  parser.DefineVar("r", &r);
+  parser.DefineConst("pi", M_PI);
+  size_t next = 0;
+  for (auto _ : state) {
+    parser.SetExpr(texts[next]);
+    benchmark::DoNotOptimize(parser.Eval());
+    next = (next + 1) % texts.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void SolverRunOurs(benchmark::State& state)
+{
+  for (auto _ : state) benchmark::DoNotOptimize(vt::Evaluate("num.root(x^3-x-1, x)"));
+}
+
+// The engine's pattern search, written out over muparser with a variable bound to x.
+double MuparserRoot(mu::Parser& parser, double& x)
+{
+  const auto valueAt = [&](double at) {
+    x = at;
+    return std::fabs(parser.Eval());
+  };
+  double xbest = 0.500000001, best = valueAt(xbest), step = 1;
+  for (int iteration = 0; iteration < 5000 && xbest + step != xbest; ++iteration) {
+    if (const double value = valueAt(xbest + step); best > value) {
+      xbest += step, best = value, step *= 1.1;
+    } else if (const double back = valueAt(xbest - step); best > back) {
+      xbest -= step, best = back, step *= -1.1;
+    } else {
+      step /= 2;
+    }
+  }
+  return xbest;
+}
+
+void SolverRunReference(benchmark::State& state)
+{
+  mu::Parser parser;
+  double x = 0;
+  parser.DefineVar("x", &x);
+  for (auto _ : state) {
+    parser.SetExpr("x^3-x-1");
+    benchmark::DoNotOptimize(MuparserRoot(parser, x));
+  }
+}
+
+BENCHMARK(FreshStringsOurs)->Name("FreshStrings/ours");
+BENCHMARK(FreshStringsReference)->Name("FreshStrings/reference");
+BENCHMARK(SolverRunOurs)->Name("SolverRun/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(SolverRunReference)->Name("SolverRun/reference")->Unit(benchmark::kMicrosecond);
+
+// The console table, plus each pair's time for the ratio.
+class PairTimes : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override
+  {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const std::string name = run.benchmark_name();
+      const size_t slash = name.find('/');
+      if (slash != std::string::npos) seconds_[name.substr(0, slash)][name.substr(slash + 1)] = run.GetAdjustedRealTime();
+    }
+  }
+  void PrintRatios() const
+  {
+    std::printf("\nmuparser time / our time (above 1: ours is faster)\n");
+    for (const auto& [topic, side] : seconds_)
+      if (side.count("ours") && side.count("reference"))
+        std::printf("  %-14s %.2f\n", topic.c_str(), side.at("reference") / side.at("ours"));
+  }
+
+private:
+  std::map<std::string, std::map<std::string, double>> seconds_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  benchmark::Initialize(&argc, argv);
+  PairTimes reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+}
