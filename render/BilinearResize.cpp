@@ -1,9 +1,9 @@
 // Bilinear interpolation, run in bands of target rows on several threads.
 //
 // Every target pixel is the weighted mean of the 2 x 2 source pixels around its sample position. The work
-// is separable: for each target row the two source rows are first blended into one row of floats (a loop
-// over contiguous memory that the compiler vectorises), and each target pixel then blends two neighbours
-// of that row. Column positions and weights are computed once per job and shared by all bands; row
+// is separable: for each target row the two source rows, decoded to floats once and kept while the next
+// rows need them, are first blended into one row (a loop over contiguous memory that the compiler
+// vectorises), and each target pixel then blends two neighbours of that row. Column positions and weights are computed once per job and shared by all bands; row
 // positions come from the row index itself, so the result does not depend on how many bands there are.
 //
 // The gamma jobs blend the Linear values of the pixels and encode the result through the tables.
@@ -71,10 +71,34 @@ TBilinearTap RowTap(const TSampleGrid& grid, int32_t row, int32_t sourceHeight)
   return tap;
 }
 
+// The two most recently decoded source rows of a band. Consecutive target rows mostly share a source
+// row, so each source row is decoded (converted to float, or to linear light) about once per band.
+class TDecodedRows {
+public:
+  explicit TDecodedRows(int32_t values) : values_{std::vector<float>(values), std::vector<float>(values)} {}
+
+  // The decoded values of row, decoding it with decode(row, values) unless it is at hand; the row keep,
+  // needed at the same time, is not evicted.
+  template <typename DecodeRow>
+  const float* Fetch(int32_t row, int32_t keep, DecodeRow& decode)
+  {
+    for (int slot = 0; slot < 2; ++slot)
+      if (rows_[slot] == row) return values_[slot].data();
+    const int slot = rows_[0] == keep ? 1 : 0;
+    decode(row, values_[slot].data());
+    rows_[slot] = row;
+    return values_[slot].data();
+  }
+
+private:
+  std::vector<float> values_[2];
+  int32_t rows_[2] = {-1, -1};
+};
+
 class TBilinearResizeProcess : public TMultiCoreProcess {
 public:
   TBilinearResizeProcess(const TLinearBitmap& source, TLinearBitmap& dest, int channels)
-    : Source(source), Dest(dest), channels_(channels), rowGrid_(SampleGrid(source.Height(), dest.Height()))
+    : Source(source), Dest(dest), rowGrid_(SampleGrid(source.Height(), dest.Height()))
   {
     const TSampleGrid columnGrid = SampleGrid(source.Width(), dest.Width());
     columns_.reserve(dest.Width());
@@ -90,42 +114,56 @@ public:
   TLinearBitmap& Dest;
 
 protected:
-  // The loop shared by every job: decode(row, i) reads source value i of a row as a float, and
-  // store(row, i, value) writes target value i.
-  template <typename Decode, typename Store>
-  void InterpolateBand(const TBand& band, Decode decode, Store store)
+  // The loop shared by every job, for C channels per pixel: decode(row, i) reads source value i of a row
+  // as a float, and store(row, i, value) writes target value i. Everything the loops read is copied into
+  // locals first: the byte stores could alias any member, which would make the compiler reload it.
+  template <int C, typename Decode, typename Store>
+  void InterpolateBand(const TBand& band, Decode decode, Store store) const
   {
-    const int32_t sourceValues = Source.Width() * channels_;
-    std::vector<float> blended(sourceValues);
+    const TLinearBitmap& source = Source;
+    TLinearBitmap& dest = Dest;
+    const int32_t sourceValues = source.Width() * C;
+    const int32_t sourceHeight = source.Height();
+    const TBilinearTap* columns = columns_.data();
+    const int32_t width = dest.Width();
+    TDecodedRows decoded(sourceValues);
+    std::vector<float> blendedRow(sourceValues);
+    float* blended = blendedRow.data();
+    auto decodeRow = [&](int32_t row, float* values) {
+      const uint8_t* bytes = source.ScanLine(row);
+      for (int32_t i = 0; i < sourceValues; ++i) values[i] = decode(bytes, i);
+    };
     for (int32_t y = band.First; y <= band.Last; ++y) {
-      const TBilinearTap rows = RowTap(rowGrid_, y, Source.Height());
-      const uint8_t* top = Source.ScanLine(rows.Near);
-      const uint8_t* bottom = Source.ScanLine(rows.Far);
-      for (int32_t i = 0; i < sourceValues; ++i)
-        blended[i] = decode(top, i) * rows.NearWeight + decode(bottom, i) * rows.FarWeight;
+      const TBilinearTap rows = RowTap(rowGrid_, y, sourceHeight);
+      const float* top = decoded.Fetch(rows.Near, rows.Far, decodeRow);
+      const float* bottom = decoded.Fetch(rows.Far, rows.Near, decodeRow);
+      for (int32_t i = 0; i < sourceValues; ++i) blended[i] = top[i] * rows.NearWeight + bottom[i] * rows.FarWeight;
 
-      uint8_t* out = Dest.ScanLine(y);
-      int32_t target = 0;
-      for (const TBilinearTap& column : columns_) {
-        for (int c = 0; c < channels_; ++c, ++target)
-          store(out, target, blended[column.Near + c] * column.NearWeight + blended[column.Far + c] * column.FarWeight);
+      uint8_t* out = dest.ScanLine(y);
+      for (int32_t x = 0; x < width; ++x) {
+        const TBilinearTap column = columns[x];
+        for (int c = 0; c < C; ++c)
+          store(out, x * C + c, blended[column.Near + c] * column.NearWeight + blended[column.Far + c] * column.FarWeight);
       }
     }
   }
 
 private:
-  const int channels_;
   const TSampleGrid rowGrid_;
   std::vector<TBilinearTap> columns_;
 };
 
-// 8-bit and 24-bit pictures with plain averaging (one byte per channel), with gamma 1.
+// 8-bit (C = 1) and 24-bit (C = 3) pictures with plain averaging, with gamma 1.
+template <int C>
 class TBilinearResizeProcessBytes final : public TBilinearResizeProcess {
 public:
-  using TBilinearResizeProcess::TBilinearResizeProcess;
+  TBilinearResizeProcessBytes(const TLinearBitmap& source, TLinearBitmap& dest)
+    : TBilinearResizeProcess(source, dest, C)
+  {
+  }
   void ProcessBand(TMultiCoreProcessThread*, const TBand& band) override
   {
-    InterpolateBand(
+    InterpolateBand<C>(
       band, [](const uint8_t* row, int32_t i) { return float(row[i]); },
       [](uint8_t* row, int32_t i, float value) { row[i] = static_cast<uint8_t>(RoundSample(value)); });
   }
@@ -140,7 +178,7 @@ public:
   }
   void ProcessBand(TMultiCoreProcessThread*, const TBand& band) override
   {
-    InterpolateBand(
+    InterpolateBand<1>(
       band, [](const uint8_t* row, int32_t i) { return float(row[2 * i] | row[2 * i + 1] << 8); },
       [](uint8_t* row, int32_t i, float value) {
         const int32_t level = RoundSample(value);
@@ -150,17 +188,18 @@ public:
   }
 };
 
-// 8-bit and 24-bit pictures averaged in linear light.
+// 8-bit (C = 1) and 24-bit (C = 3) pictures averaged in linear light.
+template <int C>
 class TBilinearGammaResizeProcess final : public TBilinearResizeProcess {
 public:
-  TBilinearGammaResizeProcess(const TLinearBitmap& source, TLinearBitmap& dest, int channels, double gamma)
-    : TBilinearResizeProcess(source, dest, channels), tables_(std::make_unique<GammaTables>(gamma))
+  TBilinearGammaResizeProcess(const TLinearBitmap& source, TLinearBitmap& dest, double gamma)
+    : TBilinearResizeProcess(source, dest, C), tables_(std::make_unique<GammaTables>(gamma))
   {
   }
   void ProcessBand(TMultiCoreProcessThread*, const TBand& band) override
   {
     const GammaTables& tables = *tables_;
-    InterpolateBand(
+    InterpolateBand<C>(
       band, [&tables](const uint8_t* row, int32_t i) { return tables.Linear[row[i]]; },
       [&tables](uint8_t* row, int32_t i, float value) { row[i] = tables.EncodeScaled(value * 256); });
   }
@@ -180,10 +219,16 @@ void RequireBilinearFormat(const TLinearBitmap& source, double gamma)
 // The job for a source whose format RequireBilinearFormat accepted, into a target of its final size.
 std::unique_ptr<TBilinearResizeProcess> MakeJob(const TLinearBitmap& source, TLinearBitmap& target, double gamma)
 {
-  const int channels = source.PixelFormat() == pf24bit ? 3 : 1;
-  if (gamma != 1) return std::make_unique<TBilinearGammaResizeProcess>(source, target, channels, gamma);
   if (source.PixelFormat() == pf16bitGray) return std::make_unique<TBilinearResizeProcess16bit>(source, target);
-  return std::make_unique<TBilinearResizeProcessBytes>(source, target, channels);
+  std::unique_ptr<TBilinearResizeProcess> job;
+  WithChannels(source, [&](auto channels) {
+    constexpr int C = decltype(channels)::value;
+    if (gamma == 1)
+      job = std::make_unique<TBilinearResizeProcessBytes<C>>(source, target);
+    else
+      job = std::make_unique<TBilinearGammaResizeProcess<C>>(source, target, gamma);
+  });
+  return job;
 }
 
 // Rows of target per band at the least: below this a thread costs more than it saves.

@@ -3,7 +3,6 @@
 #include "foundation/Errors.h"
 #include "foundation/Rounding.h"
 #include "foundation/TextFormat.h"
-#include "render/SampleRounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,15 +15,29 @@ GammaTables::GammaTables(double gamma) : Gamma(gamma)
   if (!(gamma > 0)) throw ELinearBitmap(LookupString("Invalid gamma value"));
   Linear[0] = 0;
   for (int i = 1; i < 256; ++i) Linear[i] = static_cast<float>(255.0 * std::pow(i / 255.0, gamma));
-  Encode[0] = 0;
-  for (int k = 1; k <= EncodeMax; ++k)
-    Encode[k] = static_cast<uint8_t>(RoundInt(255.0 * std::pow(double(k) / EncodeMax, 1.0 / gamma)));
+  BuildEncode();
 }
 
-uint8_t GammaTables::EncodeScaled(double scaled) const
+// Encode is a staircase of at most 256 steps. Rather than one power per entry (65281 of them, a few
+// milliseconds per table), each step's first index comes from the inverse function and is then moved to
+// where the entry formula itself changes value, so the table is the formula entry for entry.
+void GammaTables::BuildEncode()
 {
-  // Sums of float weights may end a rounding step above full light; the clamp keeps them in the table.
-  return Encode[std::clamp(RoundSample(scaled), 0, EncodeMax)];
+  const auto entry = [inverse = 1.0 / Gamma](int64_t k) {
+    return RoundInt(255.0 * std::pow(double(k) / EncodeMax, inverse));
+  };
+  Encode[0] = 0;
+  int64_t first = 1; // the first entry not filled yet
+  for (int value = 0; value < 255 && first <= EncodeMax; ++value) {
+    // The first index whose entry exceeds value.
+    const double estimate = std::ceil(EncodeMax * std::pow((value + 0.5) / 255, Gamma));
+    int64_t next = std::clamp<int64_t>(static_cast<int64_t>(std::min(estimate, double(EncodeMax + 1))), first, EncodeMax + 1);
+    while (next > first && entry(next - 1) > value) --next;
+    while (next <= EncodeMax && entry(next) <= value) ++next;
+    std::fill(Encode.begin() + first, Encode.begin() + next, static_cast<uint8_t>(value));
+    first = next;
+  }
+  std::fill(Encode.begin() + first, Encode.end(), uint8_t(255));
 }
 
 uint8_t GammaTables::GammaAverage4(uint8_t a, uint8_t b, uint8_t c, uint8_t d) const

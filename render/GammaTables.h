@@ -12,6 +12,9 @@
 // TPairTable precomputes the encoded average of every pair of bytes, for the two-pixel blends of doubling.
 #pragma once
 
+#include "render/SampleRounding.h"
+
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -24,14 +27,18 @@ struct GammaTables {
   // Raises ELinearBitmap for a gamma that is not a positive number (the tables would leave their range).
   explicit GammaTables(double gamma);
 
-  // Encode of a linear value already scaled by 256, rounded halves to even and kept inside the table.
-  uint8_t EncodeScaled(double scaled) const;
+  // Encode of a linear value already scaled by 256, rounded halves to even and kept inside the table
+  // (sums of float weights may end a rounding step above full light). Inline: the pixel loops call it.
+  uint8_t EncodeScaled(double scaled) const { return Encode[std::clamp(RoundSample(scaled), 0, EncodeMax)]; }
   // The encoded average of four bytes in linear light.
   uint8_t GammaAverage4(uint8_t a, uint8_t b, uint8_t c, uint8_t d) const;
 
   double Gamma;
   std::array<float, 256> Linear;
   std::array<uint8_t, EncodeMax + 1> Encode;
+
+private:
+  void BuildEncode();
 };
 static_assert(sizeof(GammaTables::Linear) + sizeof(GammaTables::Encode) == 1024 + 65281);
 

@@ -56,6 +56,17 @@ TEST(GammaTables, HoldTheLinearValuesAndTheirInverse)
   EXPECT_EQ(plain->GammaAverage4(10, 20, 30, 41), 25);
 }
 
+TEST(GammaTables, EncodeEqualsItsFormulaEntryForEntry)
+{
+  for (const double gamma : {2.2, 1.0, 0.45, 3.7, 40.0, 0.02}) {
+    const auto tables = std::make_unique<GammaTables>(gamma);
+    for (int k = 0; k <= GammaTables::EncodeMax; ++k) {
+      const double exact = 255 * std::pow(double(k) / GammaTables::EncodeMax, 1 / gamma);
+      ASSERT_EQ(tables->Encode[k], std::nearbyint(exact)) << "gamma " << gamma << " entry " << k;
+    }
+  }
+}
+
 TEST(GammaTables, RefuseAGammaThatIsNotPositive)
 {
   for (const double gamma : {0.0, -1.0, std::nan("")}) {
