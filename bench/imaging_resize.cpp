@@ -1,0 +1,85 @@
+// Bilinear scaling of a 4096 x 4096 24-bit picture to 3000 x 3000, ours against QImage::scaled with
+// Qt::SmoothTransformation on the same pixels, side by side in one run. Each iteration runs both, one after
+// the other, so that a busy machine slows both alike; the reported time is ours, and the counters give
+// Qt's time and the speed-up (Qt's total time over ours). Ours runs on every processor through RunBands;
+// Qt's smooth scaler splits its work over its global thread pool.
+//
+// Qt has no gamma: with gamma 2.2 ours does the extra table work and is compared with the same Qt run.
+// Qt converts a 24-bit image to 32 bits before it scales; the counter qt_rgb32_ms shows Qt starting from
+// 32-bit pixels, its fastest path, for comparison.
+#include "imaging/LinarBitmap.h"
+#include "render/BitmapResize.h"
+
+#include <QImage>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+
+namespace {
+
+using namespace vt;
+
+constexpr int SourceSize = 4096;
+constexpr int TargetSize = 3000;
+
+// Gradients with noise: smooth regions and detail, as a photograph has.
+const TLinearBitmap& SourcePicture()
+{
+  static const TLinearBitmap picture = [] {
+    TLinearBitmap bitmap(SourceSize, pf24bit, SourceSize);
+    std::mt19937 random(1);
+    for (int y = 0; y < SourceSize; ++y) {
+      uint8_t* row = bitmap.ScanLine(y);
+      for (int x = 0; x < SourceSize; ++x) {
+        const int noise = static_cast<int>(random() % 17) - 8;
+        row[3 * x] = static_cast<uint8_t>(std::clamp(x / 16 + noise, 0, 255));
+        row[3 * x + 1] = static_cast<uint8_t>(std::clamp(y / 16 + noise, 0, 255));
+        row[3 * x + 2] = static_cast<uint8_t>(std::clamp((x + y) / 32 + noise, 0, 255));
+      }
+    }
+    return bitmap;
+  }();
+  return picture;
+}
+
+template <typename Work>
+double Milliseconds(Work work)
+{
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BilinearResize24bit(benchmark::State& state)
+{
+  const double gamma = state.range(0) / 10.0;
+  const TLinearBitmap& source = SourcePicture();
+  const QImage qtSource(source.Data(), SourceSize, SourceSize, source.BytesPerLine(), QImage::Format_RGB888);
+  const QImage qtSource32 = qtSource.convertToFormat(QImage::Format_RGB32);
+  TLinearBitmap dest(TargetSize, pf24bit, TargetSize);
+  double ours = 0, qt = 0, qt32 = 0;
+  for (auto _ : state) {
+    const double oursMs = Milliseconds([&] { ResizeBilinear(source, dest, gamma); });
+    qt += Milliseconds([&] {
+      benchmark::DoNotOptimize(qtSource.scaled(TargetSize, TargetSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    });
+    qt32 += Milliseconds([&] {
+      benchmark::DoNotOptimize(qtSource32.scaled(TargetSize, TargetSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    });
+    ours += oursMs;
+    state.SetIterationTime(oursMs / 1000);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ours_ms"] = ours / n;
+  state.counters["qt_ms"] = qt / n;
+  state.counters["qt_rgb32_ms"] = qt32 / n;
+  state.counters["speedup"] = qt / ours;
+  state.SetLabel("gamma " + std::to_string(gamma).substr(0, 3));
+}
+
+// The argument is gamma times 10.
+BENCHMARK(BilinearResize24bit)->Arg(10)->Arg(22)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
