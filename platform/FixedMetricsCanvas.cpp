@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
 
 namespace vt {
 namespace {
@@ -112,7 +113,8 @@ void TFixedMetricsCanvas::SetPixel(int32_t x, int32_t y, TColor color)
 
 TSize TFixedMetricsCanvas::TextExtent(std::string_view text)
 {
-  return {static_cast<int32_t>(text.size()) * CharWidth(Font()), MetricsOf(Font()).Height};
+  const int64_t width = static_cast<int64_t>(text.size()) * CharWidth(Font());
+  return {static_cast<int32_t>(std::min<int64_t>(width, std::numeric_limits<int32_t>::max())), MetricsOf(Font()).Height};
 }
 
 void TFixedMetricsCanvas::TextOut(int32_t x, int32_t y, std::string_view text)

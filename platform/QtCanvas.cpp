@@ -68,6 +68,20 @@ QBrush ToQBrush(const TBrush& brush)
   return QBrush(tile);
 }
 
+// Figures are kept within this many pixels of the origin, far beyond any view, so that their sizes
+// and Qt's fixed-point coordinates cannot overflow.
+constexpr int32_t CoordinateLimit = 1 << 27;
+
+int32_t Limited(int32_t v)
+{
+  return std::clamp(v, -CoordinateLimit, CoordinateLimit);
+}
+
+TRect Limited(const TRect& r)
+{
+  return {Limited(r.Left), Limited(r.Top), Limited(r.Right), Limited(r.Bottom)};
+}
+
 // The angle of the ray from the centre of a box through a point, in degrees counter-clockwise on the screen.
 double RayAngle(double cx, double cy, int32_t x, int32_t y)
 {
@@ -159,6 +173,16 @@ std::optional<TPoint> TQtCanvas::PixelShift() const
   if (t.eDx != std::floor(t.eDx) || t.eDy != std::floor(t.eDy)) return std::nullopt;
   if (std::abs(t.eDx) > 1e9 || std::abs(t.eDy) > 1e9) return std::nullopt;
   return TPoint{static_cast<int32_t>(t.eDx), static_cast<int32_t>(t.eDy)};
+}
+
+TPixelArea TQtCanvas::VisibleArea() const
+{
+  const QPaintDevice* device = painter_->device();
+  QRectF area = painter_->worldTransform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
+  if (painter_->hasClipping()) area = area.intersected(painter_->clipBoundingRect());
+  auto edge = [](double v) { return static_cast<int32_t>(std::clamp(v, -double(CoordinateLimit), double(CoordinateLimit))); };
+  return {edge(std::floor(area.left())) - 1, edge(std::floor(area.top())) - 1, edge(std::ceil(area.right())) + 1,
+          edge(std::ceil(area.bottom())) + 1};
 }
 
 std::optional<TQtCanvas::TSavedPixel> TQtCanvas::SavePixel(TPoint logical) const
@@ -296,6 +320,7 @@ void TQtCanvas::PolyBezier(std::span<const TPoint> points)
 
 void TQtCanvas::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
+  left = Limited(left), top = Limited(top), right = Limited(right), bottom = Limited(bottom);
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
   if (right == left || bottom == top) return;
@@ -311,12 +336,14 @@ void TQtCanvas::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bott
 void TQtCanvas::DrawOutlinedFigure(int32_t left, int32_t top, int32_t right, int32_t bottom, double cornerWidth,
                                    double cornerHeight)
 {
+  left = Limited(left), top = Limited(top), right = Limited(right), bottom = Limited(bottom);
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
   if (right == left || bottom == top) return;
   const bool hasPen = Pen().Style != TPenStyle::Clear;
   if (PixelShift() && (!hasPen || Pen().Style == TPenStyle::Solid)) {
-    RasteriseFigure(left, top, right, bottom, cornerWidth, cornerHeight, hasPen ? Pen().Width : -1, shapePixels_);
+    RasteriseFigure(left, top, right, bottom, cornerWidth, cornerHeight, hasPen ? Pen().Width : -1, VisibleArea(),
+                    shapePixels_);
     PaintSpans(shapePixels_.Interior, Brush());
     PaintSpans(shapePixels_.Outline, TBrush::SolidBrush(Pen().Color));
     return;
@@ -346,6 +373,7 @@ void TQtCanvas::RoundRect(int32_t left, int32_t top, int32_t right, int32_t bott
 void TQtCanvas::Arc(int32_t left, int32_t top, int32_t right, int32_t bottom,
                     int32_t startX, int32_t startY, int32_t endX, int32_t endY)
 {
+  left = Limited(left), top = Limited(top), right = Limited(right), bottom = Limited(bottom);
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
   if (right == left || bottom == top || !SelectPen()) return;
@@ -355,7 +383,8 @@ void TQtCanvas::Arc(int32_t left, int32_t top, int32_t right, int32_t bottom,
   double span = RayAngle(cx, cy, endX, endY) - start;
   while (span <= 0) span += 360; // equal rays draw the whole ellipse
   if (PixelShift() && Pen().Style == TPenStyle::Solid) {
-    RasteriseFigure(left, top, right, bottom, double(right) - left, double(bottom) - top, Pen().Width, shapePixels_);
+    RasteriseFigure(left, top, right, bottom, double(right) - left, double(bottom) - top, Pen().Width, VisibleArea(),
+                    shapePixels_);
     PaintSpans(ClipToAngles(shapePixels_.Outline, cx, cy, start, span), TBrush::SolidBrush(Pen().Color));
     return;
   }
@@ -365,15 +394,17 @@ void TQtCanvas::Arc(int32_t left, int32_t top, int32_t right, int32_t bottom,
   painter_->drawArc(rect, static_cast<int>(std::lround(start * 16)), static_cast<int>(std::lround(span * 16)));
 }
 
-void TQtCanvas::FillRect(const TRect& rect)
+void TQtCanvas::FillRect(const TRect& given)
 {
+  const TRect rect = Limited(given);
   if (rect.Width() <= 0 || rect.Height() <= 0 || Brush().Style == TBrushStyle::Clear) return;
   SelectBrush();
   painter_->fillRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), qbrush_);
 }
 
-void TQtCanvas::FrameRect(const TRect& rect)
+void TQtCanvas::FrameRect(const TRect& given)
 {
+  const TRect rect = Limited(given);
   const int32_t w = rect.Width();
   const int32_t h = rect.Height();
   if (w <= 0 || h <= 0) return;
@@ -385,7 +416,7 @@ void TQtCanvas::FrameRect(const TRect& rect)
 
 void TQtCanvas::SetPixel(int32_t x, int32_t y, TColor color)
 {
-  painter_->fillRect(QRect(x, y, 1, 1), ToQColor(color));
+  painter_->fillRect(QRect(Limited(x), Limited(y), 1, 1), ToQColor(color));
 }
 
 TColor TQtCanvas::GetPixel(int32_t x, int32_t y) const
@@ -409,6 +440,8 @@ const TQtCanvas::TFontCache& TQtCanvas::CurrentFont()
 void TQtCanvas::TextOut(int32_t x, int32_t y, std::string_view text)
 {
   if (text.empty()) return;
+  x = Limited(x);
+  y = Limited(y);
   const TFontCache& font = CurrentFont();
   const QString unicode = TextToQString(text, font.Symbol);
   const bool paintsCell = Brush().Style != TBrushStyle::Clear;
@@ -484,8 +517,9 @@ void TQtCanvas::StretchDraw(const TRect& dest, const TPixelBufferView& picture, 
   StretchDraw(dest, picture, TRect{0, 0, picture.Width, picture.Height}, smooth);
 }
 
-void TQtCanvas::StretchDraw(const TRect& dest, const TPixelBufferView& picture, const TRect& source, bool smooth)
+void TQtCanvas::StretchDraw(const TRect& given, const TPixelBufferView& picture, const TRect& source, bool smooth)
 {
+  const TRect dest = Limited(given);
   if (picture.IsEmpty() || dest.Width() == 0 || dest.Height() == 0) return;
   const QImage image = WrapPixels(picture, false);
   DrawPicture(QRectF(dest.Left, dest.Top, dest.Width(), dest.Height()), image,
@@ -493,8 +527,9 @@ void TQtCanvas::StretchDraw(const TRect& dest, const TPixelBufferView& picture, 
 }
 
 // Blended pixels would decode as other objects on the hit canvas, so exact canvases leave these out.
-void TQtCanvas::AlphaBlend(const TRect& dest, const TPixelBufferView& picture, uint8_t opacity, bool premultiplied)
+void TQtCanvas::AlphaBlend(const TRect& given, const TPixelBufferView& picture, uint8_t opacity, bool premultiplied)
 {
+  const TRect dest = Limited(given);
   if (fidelity_ == TColorFidelity::Exact || picture.IsEmpty() || dest.Width() == 0 || dest.Height() == 0) return;
   if (premultiplied && picture.BitsPerPixel != 32) throw Exception(LookupString("Unsupported pixel format"));
   const QImage image = WrapPixels(picture, premultiplied);

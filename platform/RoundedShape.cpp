@@ -7,11 +7,18 @@
 namespace vt {
 namespace {
 
-// Pixels whose centres satisfy from <= centre < to.
-int32_t FirstCentreAtOrAfter(double from) { return static_cast<int32_t>(std::ceil(from - 0.5)); }
-
-void AppendSpan(std::vector<TPixelSpan>& spans, int32_t y, int32_t left, int32_t right)
+// The first pixel whose centre lies at or after a coordinate, kept well inside the int32 range.
+int32_t FirstCentreAtOrAfter(double from)
 {
+  constexpr double Limit = 1 << 30;
+  return static_cast<int32_t>(std::clamp(std::ceil(from - 0.5), -Limit, Limit));
+}
+
+// Keeps the part of a row inside the visible columns.
+void AppendSpan(std::vector<TPixelSpan>& spans, const TPixelSpan& visible, int32_t y, int32_t left, int32_t right)
+{
+  left = std::max(left, visible.Left);
+  right = std::min(right, visible.Right);
   if (left < right) spans.push_back({y, left, right});
 }
 
@@ -62,21 +69,26 @@ TRoundedShape TRoundedShape::Offset(double distance) const
 }
 
 void RasteriseFigure(int32_t l, int32_t t, int32_t r, int32_t b, double cornerWidth, double cornerHeight,
-                     int32_t penWidth, TShapePixels& pixels)
+                     int32_t penWidth, const TPixelArea& visible, TShapePixels& pixels)
 {
   pixels.Outline.clear();
   pixels.Interior.clear();
+  const TPixelSpan visibleColumns{0, visible.Left, visible.Right};
+  // Only the visible rows are walked, so that a huge figure costs no more than the view it crosses.
+  auto firstRow = [&](const TRoundedShape& shape) { return std::max(shape.FirstRow(), visible.Top); };
+  auto endRow = [&](const TRoundedShape& shape) { return std::min(shape.EndRow(), visible.Bottom); };
   const TRoundedShape figure = TRoundedShape::Figure(l, t, r, b, cornerWidth, cornerHeight);
   if (penWidth < 0) {
-    for (int32_t y = figure.FirstRow(), end = figure.EndRow(); y < end; ++y)
-      if (auto span = figure.Row(y)) pixels.Interior.push_back(*span);
+    for (int32_t y = firstRow(figure), end = endRow(figure); y < end; ++y)
+      if (auto span = figure.Row(y)) AppendSpan(pixels.Interior, visibleColumns, y, span->Left, span->Right);
     return;
   }
   if (penWidth <= 1) {
     // Each row's outline depends on the rows above and below; the three roll down together.
-    std::optional<TPixelSpan> above;
-    std::optional<TPixelSpan> span = figure.Row(figure.FirstRow());
-    for (int32_t y = figure.FirstRow(), end = figure.EndRow(); y < end; ++y) {
+    const int32_t first = firstRow(figure);
+    std::optional<TPixelSpan> above = figure.Row(first - 1);
+    std::optional<TPixelSpan> span = figure.Row(first);
+    for (int32_t y = first, end = endRow(figure); y < end; ++y) {
       const std::optional<TPixelSpan> below = figure.Row(y + 1);
       if (span) {
         int32_t innerLeft = span->Right;
@@ -86,11 +98,11 @@ void RasteriseFigure(int32_t l, int32_t t, int32_t r, int32_t b, double cornerWi
           innerRight = std::min({span->Right - 1, above->Right, below->Right});
         }
         if (innerLeft >= innerRight) {
-          AppendSpan(pixels.Outline, y, span->Left, span->Right);
+          AppendSpan(pixels.Outline, visibleColumns, y, span->Left, span->Right);
         } else {
-          AppendSpan(pixels.Outline, y, span->Left, innerLeft);
-          AppendSpan(pixels.Interior, y, innerLeft, innerRight);
-          AppendSpan(pixels.Outline, y, innerRight, span->Right);
+          AppendSpan(pixels.Outline, visibleColumns, y, span->Left, innerLeft);
+          AppendSpan(pixels.Interior, visibleColumns, y, innerLeft, innerRight);
+          AppendSpan(pixels.Outline, visibleColumns, y, innerRight, span->Right);
         }
       }
       above = span;
@@ -102,17 +114,17 @@ void RasteriseFigure(int32_t l, int32_t t, int32_t r, int32_t b, double cornerWi
   const TRoundedShape centreLine = figure.Offset(-0.5);
   const TRoundedShape outer = centreLine.Offset(penWidth / 2.0);
   const TRoundedShape inner = centreLine.Offset(-penWidth / 2.0);
-  for (int32_t y = outer.FirstRow(), end = outer.EndRow(); y < end; ++y) {
+  for (int32_t y = firstRow(outer), end = endRow(outer); y < end; ++y) {
     const auto span = outer.Row(y);
     if (!span) continue;
     const auto hole = inner.Row(y);
     if (!hole) {
-      AppendSpan(pixels.Outline, y, span->Left, span->Right);
+      AppendSpan(pixels.Outline, visibleColumns, y, span->Left, span->Right);
       continue;
     }
-    AppendSpan(pixels.Outline, y, span->Left, hole->Left);
-    AppendSpan(pixels.Interior, y, hole->Left, hole->Right);
-    AppendSpan(pixels.Outline, y, hole->Right, span->Right);
+    AppendSpan(pixels.Outline, visibleColumns, y, span->Left, hole->Left);
+    AppendSpan(pixels.Interior, visibleColumns, y, hole->Left, hole->Right);
+    AppendSpan(pixels.Outline, visibleColumns, y, hole->Right, span->Right);
   }
 }
 

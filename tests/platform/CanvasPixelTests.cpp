@@ -316,6 +316,32 @@ TEST(CanvasPixels, PixelsReadBackWithoutTheFourthByte)
   EXPECT_EQ(hit.ColorAt(2, 2), HitNothing);
 }
 
+// Coordinates from far outside the view (a huge object at a high zoom) must cost no more than the view.
+TEST(CanvasPixels, ExtremeCoordinatesAreHarmless)
+{
+  constexpr int32_t Far = 2'000'000'000;
+  TTestBitmap bitmap(40, 30);
+  TCanvas& canvas = bitmap.Canvas();
+  for (int32_t width : {1, 7}) {
+    canvas.SetPen({clBlack, width, TPenStyle::Solid});
+    canvas.SetBrush(TBrush::SolidBrush(0x00FF00));
+    canvas.Ellipse(-Far, -Far, Far, Far);
+    canvas.RoundRect(-Far, 5, Far, Far, Far, Far);
+    canvas.Arc(-Far, -Far, Far, Far, Far, 0, 0, -Far);
+    canvas.Rectangle(-Far, -Far, Far, 10);
+    canvas.FillRect({-Far, -Far, Far, Far});
+    canvas.FrameRect({-Far, -Far, Far, Far});
+    canvas.MoveTo(-Far, -Far);
+    canvas.LineTo(Far, Far);
+    const TPoint points[] = {{-Far, 0}, {Far, -Far}, {Far, Far}, {0, Far}};
+    canvas.Polygon(points);
+    canvas.Polyline(points);
+    canvas.PolyBezier(points);
+    canvas.TextOut(-Far, Far, "far away");
+  }
+  EXPECT_EQ(bitmap.At(20, 15), 0x00FF00u);
+}
+
 TEST(CanvasPixels, UnusableTargetsAreRefusedOrHarmless)
 {
   uint8_t gray[4] = {};
