@@ -1,0 +1,137 @@
+// The encoder's choice of literals and matches, checked against a plain rendering of its rule: greedy,
+// the longest match among the 64 most recent positions of the byte pair at the current position, the
+// first of equal lengths winning. The reference keeps the whole input in one array and compares byte by
+// byte; both write fixed-code blocks, so the bytes must agree exactly.
+#include "DeflateTestSupport.h"
+
+#include "foundation/DeflateFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace vt {
+namespace {
+
+using test::Bytes;
+using namespace deflate;
+
+class TReferenceWriter {
+public:
+  void Bits(uint32_t value, int count)
+  {
+    for (int i = 0; i < count; ++i) Bit((value >> i) & 1);
+  }
+  void Code(uint32_t code, int length)
+  {
+    for (int i = length - 1; i >= 0; --i) Bit((code >> i) & 1);
+  }
+  // The fixed literal/length code of RFC 1951, section 3.2.6.
+  void LitLen(int symbol)
+  {
+    if (symbol < 144) Code(0x30 + symbol, 8);
+    else if (symbol < 256) Code(0x190 + symbol - 144, 9);
+    else if (symbol < 280) Code(symbol - 256, 7);
+    else Code(0xC0 + symbol - 280, 8);
+  }
+  void Match(int length, int distance)
+  {
+    int s = 28;
+    while (LengthBase[s] > length) --s;
+    LitLen(257 + s);
+    Bits(length - LengthBase[s], LengthExtra[s]);
+    int d = 29;
+    while (DistBase[d] > distance) --d;
+    Code(d, 5);
+    Bits(distance - DistBase[d], DistExtra[d]);
+  }
+  Bytes data;
+
+private:
+  void Bit(uint32_t bit)
+  {
+    if (used == 8) {
+      data.push_back(0);
+      used = 0;
+    }
+    data.back() |= static_cast<uint8_t>(bit << used++);
+  }
+  int used = 8;
+};
+
+Bytes ReferenceFixedEncoding(const Bytes& input)
+{
+  const int64_t size = static_cast<int64_t>(input.size());
+  struct TBucket {
+    std::array<int64_t, 64> positions;
+    int counter = 0;
+  };
+  std::vector<TBucket> buckets(65536);
+  for (auto& bucket : buckets) bucket.positions.fill(-1000000);
+  auto consume = [&](int64_t position) {
+    if (position == 0) return;
+    TBucket& bucket = buckets[input[position - 1] << 8 | input[position]];
+    bucket.positions[bucket.counter++ % 64] = position;
+  };
+
+  TReferenceWriter out;
+  // Input of 258 bytes or more opens a block before the stream finishes; finishing then adds an empty
+  // final block. Shorter input goes into the final block at once.
+  const bool separateFinalBlock = size > 257;
+  out.Bits(separateFinalBlock ? 0 : 1, 1);
+  out.Bits(1, 2);
+  for (int64_t p = 0; p < size;) {
+    int best = 2;
+    int64_t bestDistance = 0;
+    if (size - p >= 3) {
+      const TBucket& bucket = buckets[input[p] << 8 | input[p + 1]];
+      const int64_t limit = std::min<int64_t>(258, size - p);
+      for (int i = 1; i <= 64; ++i) {
+        const int64_t distance = p - bucket.positions[(bucket.counter - i + 6400) % 64] + 1;
+        if (distance < 1 || distance > 32768) break;
+        if (best == limit) break; // no later candidate can be longer; the byte at p + best is past the input
+        if (input[p + best] != input[p + best - distance]) continue;
+        int length = 2;
+        while (length < limit && input[p + length] == input[p + length - distance]) ++length;
+        if (length > best) {
+          best = length;
+          bestDistance = distance;
+        }
+      }
+    }
+    const int step = best >= 3 ? best : 1;
+    if (best >= 3) out.Match(best, static_cast<int>(bestDistance));
+    else out.LitLen(input[p]);
+    for (int k = 0; k < step; ++k) consume(p + k);
+    p += step;
+  }
+  out.LitLen(256);
+  if (separateFinalBlock) {
+    out.Bits(1, 1);
+    out.Bits(1, 2);
+    out.LitLen(256);
+  }
+  return out.data;
+}
+
+TEST(DeflateParsing, MatchesTheReferenceChoiceByChoice)
+{
+  Bytes periodic = test::NoiseSample(60000, 51);
+  for (size_t i = 0; i < periodic.size(); ++i)
+    if (i % 7 < 5) periodic[i] = "vtvtl"[i % 5]; // many candidates of equal length
+  const struct { const char* name; Bytes data; } samples[] = {
+      {"short", test::TextSample(200, 52)},
+      {"text", test::TextSample(150000, 53)},
+      {"mixed", test::MixedSample(300000, 54)},
+      {"noise", test::NoiseSample(70000, 55)},
+      {"periodic", periodic},
+      {"run", Bytes(100000, 'q')},
+  };
+  for (const auto& sample : samples) {
+    SCOPED_TRACE(sample.name);
+    EXPECT_EQ(test::CompressOurs(sample.data, TDeflateMode::Fixed), ReferenceFixedEncoding(sample.data));
+  }
+}
+
+} // namespace
+} // namespace vt
