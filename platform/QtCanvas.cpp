@@ -324,11 +324,7 @@ void TQtCanvas::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bott
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
   if (right == left || bottom == top) return;
-  const QRectF rect = FigureRect(left, top, right, bottom);
-  if (Pen().Width <= 1 && Pen().Style != TPenStyle::Clear)
-    painter_->drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
-  else
-    painter_->drawRect(rect);
+  painter_->drawRect(FigureRect(left, top, right, bottom));
 }
 
 // Ellipses and rounded rectangles: rasterised here when the pixels land on whole device pixels and the
