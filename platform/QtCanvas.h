@@ -110,7 +110,7 @@ private:
   void SelectBrush();
   // Offset of stroke coordinates: 0 for one-pixel pens, half a pixel for wide ones.
   double StrokeOffset() const;
-  // The rectangle a figure with the current pen is given to Qt, and whether it has an outline.
+  // Selects pen and brush and gives the rectangle Qt must be handed for the figure (l, t, r, b).
   QRectF FigureRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
   const TFontCache& CurrentFont();
   void DrawPicture(const QRectF& dest, const QImage& picture, const QRectF& source, bool smooth);
