@@ -2,6 +2,7 @@
 // level 6, and our decoder against zlib's inflate on the same level-6 data. Inputs: text (the licence texts
 // of a Debian system), binary (this program's own executable) and pixels (a generated 1024 x 1024 24-bit
 // image of gradients with noise). At the end the speed ratios and the compressed sizes are printed.
+#include "foundation/BufferedStream.h"
 #include "foundation/Deflate.h"
 #include "foundation/MemStream.h"
 
@@ -89,11 +90,14 @@ Bytes CompressZlib(const Bytes& data)
   return compressed;
 }
 
-// Reads in 64 KiB pieces, as a document loader or image decoder would.
-int64_t DecompressOurs(const Bytes& compressed, Bytes& out)
+// Reads in 64 KiB pieces, as a document loader or image decoder would. The memory block is seekable and
+// read ahead; bytewise puts a forwarding stream in between, which the decoder reads a byte at a time (as
+// it does the PNG reader's chunk stream).
+int64_t DecompressOurs(const Bytes& compressed, Bytes& out, bool bytewise)
 {
-  TMemBlockStream in(compressed.data(), static_cast<int64_t>(compressed.size()));
-  TDeflateStream inflater(&in, TDeflateStream::Decompress);
+  TMemBlockStream block(compressed.data(), static_cast<int64_t>(compressed.size()));
+  TBufferedStream forwarder(&block, 0, 0);
+  TDeflateStream inflater(bytewise ? static_cast<TBaseStream*>(&forwarder) : &block, TDeflateStream::Decompress);
   inflater.SetStrict(false);
   int64_t total = 0;
   while (const int64_t n = inflater.Read(out.data(), static_cast<int64_t>(out.size()))) total += n;
@@ -140,31 +144,33 @@ std::vector<TInput>& Inputs()
   return inputs;
 }
 
+template <class Work>
+void Register(const std::string& name, int64_t bytes, Work work)
+{
+  benchmark::RegisterBenchmark(name.c_str(), [bytes, work](benchmark::State& state) {
+    Bytes out(65536);
+    for (auto _ : state) work(state, out);
+    state.SetBytesProcessed(state.iterations() * bytes);
+  })->Unit(benchmark::kMillisecond);
+}
+
 void RegisterBenchmarks()
 {
   for (TInput& input : Inputs()) {
     const int64_t size = static_cast<int64_t>(input.data.size());
-    benchmark::RegisterBenchmark(("Deflate" + input.name + "/ours").c_str(), [&input, size](benchmark::State& state) {
-      for (auto _ : state) benchmark::DoNotOptimize(CompressOurs(input.data).size());
-      state.SetBytesProcessed(state.iterations() * size);
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("Deflate" + input.name + "/reference").c_str(), [&input, size](benchmark::State& state) {
-      for (auto _ : state) benchmark::DoNotOptimize(CompressZlib(input.data).size());
-      state.SetBytesProcessed(state.iterations() * size);
-    })->Unit(benchmark::kMillisecond);
-    // Both decoders read the same data, zlib's.
-    benchmark::RegisterBenchmark(("Inflate" + input.name + "/ours").c_str(), [&input, size](benchmark::State& state) {
-      Bytes out(65536);
-      for (auto _ : state)
-        if (DecompressOurs(input.zlibCompressed, out) != size) state.SkipWithError("wrong size");
-      state.SetBytesProcessed(state.iterations() * size);
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("Inflate" + input.name + "/reference").c_str(), [&input, size](benchmark::State& state) {
-      Bytes out(65536);
-      for (auto _ : state)
-        if (DecompressZlib(input.zlibCompressed, out) != size) state.SkipWithError("wrong size");
-      state.SetBytesProcessed(state.iterations() * size);
-    })->Unit(benchmark::kMillisecond);
+    Register("Deflate" + input.name + "/ours", size,
+             [&input](benchmark::State&, Bytes&) { benchmark::DoNotOptimize(CompressOurs(input.data).size()); });
+    Register("Deflate" + input.name + "/reference", size,
+             [&input](benchmark::State&, Bytes&) { benchmark::DoNotOptimize(CompressZlib(input.data).size()); });
+    // All decoders read the same data, zlib's.
+    for (bool bytewise : {false, true})
+      Register("Inflate" + input.name + (bytewise ? "/ours-bytewise" : "/ours"), size,
+               [&input, size, bytewise](benchmark::State& state, Bytes& out) {
+                 if (DecompressOurs(input.zlibCompressed, out, bytewise) != size) state.SkipWithError("wrong size");
+               });
+    Register("Inflate" + input.name + "/reference", size, [&input, size](benchmark::State& state, Bytes& out) {
+      if (DecompressZlib(input.zlibCompressed, out) != size) state.SkipWithError("wrong size");
+    });
   }
 }
 
@@ -192,16 +198,18 @@ int main(int argc, char** argv)
   ThroughputReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const auto& rates = reporter.megabytesPerSecond;
-  std::printf("\n%-7s %9s | %-26s | %-26s | %-30s\n", "input", "bytes", "compress MB/s ours/zlib-6",
-              "inflate MB/s ours/zlib", "compressed bytes ours/zlib-6");
+  std::printf("\n%-7s %9s | %-26s | %-26s | %-16s | %-30s\n", "input", "bytes", "compress MB/s ours/zlib-6",
+              "inflate MB/s ours/zlib", "bytewise/zlib", "compressed bytes ours/zlib-6");
   for (const TInput& input : Inputs()) {
     auto rate = [&](const std::string& name) { return rates.count(name) ? rates.at(name) : 0.0; };
     const double deflateOurs = rate("Deflate" + input.name + "/ours"), deflateZlib = rate("Deflate" + input.name + "/reference");
     const double inflateOurs = rate("Inflate" + input.name + "/ours"), inflateZlib = rate("Inflate" + input.name + "/reference");
-    std::printf("%-7s %9zu | %6.1f / %6.1f = %5.2fx | %6.1f / %6.1f = %5.2fx | %8zu / %8zu = %5.3f\n",
-                input.name.c_str(), input.data.size(), deflateOurs, deflateZlib,
-                deflateZlib > 0 ? deflateOurs / deflateZlib : 0.0, inflateOurs, inflateZlib,
-                inflateZlib > 0 ? inflateOurs / inflateZlib : 0.0, input.oursCompressed.size(),
+    const double inflateBytewise = rate("Inflate" + input.name + "/ours-bytewise");
+    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    std::printf("%-7s %9zu | %6.1f / %6.1f = %5.2fx | %6.1f / %6.1f = %5.2fx | %6.1f = %5.2fx | %8zu / %8zu = %5.3f\n",
+                input.name.c_str(), input.data.size(), deflateOurs, deflateZlib, ratio(deflateOurs, deflateZlib),
+                inflateOurs, inflateZlib, ratio(inflateOurs, inflateZlib), inflateBytewise,
+                ratio(inflateBytewise, inflateZlib), input.oursCompressed.size(),
                 input.zlibCompressed.size(), double(input.oursCompressed.size()) / double(input.zlibCompressed.size()));
   }
   benchmark::Shutdown();

@@ -16,48 +16,26 @@ namespace {
 using test::Bytes;
 using namespace deflate;
 
-class TReferenceWriter {
-public:
-  void Bits(uint32_t value, int count)
-  {
-    for (int i = 0; i < count; ++i) Bit((value >> i) & 1);
-  }
-  void Code(uint32_t code, int length)
-  {
-    for (int i = length - 1; i >= 0; --i) Bit((code >> i) & 1);
-  }
-  // The fixed literal/length code of RFC 1951, section 3.2.6.
-  void LitLen(int symbol)
-  {
-    if (symbol < 144) Code(0x30 + symbol, 8);
-    else if (symbol < 256) Code(0x190 + symbol - 144, 9);
-    else if (symbol < 280) Code(symbol - 256, 7);
-    else Code(0xC0 + symbol - 280, 8);
-  }
-  void Match(int length, int distance)
-  {
-    int s = 28;
-    while (LengthBase[s] > length) --s;
-    LitLen(257 + s);
-    Bits(length - LengthBase[s], LengthExtra[s]);
-    int d = 29;
-    while (DistBase[d] > distance) --d;
-    Code(d, 5);
-    Bits(distance - DistBase[d], DistExtra[d]);
-  }
-  Bytes data;
+// The fixed literal/length code of RFC 1951, section 3.2.6.
+void WriteFixedLitLen(test::TBitWriter& out, int symbol)
+{
+  if (symbol < 144) out.Code(0x30 + symbol, 8);
+  else if (symbol < 256) out.Code(0x190 + symbol - 144, 9);
+  else if (symbol < 280) out.Code(symbol - 256, 7);
+  else out.Code(0xC0 + symbol - 280, 8);
+}
 
-private:
-  void Bit(uint32_t bit)
-  {
-    if (used == 8) {
-      data.push_back(0);
-      used = 0;
-    }
-    data.back() |= static_cast<uint8_t>(bit << used++);
-  }
-  int used = 8;
-};
+void WriteFixedMatch(test::TBitWriter& out, int length, int distance)
+{
+  int s = 28;
+  while (LengthBase[s] > length) --s;
+  WriteFixedLitLen(out, 257 + s);
+  out.Bits(length - LengthBase[s], LengthExtra[s]);
+  int d = 29;
+  while (DistBase[d] > distance) --d;
+  out.Code(d, 5);
+  out.Bits(distance - DistBase[d], DistExtra[d]);
+}
 
 Bytes ReferenceFixedEncoding(const Bytes& input)
 {
@@ -74,7 +52,7 @@ Bytes ReferenceFixedEncoding(const Bytes& input)
     bucket.positions[bucket.counter++ % 64] = position;
   };
 
-  TReferenceWriter out;
+  test::TBitWriter out;
   // Input of 258 bytes or more opens a block before the stream finishes; finishing then adds an empty
   // final block. Shorter input goes into the final block at once.
   const bool separateFinalBlock = size > 257;
@@ -100,16 +78,16 @@ Bytes ReferenceFixedEncoding(const Bytes& input)
       }
     }
     const int step = best >= 3 ? best : 1;
-    if (best >= 3) out.Match(best, static_cast<int>(bestDistance));
-    else out.LitLen(input[p]);
+    if (best >= 3) WriteFixedMatch(out, best, static_cast<int>(bestDistance));
+    else WriteFixedLitLen(out, input[p]);
     for (int k = 0; k < step; ++k) consume(p + k);
     p += step;
   }
-  out.LitLen(256);
+  WriteFixedLitLen(out, 256);
   if (separateFinalBlock) {
     out.Bits(1, 1);
     out.Bits(1, 2);
-    out.LitLen(256);
+    WriteFixedLitLen(out, 256);
   }
   return out.data;
 }

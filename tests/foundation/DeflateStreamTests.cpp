@@ -10,40 +10,6 @@ namespace {
 
 using test::Bytes;
 
-// Builds DEFLATE data by hand, field by field.
-class TBitWriter {
-public:
-  // A field packed least significant bit first (lengths, extra bits, header fields).
-  TBitWriter& Bits(uint32_t value, int count)
-  {
-    for (int i = 0; i < count; ++i) Bit((value >> i) & 1);
-    return *this;
-  }
-  // A Huffman code, packed most significant bit first.
-  TBitWriter& Code(uint32_t code, int length)
-  {
-    for (int i = length - 1; i >= 0; --i) Bit((code >> i) & 1);
-    return *this;
-  }
-  TBitWriter& Align()
-  {
-    used = 8;
-    return *this;
-  }
-  Bytes data;
-
-private:
-  void Bit(uint32_t bit)
-  {
-    if (used == 8) {
-      data.push_back(0);
-      used = 0;
-    }
-    data.back() |= static_cast<uint8_t>(bit << used++);
-  }
-  int used = 8;
-};
-
 std::string ErrorOf(const Bytes& compressed, size_t readSize)
 {
   try {
@@ -56,9 +22,9 @@ std::string ErrorOf(const Bytes& compressed, size_t readSize)
 
 // The header of a dynamic block whose code-length code gives symbols 18 "0", 0 "10" and 1 "11": enough
 // to send 256 zero lengths (two 18s), then the lengths that follow.
-TBitWriter DynamicHeader(int hlitValue, int hdistValue)
+test::TBitWriter DynamicHeader(int hlitValue, int hdistValue)
 {
-  TBitWriter w;
+  test::TBitWriter w;
   w.Bits(1, 1).Bits(2, 2);                     // BFINAL, BTYPE dynamic
   w.Bits(hlitValue, 5).Bits(hdistValue, 5);    // HLIT - 257, HDIST - 1
   w.Bits(14, 4);                               // HCLEN - 4: lengths up to symbol 1, the 18th in order
@@ -77,33 +43,33 @@ TEST(DeflateDecoder, RaisesOnCorruptData)
     std::string error;
   };
   std::vector<TCase> cases;
-  cases.push_back({"block type 3", TBitWriter().Bits(1, 1).Bits(3, 2).data, 1, corrupt});
+  cases.push_back({"block type 3", test::TBitWriter().Bits(1, 1).Bits(3, 2).data, 1, corrupt});
   cases.push_back({"stored NLEN not the complement",
-                   TBitWriter().Bits(1, 1).Bits(0, 2).Align().Bits(5, 16).Bits(0xFFFF ^ 4, 16).data, 5, corrupt});
+                   test::TBitWriter().Bits(1, 1).Bits(0, 2).Align().Bits(5, 16).Bits(0xFFFF ^ 4, 16).data, 5, corrupt});
   // Fixed code: symbols 280..287 are the 8-bit codes 11000000 + (symbol - 280).
-  cases.push_back({"literal/length symbol 286", TBitWriter().Bits(1, 1).Bits(1, 2).Code(0xC6, 8).data, 1, corrupt});
+  cases.push_back({"literal/length symbol 286", test::TBitWriter().Bits(1, 1).Bits(1, 2).Code(0xC6, 8).data, 1, corrupt});
   // A literal, then length 3 (symbol 257, 7-bit code 0000001) with distance symbol 30 (5-bit code 11110).
   cases.push_back({"distance symbol 30",
-                   TBitWriter().Bits(1, 1).Bits(1, 2).Code(0x30 + 'x', 8).Code(1, 7).Code(30, 5).data, 4, corrupt});
+                   test::TBitWriter().Bits(1, 1).Bits(1, 2).Code(0x30 + 'x', 8).Code(1, 7).Code(30, 5).data, 4, corrupt});
   // A literal, then length 3 at distance 2 (symbol 1): one byte of history only.
   cases.push_back({"distance before the first byte",
-                   TBitWriter().Bits(1, 1).Bits(1, 2).Code(0x30 + 'x', 8).Code(1, 7).Code(1, 5).data, 4, corrupt});
+                   test::TBitWriter().Bits(1, 1).Bits(1, 2).Code(0x30 + 'x', 8).Code(1, 7).Code(1, 5).data, 4, corrupt});
   cases.push_back({"HLIT 287", DynamicHeader(30, 0).data, 1, corrupt});
   cases.push_back({"HDIST 31", DynamicHeader(0, 30).data, 1, corrupt});
   {
-    TBitWriter w;
+    test::TBitWriter w;
     w.Bits(1, 1).Bits(2, 2).Bits(0, 5).Bits(0, 5).Bits(0, 4);
     for (int i = 0; i < 3; ++i) w.Bits(1, 3); // 16, 17 and 18 all of length 1
     w.Bits(0, 3);
     cases.push_back({"over-subscribed code-length code", w.data, 1, corrupt});
   }
   {
-    TBitWriter w = DynamicHeader(0, 0);
+    test::TBitWriter w = DynamicHeader(0, 0);
     w.Code(0, 1).Bits(127, 7).Code(0, 1).Bits(127, 7); // 138 + 138 zeros of 258 lengths
     cases.push_back({"repeat past HLIT + HDIST", w.data, 1, corrupt});
   }
   {
-    TBitWriter w;
+    test::TBitWriter w;
     w.Bits(1, 1).Bits(2, 2).Bits(0, 5).Bits(0, 5).Bits(0, 4);
     const int lengths[4] = {1, 0, 0, 0}; // only symbol 16, "0"
     for (int length : lengths) w.Bits(length, 3);
@@ -112,10 +78,10 @@ TEST(DeflateDecoder, RaisesOnCorruptData)
   }
   {
     // Only the end-of-block code, "0", and no distance codes; the data then sends "1", which starts no code.
-    TBitWriter w = DynamicHeader(0, 0);
+    test::TBitWriter w = DynamicHeader(0, 0);
     w.Code(0, 1).Bits(127, 7).Code(0, 1).Bits(107, 7); // 256 zeros
     w.Code(3, 2).Code(2, 2);                           // length 1 for symbol 256, length 0 for distance 0
-    TBitWriter valid = w;
+    test::TBitWriter valid = w;
     valid.Code(0, 1);
     cases.push_back({"undefined code: control, the same block ending at once", valid.data, 0, "no error"});
     w.Code(1, 1);
@@ -238,7 +204,7 @@ TEST(DeflateStream, RunOfOneByteIsMatchesAtDistanceTwo)
   // once its second byte is consumed.
   constexpr int matches = 40;
   const Bytes data(2 + 258 * matches, 'a');
-  TBitWriter expected;
+  test::TBitWriter expected;
   expected.Bits(0, 1).Bits(1, 2);                       // not final, fixed
   expected.Code(0x30 + 'a', 8).Code(0x30 + 'a', 8);     // literals: 8-bit codes 00110000 + byte
   for (int i = 0; i < matches; ++i) expected.Code(0xC5, 8).Code(1, 5); // length 258 (285), distance 2 (1)

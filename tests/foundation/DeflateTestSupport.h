@@ -54,6 +54,40 @@ inline Bytes MixedSample(size_t size, uint32_t seed = 3)
   return out;
 }
 
+// Builds DEFLATE data by hand, field by field.
+class TBitWriter {
+public:
+  // A field packed least significant bit first (lengths, extra bits, header fields).
+  TBitWriter& Bits(uint32_t value, int count)
+  {
+    for (int i = 0; i < count; ++i) Bit((value >> i) & 1);
+    return *this;
+  }
+  // A Huffman code, packed most significant bit first.
+  TBitWriter& Code(uint32_t code, int length)
+  {
+    for (int i = length - 1; i >= 0; --i) Bit((code >> i) & 1);
+    return *this;
+  }
+  TBitWriter& Align()
+  {
+    used = 8;
+    return *this;
+  }
+  Bytes data;
+
+private:
+  void Bit(uint32_t bit)
+  {
+    if (used == 8) {
+      data.push_back(0);
+      used = 0;
+    }
+    data.back() |= static_cast<uint8_t>(bit << used++);
+  }
+  int used = 8;
+};
+
 inline Bytes ReadAll(TMemStream& stream)
 {
   Bytes out(static_cast<size_t>(stream.GetSize()));
