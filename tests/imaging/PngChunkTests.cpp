@@ -168,29 +168,40 @@ TEST(PngChunks, SkippedChunksAndEarlyEndsStillLoad)
 
 TEST(PngChunks, ImageDataSplitAnywhereDecodesTheSame)
 {
-  const std::vector<TChunk> chunks = Chunks();
-  const size_t size = testing::IdatPayload(chunks).size();
-  struct Case {
-    const char* what;
-    std::vector<size_t> cuts;
-  };
-  const Case cases[] = {
-    {"one chunk", {}},
-    {"inside the zlib header", {1}},
-    {"empty chunks", {2, 2, 2, 40}},
-    {"trailer alone in the last chunk", {size - 4}},
-    {"trailer split over two chunks", {size - 2}},
-    {"trailer split over three chunks", {size - 3, size - 1}},
-    {"deflate data ends in an earlier chunk than the trailer", {size - 5, size - 4}},
-    {"one byte a chunk at the end", {size - 6, size - 5, size - 4, size - 3, size - 2, size - 1}},
-  };
-  TLinearBitmap reference;
-  Decode(testing::JoinChunks(chunks), reference);
-  for (const Case& c : cases) {
-    TLinearBitmap bitmap;
-    ASSERT_NO_THROW(Decode(testing::JoinChunks(testing::ResplitIdat(chunks, c.cuts)), bitmap)) << c.what;
-    ASSERT_EQ(bitmap.Size(), reference.Size());
-    EXPECT_EQ(0, std::memcmp(bitmap.Data(), reference.Data(), size_t(reference.Size()))) << c.what;
+  // The small picture's rows are read a few bytes at a time; the wide one's rows are long enough for the
+  // decompressor to read ahead and give back bytes, also across chunk and block boundaries.
+  // Gradients with two bits of noise: Huffman-coded, not stored, so the decompressor reads ahead.
+  testing::TRawPng wide = testing::RandomPicture(301, 150, 2, 8, 0, 43);
+  for (uint32_t y = 0; y < wide.Height; ++y)
+    for (size_t i = 0; i < wide.Rows[y].size(); ++i) wide.Rows[y][i] = uint8_t(i / 3 + y + (wide.Rows[y][i] & 3));
+  for (const std::vector<TChunk>& chunks : {Chunks(), testing::SplitChunks(testing::EncodeWithLibpng(wide, 1 << 20))}) {
+    const size_t size = testing::IdatPayload(chunks).size();
+    std::vector<size_t> every97;
+    for (size_t cut = 97; cut < size; cut += 97) every97.push_back(cut);
+    struct Case {
+      const char* what;
+      std::vector<size_t> cuts;
+    };
+    const Case cases[] = {
+      {"one chunk", {}},
+      {"inside the zlib header", {1}},
+      {"empty chunks", {2, 2, 2, 40}},
+      {"every 97 bytes", every97},
+      {"trailer alone in the last chunk", {size - 4}},
+      {"trailer split over two chunks", {size - 2}},
+      {"trailer split over three chunks", {size - 3, size - 1}},
+      {"deflate data ends in an earlier chunk than the trailer", {size - 5, size - 4}},
+      {"one byte a chunk at the end", {size - 6, size - 5, size - 4, size - 3, size - 2, size - 1}},
+    };
+    TLinearBitmap reference;
+    Decode(testing::JoinChunks(testing::ResplitIdat(chunks, {})), reference);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.what << ", " << size << " bytes of image data");
+      TLinearBitmap bitmap;
+      ASSERT_NO_THROW(Decode(testing::JoinChunks(testing::ResplitIdat(chunks, c.cuts)), bitmap));
+      ASSERT_EQ(bitmap.Size(), reference.Size());
+      EXPECT_EQ(0, std::memcmp(bitmap.Data(), reference.Data(), size_t(reference.Size())));
+    }
   }
 }
 
