@@ -6,8 +6,29 @@
 #include "model/FileVersions.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace vt {
+
+namespace {
+
+// The four int32 of a stored rectangle in one transfer: a record is read field by field, so this saves three
+// stream calls for every object.
+static_assert(sizeof(TRect) == 16 && std::endian::native == std::endian::little, "stored as 4 x int32 LE");
+
+void WriteBounds(TBaseStream& stream, const TRect& r)
+{
+  stream.Write(&r, sizeof r);
+}
+
+TRect ReadBounds(TBaseStream& stream)
+{
+  TRect r;
+  stream.Read(&r, sizeof r);
+  return r;
+}
+
+} // namespace
 
 TBaseObject::~TBaseObject()
 {
@@ -58,20 +79,14 @@ void TBaseObject::RaiseInvalidProperty(int id) const
 void TBaseObject::SaveToStream(TBaseStream& stream)
 {
   WriteShortString(Name, stream);
-  WriteValue<int32_t>(stream, Bounds.Left);
-  WriteValue<int32_t>(stream, Bounds.Top);
-  WriteValue<int32_t>(stream, Bounds.Right);
-  WriteValue<int32_t>(stream, Bounds.Bottom);
+  WriteBounds(stream, Bounds);
   WriteValue<uint8_t>(stream, Anchors);
 }
 
 void TBaseObject::LoadVersioned(TBaseStream& stream, int version)
 {
   Name = ReadShortString(stream);
-  Bounds.Left = ReadValue<int32_t>(stream);
-  Bounds.Top = ReadValue<int32_t>(stream);
-  Bounds.Right = ReadValue<int32_t>(stream);
-  Bounds.Bottom = ReadValue<int32_t>(stream);
+  Bounds = ReadBounds(stream);
   Anchors = version >= fvObjectAnchors ? ReadValue<uint8_t>(stream) : 0;
 }
 

@@ -56,35 +56,23 @@ void TBaseObject::MoveHandle(int32_t dx, int32_t dy, TPoint& delta, uint32_t fla
     delta = {SaturatedInt32(moveX), SaturatedInt32(moveY)};
     ShiftRect(b, delta.X, delta.Y);
   } else if (handle >= hdTopLeft && handle <= hdRightMiddle) {
-    // An edge never passes the opposite one. Resizing about the centre moves both edges, so there the moved
-    // edge stops at the centre, which keeps the rectangle ordered.
+    // An edge moves to its snapped place but never past the opposite edge. Resizing about the centre moves
+    // the opposite edge back by as much, so there an edge stops at the centre, which keeps the rectangle
+    // ordered. A leading edge (left, top) is limited from above, a trailing one from below.
     const bool fromCenter = flags & mfResizeFromCenter;
-    const int64_t halfWidth = (int64_t(b.Right) - b.Left) / 2, halfHeight = (int64_t(b.Bottom) - b.Top) / 2;
+    const auto moveEdge = [fromCenter](int32_t& edge, int32_t& opposite, int64_t target, bool leading) {
+      const int64_t limit = fromCenter ? edge + (int64_t(opposite) - edge) / 2 : opposite;
+      const int64_t moved = leading ? std::min(target, limit) : std::max(target, limit);
+      const int32_t distance = SaturatedInt32(moved - edge);
+      edge = SaturatedInt32(moved);
+      if (fromCenter) opposite = SaturatedInt32(int64_t(opposite) - distance);
+      return distance;
+    };
     delta = {0, 0};
-    if (MovesLeft(handle)) {
-      const int64_t left = std::min<int64_t>(snapX(b.Left), fromCenter ? b.Left + halfWidth : b.Right);
-      delta.X = SaturatedInt32(left - b.Left);
-      b.Left = SaturatedInt32(left);
-      if (fromCenter) b.Right = SaturatedInt32(int64_t(b.Right) - delta.X);
-    }
-    if (MovesRight(handle)) {
-      const int64_t right = std::max<int64_t>(snapX(b.Right), fromCenter ? b.Right - halfWidth : b.Left);
-      delta.X = SaturatedInt32(right - b.Right);
-      b.Right = SaturatedInt32(right);
-      if (fromCenter) b.Left = SaturatedInt32(int64_t(b.Left) - delta.X);
-    }
-    if (MovesTop(handle)) {
-      const int64_t top = std::min<int64_t>(snapY(b.Top), fromCenter ? b.Top + halfHeight : b.Bottom);
-      delta.Y = SaturatedInt32(top - b.Top);
-      b.Top = SaturatedInt32(top);
-      if (fromCenter) b.Bottom = SaturatedInt32(int64_t(b.Bottom) - delta.Y);
-    }
-    if (MovesBottom(handle)) {
-      const int64_t bottom = std::max<int64_t>(snapY(b.Bottom), fromCenter ? b.Bottom - halfHeight : b.Top);
-      delta.Y = SaturatedInt32(bottom - b.Bottom);
-      b.Bottom = SaturatedInt32(bottom);
-      if (fromCenter) b.Top = SaturatedInt32(int64_t(b.Top) - delta.Y);
-    }
+    if (MovesLeft(handle)) delta.X = moveEdge(b.Left, b.Right, snapX(b.Left), true);
+    if (MovesRight(handle)) delta.X = moveEdge(b.Right, b.Left, snapX(b.Right), false);
+    if (MovesTop(handle)) delta.Y = moveEdge(b.Top, b.Bottom, snapY(b.Top), true);
+    if (MovesBottom(handle)) delta.Y = moveEdge(b.Bottom, b.Top, snapY(b.Bottom), false);
   } else {
     ShiftRect(b, dx, dy);
     delta = {dx, dy};

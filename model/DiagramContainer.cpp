@@ -1,5 +1,6 @@
 #include "model/DiagramContainer.h"
 
+#include "foundation/BufferedStream.h"
 #include "foundation/Deflate.h"
 #include "model/DocumentFile.h"
 #include "model/FileVersions.h"
@@ -65,8 +66,11 @@ void TDiagramContainer::LoadFromStream(TBaseStream& stream)
   const int version = ReadFileHeader(stream, DocumentSignature, "Invalid diagram");
   TDiagramContainer fresh;
   {
+    // The records are read field by field; the buffer turns those small reads into large ones from the
+    // decompressor.
     TDeflateStream decompressor(&stream, TDeflateStream::Decompress);
-    fresh.LoadBody(decompressor, version);
+    TBufferedStream buffered(&decompressor, -1, 0);
+    fresh.LoadBody(buffered, version);
   }
   TakeContents(fresh);
   FileVersion = version;

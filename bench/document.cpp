@@ -1,0 +1,276 @@
+// Saving and loading a document of 50,000 objects, and how the time splits between DEFLATE and the model.
+//
+// The document cycles through the twelve stored classes; a class that this build does not contain yet is
+// stood in for by a sample shape (name, rectangle, anchors, line and fill, a short text), so the document
+// gains the real classes as they land. Each direction is measured three ways on the same bytes: the whole
+// file, the model alone on the uncompressed body (object records through a memory stream), and DEFLATE alone
+// on that body. The summary prints model and DEFLATE time per load and save, and their ratio: the model's
+// own work should cost less than the DEFLATE work.
+#include "foundation/BufferedStream.h"
+#include "foundation/Deflate.h"
+#include "foundation/MemStream.h"
+#include "model/DiagramContainer.h"
+#include "model/ObjectFactory.h"
+#include "model/PropertyObject.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace vt;
+
+constexpr int ObjectCount = 50000;
+
+class TSampleShape : public TBaseObject {
+public:
+  explicit TSampleShape(int tag) : tag(tag) {}
+
+  int32_t LineWidth = 0;
+  uint32_t LineColor = 0, FillColor = 0;
+  std::string Text;
+
+  const char* ClassName() const override { return "TSampleShape"; }
+  uint32_t GetPropertyMask() const override
+  {
+    return BaseObjectMask | PropertyBit(piLineWidth) | PropertyBit(piLineColor) | PropertyBit(piFillColor) |
+           PropertyBit(piText);
+  }
+  TPropertyValue GetProperty(int id) const override
+  {
+    switch (id) {
+    case piLineWidth: return TPropertyValue::Integer(LineWidth);
+    case piLineColor: return TPropertyValue::Integer(int32_t(LineColor));
+    case piFillColor: return TPropertyValue::Integer(int32_t(FillColor));
+    case piText: return TPropertyValue::Text(Text);
+    default: return TBaseObject::GetProperty(id);
+    }
+  }
+  void SetProperty(int id, const TPropertyValue& value) override
+  {
+    switch (id) {
+    case piLineWidth: LineWidth = value.AsInteger(); break;
+    case piLineColor: LineColor = uint32_t(value.AsInteger()); break;
+    case piFillColor: FillColor = uint32_t(value.AsInteger()); break;
+    case piText: Text = value.AsText(); break;
+    default: TBaseObject::SetProperty(id, value);
+    }
+  }
+  std::unique_ptr<TBaseObject> CreateFrom(const TBaseObject*) const override
+  {
+    return std::make_unique<TSampleShape>(tag);
+  }
+  std::unique_ptr<TBaseObject> Clone() const override { return std::make_unique<TSampleShape>(tag); }
+  int TypeTag() const override { return tag; }
+  void SaveToStream(TBaseStream& stream) override
+  {
+    TBaseObject::SaveToStream(stream);
+    WriteValue<int32_t>(stream, LineWidth);
+    WriteValue<uint32_t>(stream, LineColor);
+    WriteValue<uint32_t>(stream, FillColor);
+    WriteLongString(Text, stream);
+  }
+  void LoadVersioned(TBaseStream& stream, int version) override
+  {
+    TBaseObject::LoadVersioned(stream, version);
+    LineWidth = ReadValue<int32_t>(stream);
+    LineColor = ReadValue<uint32_t>(stream);
+    FillColor = ReadValue<uint32_t>(stream);
+    Text = ReadLongString(stream);
+  }
+
+private:
+  int tag;
+};
+
+template <int Tag>
+std::unique_ptr<TBaseObject> MakeSample()
+{
+  return std::make_unique<TSampleShape>(Tag);
+}
+
+template <int... Tags>
+void RegisterSamples(std::integer_sequence<int, Tags...>)
+{
+  ((FindObjectFactory(Tags + 1) ? void() : void(SetObjectFactory(Tags + 1, MakeSample<Tags + 1>))), ...);
+}
+
+// 50,000 objects on 10 pages of 5,000, styled through the property holder the editor uses for new objects.
+std::unique_ptr<TDiagramContainer> MakeDocument()
+{
+  auto doc = std::make_unique<TDiagramContainer>();
+  while (doc->Count() < 10) {
+    auto page = std::make_unique<TDiagramPage>();
+    page->Reset(nullptr);
+    doc->Add(std::move(page));
+  }
+  doc->Delete(0);
+  TPropertyObject style;
+  style.SetProperty(piLineWidth, TPropertyValue::Integer(666));
+  style.SetProperty(piLineColor, TPropertyValue::Integer(0x000000));
+  style.SetProperty(piFillColor, TPropertyValue::Integer(0xFFFFFF));
+  for (int i = 0; i < ObjectCount; ++i) {
+    std::unique_ptr<TBaseObject> obj = CreateObjectOfTag(i % ObjectTypeCount + 1);
+    style.SetProperty(piName, TPropertyValue::Text("Object " + std::to_string(i)));
+    style.SetProperty(piText, TPropertyValue::Text("Step " + std::to_string(i) + ": check the \\binput\\b"));
+    obj->Assign(style);
+    const int32_t x = (i % 50) * 10080, y = (i / 50 % 100) * 7560;
+    obj->Bounds = {x, y, x + 7560, y + 5040};
+    TDiagramLayer& layer = *(*(*doc)[i / 5000])[0];
+    layer.AddObject(std::move(obj));
+  }
+  return doc;
+}
+
+std::vector<uint8_t> Contents(TMemStream& stream)
+{
+  std::vector<uint8_t> bytes(static_cast<size_t>(stream.GetSize()));
+  stream.Seek(0);
+  stream.Read(bytes.data(), static_cast<int64_t>(bytes.size()));
+  return bytes;
+}
+
+struct TSamples {
+  std::unique_ptr<TDiagramContainer> doc;
+  std::vector<uint8_t> file, body, compressedBody;
+};
+
+const TSamples& Samples()
+{
+  static const TSamples samples = [] {
+    RegisterSamples(std::make_integer_sequence<int, ObjectTypeCount>());
+    TSamples s;
+    s.doc = MakeDocument();
+    TMemStream file, body;
+    s.doc->SaveToStream(file);
+    s.doc->SaveBody(body);
+    s.file = Contents(file);
+    s.body = Contents(body);
+    s.compressedBody.assign(s.file.begin() + 6, s.file.end());
+    return s;
+  }();
+  return samples;
+}
+
+void SaveFile(benchmark::State& state)
+{
+  for (auto _ : state) {
+    TMemStream out;
+    Samples().doc->SaveToStream(out);
+    benchmark::DoNotOptimize(out.GetSize());
+  }
+}
+
+void SaveModel(benchmark::State& state)
+{
+  for (auto _ : state) {
+    TMemStream out;
+    Samples().doc->SaveBody(out);
+    benchmark::DoNotOptimize(out.GetSize());
+  }
+}
+
+void SaveDeflate(benchmark::State& state)
+{
+  const std::vector<uint8_t>& body = Samples().body;
+  for (auto _ : state) {
+    TMemStream out;
+    TDeflateStream compressor(&out, TDeflateStream::Compress);
+    compressor.Write(body.data(), static_cast<int64_t>(body.size()));
+    compressor.Finish();
+    benchmark::DoNotOptimize(out.GetSize());
+  }
+}
+
+// Freeing the loaded document is not part of loading it.
+void FreeUntimed(benchmark::State& state, std::unique_ptr<TDiagramContainer> doc)
+{
+  state.PauseTiming();
+  doc.reset();
+  state.ResumeTiming();
+}
+
+void LoadFile(benchmark::State& state)
+{
+  const std::vector<uint8_t>& file = Samples().file;
+  for (auto _ : state) {
+    TMemBlockStream in(file.data(), static_cast<int64_t>(file.size()));
+    auto doc = std::make_unique<TDiagramContainer>();
+    doc->LoadFromStream(in);
+    benchmark::DoNotOptimize(doc->Count());
+    FreeUntimed(state, std::move(doc));
+  }
+}
+
+void LoadModel(benchmark::State& state)
+{
+  const std::vector<uint8_t>& body = Samples().body;
+  for (auto _ : state) {
+    // Through the same read buffer as a file load, so only the decompressor is missing.
+    TMemBlockStream in(body.data(), static_cast<int64_t>(body.size()));
+    TBufferedStream buffered(&in, -1, 0);
+    auto doc = std::make_unique<TDiagramContainer>();
+    doc->LoadBody(buffered, CurrentFileVersion);
+    benchmark::DoNotOptimize(doc->Count());
+    FreeUntimed(state, std::move(doc));
+  }
+}
+
+void LoadDeflate(benchmark::State& state)
+{
+  const std::vector<uint8_t>& compressed = Samples().compressedBody;
+  const int64_t size = static_cast<int64_t>(Samples().body.size());
+  std::vector<uint8_t> out(static_cast<size_t>(size));
+  for (auto _ : state) {
+    TMemBlockStream in(compressed.data(), static_cast<int64_t>(compressed.size()));
+    TDeflateStream decompressor(&in, TDeflateStream::Decompress);
+    decompressor.Read(out.data(), size);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
+class TSplitReporter : public benchmark::ConsoleReporter {
+public:
+  std::map<std::string, double> milliseconds;
+
+  void ReportRuns(const std::vector<Run>& runs) override
+  {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration) milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+  }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  benchmark::Initialize(&argc, argv);
+  const struct {
+    const char* name;
+    void (*function)(benchmark::State&);
+  } benchmarks[] = {{"SaveFile", SaveFile}, {"SaveModel", SaveModel}, {"SaveDeflate", SaveDeflate},
+                    {"LoadFile", LoadFile}, {"LoadModel", LoadModel}, {"LoadDeflate", LoadDeflate}};
+  for (const auto& b : benchmarks) benchmark::RegisterBenchmark(b.name, b.function)->Unit(benchmark::kMillisecond);
+  TSplitReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+
+  const TSamples& s = Samples();
+  std::printf("\n%d objects, body %zu bytes, file %zu bytes\n", ObjectCount, s.body.size(), s.file.size());
+  std::printf("%-5s %10s %10s %10s %18s\n", "", "file ms", "model ms", "DEFLATE ms", "model / DEFLATE");
+  for (const char* direction : {"Save", "Load"}) {
+    const auto ms = [&](const char* part) {
+      const auto it = reporter.milliseconds.find(std::string(direction) + part);
+      return it == reporter.milliseconds.end() ? 0.0 : it->second;
+    };
+    const double deflate = ms("Deflate");
+    std::printf("%-5s %10.1f %10.1f %10.1f %17.2fx\n", direction, ms("File"), ms("Model"), deflate,
+                deflate > 0 ? ms("Model") / deflate : 0.0);
+  }
+  benchmark::Shutdown();
+}
