@@ -20,6 +20,16 @@ void PrintUsage()
     "Arguments may start with \"-\" (\"-2^2\"); \"--\" is only needed before one that reads \"--help\".");
 }
 
+// Position 0 means the error has no place in the text.
+void PrintError(const vt::Exception& error, size_t position)
+{
+  std::fflush(stdout);  // keeps results and errors in order when both go to one place
+  if (position != 0)
+    std::fprintf(stderr, "error at position %zu: %s\n", position, error.what());
+  else
+    std::fprintf(stderr, "error: %s\n", error.what());
+}
+
 // Prints the value or the error; false on an error.
 bool EvaluateAndPrint(const std::string& text)
 {
@@ -27,12 +37,9 @@ bool EvaluateAndPrint(const std::string& text)
     std::printf("%.19Lg\n", vt::Evaluate(text));
     return true;
   } catch (const vt::EExpressionError& e) {
-    if (e.Position() != 0)
-      std::fprintf(stderr, "error at position %zu: %s\n", e.Position(), e.what());
-    else
-      std::fprintf(stderr, "error: %s\n", e.what());
+    PrintError(e, e.Position());
   } catch (const vt::Exception& e) {
-    std::fprintf(stderr, "error: %s\n", e.what());
+    PrintError(e, 0);
   }
   return false;
 }
