@@ -175,7 +175,7 @@ std::optional<TPoint> TQtCanvas::PixelShift() const
   return TPoint{static_cast<int32_t>(t.eDx), static_cast<int32_t>(t.eDy)};
 }
 
-TPixelArea TQtCanvas::VisibleArea() const
+TRect TQtCanvas::VisibleArea() const
 {
   const QPaintDevice* device = painter_->device();
   QRectF area = painter_->worldTransform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));

@@ -101,7 +101,7 @@ private:
   bool WritesOwnPixels() const { return !target_.IsEmpty() && clipIsRect_ && PixelShift().has_value(); }
   std::optional<TSavedPixel> SavePixel(TPoint logical) const;
   // The part of the logical plane that can show, with a pixel to spare on every side.
-  TPixelArea VisibleArea() const;
+  TRect VisibleArea() const;
   void PaintSpans(const std::vector<TPixelSpan>& spans, const TBrush& paint);
   void DrawOutlinedFigure(int32_t left, int32_t top, int32_t right, int32_t bottom, double cornerWidth,
                           double cornerHeight);

@@ -69,7 +69,7 @@ TRoundedShape TRoundedShape::Offset(double distance) const
 }
 
 void RasteriseFigure(int32_t l, int32_t t, int32_t r, int32_t b, double cornerWidth, double cornerHeight,
-                     int32_t penWidth, const TPixelArea& visible, TShapePixels& pixels)
+                     int32_t penWidth, const TRect& visible, TShapePixels& pixels)
 {
   pixels.Outline.clear();
   pixels.Interior.clear();

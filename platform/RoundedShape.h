@@ -11,6 +11,8 @@
 // the line through the centres of the outermost pixels.
 #pragma once
 
+#include "platform/Canvas.h"
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -42,14 +44,6 @@ private:
   double left_, top_, right_, bottom_, rx_, ry_;
 };
 
-// A rectangle of pixels, right and bottom exclusive.
-struct TPixelArea {
-  int32_t Left = 0;
-  int32_t Top = 0;
-  int32_t Right = 0;
-  int32_t Bottom = 0;
-};
-
 struct TShapePixels {
   std::vector<TPixelSpan> Outline;
   std::vector<TPixelSpan> Interior;
@@ -59,7 +53,7 @@ struct TShapePixels {
 // width (0 or 1: one pixel; a negative width means no pen and puts everything in the interior), as far
 // as it lies within Visible. The spans replace what Pixels held, reusing its storage.
 void RasteriseFigure(int32_t l, int32_t t, int32_t r, int32_t b, double cornerWidth, double cornerHeight,
-                     int32_t penWidth, const TPixelArea& visible, TShapePixels& pixels);
+                     int32_t penWidth, const TRect& visible, TShapePixels& pixels);
 
 // Keeps the pixels whose centres lie within the angle range, counter-clockwise on the screen from
 // startDegrees through sweepDegrees (0 < sweep <= 360), seen from (centreX, centreY).
