@@ -2,8 +2,11 @@
 // the IDAT data split at awkward places, and files that end early.
 #include "PngReference.h"
 
+#include "foundation/CRC32Stream.h"
 #include "foundation/Errors.h"
+#include "foundation/MemStream.h"
 #include "imaging/LinarBitmap.h"
+#include "imaging/PngIdatStream.h"
 #include "imaging/PngReader.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +206,35 @@ TEST(PngChunks, ImageDataSplitAnywhereDecodesTheSame)
       EXPECT_EQ(0, std::memcmp(bitmap.Data(), reference.Data(), size_t(reference.Size())));
     }
   }
+}
+
+TEST(PngIdatStream, GivesBackBytesAcrossBlockAndChunkBoundaries)
+{
+  // Two IDAT chunks of 40000 and 3 bytes, as they follow the first chunk's type, then IEND.
+  TBytes data(40003);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 7 + i / 256);
+  const std::vector<TChunk> chunks = {{"IDAT", TBytes(data.begin(), data.begin() + 40000)},
+                                      {"IDAT", TBytes(data.begin() + 40000, data.end())},
+                                      {"IEND", {}}};
+  const TBytes file = testing::JoinChunks(chunks);
+  TMemBlockStream source(file.data() + 16, int64_t(file.size() - 16));  // after signature, length, type
+  TCRC32Stream crc(&source);
+  TIDATStream idat(source, crc, 40000);
+
+  TBytes got(32770);
+  ASSERT_EQ(idat.Read(got.data(), 32770), 32770);  // two bytes into the second block
+  idat.Seek(32760);
+  ASSERT_EQ(idat.Read(got.data(), 20), 20);
+  EXPECT_EQ(TBytes(got.begin(), got.begin() + 20), TBytes(data.begin() + 32760, data.begin() + 32780));
+  EXPECT_THROW(idat.Seek(100), EInOutError) << "long gone";
+
+  TBytes rest(40003 - 32780);
+  ASSERT_EQ(idat.Read(rest.data(), int64_t(rest.size())), int64_t(rest.size()));  // into the second chunk
+  idat.Seek(39998);
+  ASSERT_EQ(idat.Read(got.data(), 5), 5);
+  EXPECT_EQ(TBytes(got.begin(), got.begin() + 5), TBytes(data.begin() + 39998, data.end()));
+  // Reading on meets IEND, which is not image data.
+  EXPECT_THROW(idat.Read(got.data(), 1), ELinearBitmap);
 }
 
 } // namespace
