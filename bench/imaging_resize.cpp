@@ -13,7 +13,6 @@
 #include <QImage>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <random>
 
@@ -24,7 +23,7 @@ using namespace vt;
 constexpr int SourceSize = 4096;
 constexpr int TargetSize = 3000;
 
-// Gradients with noise: smooth regions and detail, as a photograph has.
+// Pseudo-random bytes: the work of bilinear scaling does not depend on what the pixels show.
 const TLinearBitmap& SourcePicture()
 {
   static const TLinearBitmap picture = [] {
@@ -32,12 +31,7 @@ const TLinearBitmap& SourcePicture()
     std::mt19937 random(1);
     for (int y = 0; y < SourceSize; ++y) {
       uint8_t* row = bitmap.ScanLine(y);
-      for (int x = 0; x < SourceSize; ++x) {
-        const int noise = static_cast<int>(random() % 17) - 8;
-        row[3 * x] = static_cast<uint8_t>(std::clamp(x / 16 + noise, 0, 255));
-        row[3 * x + 1] = static_cast<uint8_t>(std::clamp(y / 16 + noise, 0, 255));
-        row[3 * x + 2] = static_cast<uint8_t>(std::clamp((x + y) / 32 + noise, 0, 255));
-      }
+      for (int i = 0; i < 3 * SourceSize; ++i) row[i] = static_cast<uint8_t>(random());
     }
     return bitmap;
   }();

@@ -3,8 +3,9 @@
 // Every target pixel is the weighted mean of the 2 x 2 source pixels around its sample position. The work
 // is separable: for each target row the two source rows, decoded to floats once and kept while the next
 // rows need them, are first blended into one row (a loop over contiguous memory that the compiler
-// vectorises), and each target pixel then blends two neighbours of that row. Column positions and weights are computed once per job and shared by all bands; row
-// positions come from the row index itself, so the result does not depend on how many bands there are.
+// vectorises), and each target pixel then blends two neighbours of that row. Column positions and weights
+// are computed once per job and shared by all bands; row positions come from the row index itself, so the
+// result does not depend on how many bands there are.
 //
 // The gamma jobs blend the Linear values of the pixels and encode the result through the tables.
 #include "render/BilinearResize.h"
