@@ -199,6 +199,7 @@ TEST_F(ConvertTool, FailuresWriteOneLineAndNothingElse)
   TBytes ellipse;
   ellipse.Short("").I32(10).I32(0).U8(0).U16(1).I32(1).I32(1).Short("").U16(1).I32(-1).U16(1).U8(3);
   const std::string missing = (dir / "missing.vtl").string();
+  const TObjectClassRegistrar noEllipse{3, nullptr};  // whatever this build contains
 
   const struct {
     std::vector<std::string> args;
@@ -242,15 +243,17 @@ TEST_F(ConvertTool, AFailedResaveLeavesNoOutputBehind)
 
 TEST_F(ConvertTool, TheProgramKeepsStandardOutputEmptyOnFailure)
 {
-  // The real program, for its exit code and streams; it knows no object classes of the tests.
-  const std::string doc = File("sample.vtl", SampleDocument());
+  // The real program, for its exit code and streams.
+  TBytes body;
+  body.Short("").I32(10).I32(0).U8(0).U16(1).I32(1).I32(1).Short("").U16(1).I32(-1).U16(1).U8(13);
+  const std::string doc = File("bad-tag.vtl", DocumentFileBytes(body, 19));
   const std::string out = (dir / "stdout").string(), err = (dir / "stderr").string();
   const std::string command = std::string(VT_CONVERT_PROGRAM) + " info '" + doc + "' > '" + out + "' 2> '" + err + "'";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(Contents(out), "");
-  EXPECT_EQ(Contents(err), "vantrel-convert: " + doc + ": Object class TRectangleObject is not available\n");
+  EXPECT_EQ(Contents(err), "vantrel-convert: " + doc + ": Invalid diagram\n");
 
   const std::string help = std::string(VT_CONVERT_PROGRAM) + " --help > '" + out + "'";
   EXPECT_EQ(std::system(help.c_str()), 0);

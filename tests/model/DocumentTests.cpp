@@ -133,6 +133,7 @@ TEST(DocumentFile, BadFilesRaiseTheirMessages)
   std::vector<uint8_t> corrupt = DocumentFileBytes(DocumentBody(19), 19);
   corrupt[6] |= 0x06;  // block type 3
   std::vector<uint8_t> shortBody = DocumentFileBytes(TBytes().Short("Arial").I32(10), 19);
+  const TObjectClassRegistrar noEllipse{3, nullptr};  // whatever this build contains
 
   const struct {
     const char* what;
