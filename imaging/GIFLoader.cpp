@@ -1,9 +1,9 @@
 // GIF through giflib.
 //
 // Reading stops after the first image: the logical screen becomes an 8-bit image in the frame's colour map
-// (the local one, else the global one, else the gray ramp), the frame is decoded into it at its position
-// (interlaced rows put in their places), and the screen around the frame shows the transparent index of the
-// frame's graphic control extension if it has one, else the background index. giflib's errors, and our
+// (the local one, else the global one, else the gray ramp), the frame is placed on it at its position and
+// clipped to it (interlaced rows put in their places), and the screen around the frame shows the transparent
+// index of the frame's graphic control extension if it has one, else the background index. giflib's errors, and our
 // stream's failures inside its callbacks, become our exceptions once the codec is closed.
 //
 // Writing reduces colour images to 8 bits first, then keeps only the palette entries the pixels use, so
@@ -134,26 +134,28 @@ void DecodeFirstFrame(GifFileType* gif, const TGifIo& io, TLinearBitmap& result,
   if (DGifGetImageDesc(gif) == GIF_ERROR) RaiseGifError(io, gif->Error);
   const GifImageDesc& desc = gif->Image;
   if (desc.Width <= 0 || desc.Height <= 0) throw ELinearBitmap(LookupString("Invalid bitmap size"));
-  // A screen smaller than the frame grows to hold it.
-  const int width = std::max(gif->SWidth, desc.Left + desc.Width);
-  const int height = std::max(gif->SHeight, desc.Top + desc.Height);
-  result.New(width, height, 0, pf8bit);
-  CopyColorMap(desc.ColorMap ? desc.ColorMap : gif->SColorMap, result.Palette());
-
-  for (int y : FrameRowOrder(desc.Height, desc.Interlace)) {
-    if (DGifGetLine(gif, result.ScanLine(desc.Top + y) + desc.Left, desc.Width) == GIF_ERROR)
+  // The rows go into a buffer that grows as they arrive, so that a frame announcing more rows than its
+  // data holds fails before the screen is allocated.
+  std::vector<uint8_t> rows;
+  for (int i = 0; i < desc.Height; ++i) {
+    rows.resize(size_t(i + 1) * size_t(desc.Width));
+    if (DGifGetLine(gif, rows.data() + size_t(i) * size_t(desc.Width), desc.Width) == GIF_ERROR)
       RaiseGifError(io, gif->Error);
   }
-  // The screen around the frame, filled only once the frame's data proved to be there.
-  const uint8_t around = uint8_t(frame.transparentIndex >= 0 ? frame.transparentIndex : gif->SBackGroundColor);
-  for (int y = 0; y < height; ++y) {
-    uint8_t* row = result.ScanLine(y);
-    if (y < desc.Top || y >= desc.Top + desc.Height) {
-      std::memset(row, around, size_t(width));
-    } else {
-      std::memset(row, around, size_t(desc.Left));
-      std::memset(row + desc.Left + desc.Width, around, size_t(width - desc.Left - desc.Width));
-    }
+  // The frame is clipped to the screen, as viewers show it; a file without a screen is just its frame.
+  const bool noScreen = gif->SWidth <= 0 || gif->SHeight <= 0;
+  const int width = noScreen ? desc.Width : gif->SWidth;
+  const int height = noScreen ? desc.Height : gif->SHeight;
+  const int left = noScreen ? 0 : desc.Left, top = noScreen ? 0 : desc.Top;
+  result.New(width, height, 0, pf8bit);
+  CopyColorMap(desc.ColorMap ? desc.ColorMap : gif->SColorMap, result.Palette());
+  // The screen around the frame shows its transparent index, or the background where it has none.
+  result.Fill(uint8_t(frame.transparentIndex >= 0 ? frame.transparentIndex : gif->SBackGroundColor));
+  const std::vector<int> order = FrameRowOrder(desc.Height, desc.Interlace);
+  const int visible = std::clamp(width - left, 0, desc.Width);
+  for (int i = 0; i < desc.Height && visible > 0; ++i) {
+    const int y = top + order[size_t(i)];
+    if (y < height) std::memcpy(result.ScanLine(y) + left, rows.data() + size_t(i) * size_t(desc.Width), size_t(visible));
   }
   if (frame.transparentIndex >= 0) {
     const uint8_t* entry = result.Palette() + 3 * frame.transparentIndex;

@@ -20,6 +20,8 @@
 namespace vt {
 
 class TBaseStream;
+class TCanvas;
+struct TRect;
 
 // Pixel formats in the numbering the stored records use.
 enum TPixelFormat : uint8_t {
@@ -98,6 +100,10 @@ public:
   void SaveToFile(const std::string& fileName) const;
   void LoadFromStream(TBaseStream& stream, const std::string& formatName);
   void SaveToStream(TBaseStream& stream, const std::string& formatName) const;
+
+  // Stretches the image into rect on the canvas, filtered when halftone is set, else repeating or dropping
+  // whole pixels.
+  void Draw(TCanvas& canvas, const TRect& rect, bool halftone) const;
 
   // A packed device-independent bitmap: 40-byte information header, 256 colour-table entries for 8-bit
   // images, rows bottom-up padded to 4 bytes. Only 8- and 24-bit images convert; others give an empty block.

@@ -1,6 +1,7 @@
 // TLinearBitmap: allocation limits, pixel access, palettes, conversion and ownership transfer.
 #include "foundation/Errors.h"
 #include "imaging/LinarBitmap.h"
+#include "platform/BitmapCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +219,52 @@ TEST(LinearBitmap, ToDIBWritesBottomUpPaddedRows)
   EXPECT_EQ(dib[1064], 7);                      // the bottom row comes first
   EXPECT_EQ(dib[1068], 1);
   EXPECT_TRUE(TLinearBitmap(2, pf32bit, 2).ToDIB().empty());
+}
+
+} // namespace
+} // namespace vt
+
+namespace vt {
+namespace {
+
+// Draws the bitmap stretched into a 4 x 2 area of a 24-bit target and returns the target's colours.
+std::vector<uint32_t> DrawnColors(const TLinearBitmap& bitmap)
+{
+  TLinearBitmap target(4, pf24bit, 2);  // 12-byte rows: aligned as a canvas target needs
+  target.Fill(0);
+  TPixelBufferView view{target.Data(), 4, 2, 24, target.BytesPerLine()};
+  auto canvas = CreateBitmapCanvas(view);
+  bitmap.Draw(*canvas, TRect{0, 0, 4, 2}, false);
+  canvas.reset();
+  std::vector<uint32_t> colors;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) colors.push_back(target.GetPixel(x, y));
+  return colors;
+}
+
+TEST(LinearBitmap, DrawStretchesEveryFormatOntoACanvas)
+{
+  // 2 x 1 pictures (rows of 2 or 6 bytes, not 4-byte aligned): left pixel red, right pixel blue.
+  TLinearBitmap indexed(2, pf8bit, 1);
+  std::memset(indexed.Palette(), 0, PaletteBytes);
+  indexed.Palette()[3 * 1 + 2] = 255;
+  indexed.Palette()[3 * 2] = 255;
+  indexed.ScanLine(0)[0] = 1;
+  indexed.ScanLine(0)[1] = 2;
+  TLinearBitmap color(2, pf24bit, 1);
+  color.SetPixel(0, 0, 0x0000FF);
+  color.SetPixel(1, 0, 0xFF0000);
+  const std::vector<uint32_t> expected = {0x0000FF, 0x0000FF, 0xFF0000, 0xFF0000,
+                                          0x0000FF, 0x0000FF, 0xFF0000, 0xFF0000};
+  EXPECT_EQ(DrawnColors(indexed), expected);
+  EXPECT_EQ(DrawnColors(color), expected);
+
+  TLinearBitmap gray(2, pf16bitGray, 1);
+  const uint8_t levels[4] = {0x00, 0x40, 0xFF, 0xC0};  // 0x4000 and 0xC0FF
+  std::memcpy(gray.Data(), levels, 4);
+  const std::vector<uint32_t> grays = DrawnColors(gray);
+  EXPECT_EQ(grays[0], 0x404040u);
+  EXPECT_EQ(grays[3], 0xC0C0C0u);
 }
 
 } // namespace
