@@ -204,6 +204,40 @@ TEST(CanvasPixels, TurnedFiguresStillDraw)
   EXPECT_EQ(bitmap.At(30, 30), clBlack);
 }
 
+// Curved figures of every parity of size are mirror-symmetric and fill their box exactly; corners larger
+// than the figure turn a rounded rectangle into the ellipse.
+TEST(CanvasPixels, CurvedFiguresAreSymmetricInTheirBox)
+{
+  const TSize sizes[] = {{1, 1}, {2, 3}, {7, 4}, {16, 9}, {31, 6}, {40, 41}};
+  for (const TSize size : sizes) {
+    for (int32_t width : {0, 3}) {
+      TTestBitmap bitmap(60, 60);
+      bitmap.Canvas().SetPen({clBlack, width, TPenStyle::Solid});
+      bitmap.Canvas().SetBrush(TBrush::SolidBrush(0x0000FF));
+      bitmap.Canvas().Ellipse(10, 10, 10 + size.Width, 10 + size.Height);
+      const int32_t spread = width / 2;
+      EXPECT_EQ(bitmap.InkBounds(), (TRect{10 - spread, 10 - spread, 10 + size.Width + spread, 10 + size.Height + spread}))
+          << size.Width << "x" << size.Height << " pen " << width;
+      for (int32_t y = 0; y < 60; ++y)
+        for (int32_t x = 0; x < 60; ++x) {
+          const int32_t mx = 20 + size.Width - 1 - x;
+          const int32_t my = 20 + size.Height - 1 - y;
+          if (mx < 0 || my < 0 || mx >= 60 || my >= 60) continue;
+          ASSERT_EQ(bitmap.At(x, y), bitmap.At(mx, y)) << size.Width << "x" << size.Height << " at " << x << "," << y;
+          ASSERT_EQ(bitmap.At(x, y), bitmap.At(x, my)) << size.Width << "x" << size.Height << " at " << x << "," << y;
+        }
+    }
+  }
+  TTestBitmap rounded(40, 30);
+  rounded.Canvas().SetPen({clBlack, 0, TPenStyle::Solid});
+  rounded.Canvas().RoundRect(2, 2, 30, 20, 500, 500);
+  TTestBitmap ellipse(40, 30);
+  ellipse.Canvas().SetPen({clBlack, 0, TPenStyle::Solid});
+  ellipse.Canvas().Ellipse(2, 2, 30, 20);
+  EXPECT_EQ(rounded.CountOf(clBlack), ellipse.CountOf(clBlack));
+  EXPECT_EQ(rounded.InkBounds(), ellipse.InkBounds());
+}
+
 TEST(CanvasPixels, PatternBrushIsAnchoredAtTheDeviceOrigin)
 {
   // The selection handles' brush: black at (0, 0) and (1, 1) of every 2 x 2 cell.
