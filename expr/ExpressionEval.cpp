@@ -31,8 +31,6 @@ std::unique_ptr<TSymbolTable>& GlobalTableSlot()
 
 } // namespace
 
-EInvalidOperation::EInvalidOperation() : Exception(LookupString("Invalid floating point operation")) {}
-
 long double Evaluate(std::string_view text, TSymbolTable* table, bool valueRequired)
 {
   if (text.empty()) throw EExpressionError(LookupString("Expression is empty"), 0);

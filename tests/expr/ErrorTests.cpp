@@ -9,12 +9,6 @@
 namespace vt {
 namespace {
 
-struct TErrorCase {
-  std::string text;
-  const char* message;
-  size_t position;
-};
-
 TEST_F(ExprTest, ErrorMessagesAndPositions)
 {
   Eval(":r=3; :f(x)=x; :g(x)=g(x); :a()=a; 0");
@@ -58,11 +52,7 @@ TEST_F(ExprTest, ErrorMessagesAndPositions)
     {"(-8)^(1/3)", "Invalid floating point operation", 11},
     {"1^inf", "Invalid floating point operation", 6},
   };
-  for (const auto& c : cases) {
-    const TRaised raised = ErrorOf(c.text);
-    EXPECT_EQ(raised.message, c.message) << c.text;
-    EXPECT_EQ(raised.position, c.position) << c.text;
-  }
+  ExpectErrors(cases);
 }
 
 TEST_F(ExprTest, InvalidOperationsInPlainOperatorsHaveNoPosition)

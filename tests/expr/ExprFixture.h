@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 namespace vt {
@@ -33,6 +34,20 @@ protected:
     }
     ADD_FAILURE() << "no EExpressionError for " << text;
     return {"", 0};
+  }
+
+  struct TErrorCase {
+    std::string text;
+    const char* message;
+    size_t position;
+  };
+  void ExpectErrors(std::span<const TErrorCase> cases)
+  {
+    for (const TErrorCase& c : cases) {
+      const TRaised raised = ErrorOf(c.text);
+      EXPECT_EQ(raised.message, c.message) << c.text;
+      EXPECT_EQ(raised.position, c.position) << c.text;
+    }
   }
 
   TSymbolTable table;

@@ -71,12 +71,7 @@ TEST_F(ExprTest, FunctionsAtOrdinaryAndBoundaryArguments)
 
 TEST_F(ExprTest, FunctionErrorsAreReportedAtTheCall)
 {
-  struct TCase {
-    const char* text;
-    const char* message;
-    size_t position;
-  };
-  const TCase cases[] = {
+  const TErrorCase cases[] = {
     {"sqrt(-1)", "Invalid floating point operation", 8},
     {"ln(-1)", "Invalid floating point operation", 6},
     {"log10(-1)", "Invalid floating point operation", 9},
@@ -95,11 +90,7 @@ TEST_F(ExprTest, FunctionErrorsAreReportedAtTheCall)
     {"bin(inf)", "Max 16 bits in binary number", 8},
     {"bin(11111111111111111)", "Max 16 bits in binary number", 22},
   };
-  for (const auto& c : cases) {
-    const TRaised raised = ErrorOf(c.text);
-    EXPECT_EQ(raised.message, c.message) << c.text;
-    EXPECT_EQ(raised.position, c.position) << c.text;
-  }
+  ExpectErrors(cases);
 }
 
 TEST_F(ExprTest, RandomNumbersStayInTheirRange)

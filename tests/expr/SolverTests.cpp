@@ -76,12 +76,7 @@ TEST_F(ExprTest, SolversStartFromTheGuess)
 
 TEST_F(ExprTest, SolverErrors)
 {
-  struct TCase {
-    const char* text;
-    const char* message;
-    size_t position;
-  };
-  const TCase cases[] = {
+  const TErrorCase cases[] = {
     {"num.root(x^2+1, x)", "No solution found, try changing starting guess", 18},
     {"num.root(x^2", ", expected", 13},
     {"num.root(x))", ", expected", 11},
@@ -95,11 +90,7 @@ TEST_F(ExprTest, SolverErrors)
     {"num.root(sqrt(x-1), x)", "Unable to evaluate guess: Invalid floating point operation", 19},
     {"num.root(0/0+x, x)", "Invalid floating point operation", 17},  // a plain error, placed at the call
   };
-  for (const auto& c : cases) {
-    const TRaised raised = ErrorOf(c.text);
-    EXPECT_EQ(raised.message, c.message) << c.text;
-    EXPECT_EQ(raised.position, c.position) << c.text;
-  }
+  ExpectErrors(cases);
   Eval(":num.Guess()=1; 0");
   EXPECT_EQ(ErrorOf("num.root(x, x)").message, "Guess undefined");
   table.Remove("num.Guess");

@@ -14,7 +14,8 @@ void PrintUsage()
 {
   std::puts(
     "Usage: vantrel-eval [--] [EXPRESSION...]\n"
-    "Evaluates each EXPRESSION, or each line of standard input when none is given, and prints the result.\n"
+    "Evaluates each EXPRESSION, or each line of standard input when none is given, and prints the result\n"
+    "with 18 significant digits.\n"
     "Definitions such as \":r = 3;\" or \":f(x) = x^2+1;\" stay known to the expressions that follow.\n"
     "Errors go to standard error with their position; the exit code is 1 when any expression failed.\n"
     "Arguments may start with \"-\" (\"-2^2\"); \"--\" is only needed before one that reads \"--help\".");
@@ -34,7 +35,7 @@ void PrintError(const vt::Exception& error, size_t position)
 bool EvaluateAndPrint(const std::string& text)
 {
   try {
-    std::printf("%.19Lg\n", vt::Evaluate(text));
+    std::printf("%.18Lg\n", vt::Evaluate(text));  // 18 digits hide the noise of the last bit
     return true;
   } catch (const vt::EExpressionError& e) {
     PrintError(e, e.Position());
