@@ -8,6 +8,12 @@ namespace vt {
 
 namespace {
 
+// A device position offset by a few pixels, saturated at the ends of the coordinate range.
+int32_t Offset(int32_t v, int32_t by)
+{
+  return SaturatedInt32(int64_t(v) + by);
+}
+
 constexpr TColor LinkPointColor = 0x0000FF;  // red
 
 // Handle frames alternate black and white pixels: the 2 x 2 pattern with black at (0, 0) and (1, 1).
@@ -27,10 +33,10 @@ void TBaseObject::Draw(TCanvas& canvas, const TDrawContext& context, uint32_t hi
   for (const TFloatPoint& p : LinkPoints) {
     const int32_t x = SaturatedInt32(r.Left + int64_t(RoundInt(width * p.X)));
     const int32_t y = SaturatedInt32(r.Top + int64_t(RoundInt(height * p.Y)));
-    canvas.MoveTo(x - 2, y - 2);
-    canvas.LineTo(x + 3, y + 3);
-    canvas.MoveTo(x + 2, y - 2);
-    canvas.LineTo(x - 3, y + 3);
+    canvas.MoveTo(Offset(x, -2), Offset(y, -2));
+    canvas.LineTo(Offset(x, 3), Offset(y, 3));
+    canvas.MoveTo(Offset(x, 2), Offset(y, -2));
+    canvas.LineTo(Offset(x, -3), Offset(y, 3));
   }
 }
 
@@ -50,7 +56,7 @@ void TBaseObject::DrawSelection(TCanvas& canvas, const TDrawContext& context, ui
   };
   canvas.SetBrush(HandleBrush());
   for (const auto& h : handles) {
-    const TRect square{h.x - 4, h.y - 4, h.x + 5, h.y + 5};
+    const TRect square{Offset(h.x, -4), Offset(h.y, -4), Offset(h.x, 5), Offset(h.y, 5)};
     canvas.FrameRect(square);
     if (context.HitCanvas) {
       context.HitCanvas->SetBrush(TBrush::SolidBrush(hitColor | uint32_t(h.id) << 16));

@@ -44,7 +44,8 @@ public:
   // Through a temporary file renamed over fileName (SaveFileSafely): a failed save keeps the old file.
   void SaveToFile(const std::string& fileName) override;
 
-  // The uncompressed body alone, as written in the current version and read for a given version.
+  // The uncompressed body alone, as written in the current version and read for a given version. LoadBody
+  // replaces the contents as it reads; LoadFromStream is the form that keeps them on failure.
   void SaveBody(TBaseStream& stream);
   void LoadBody(TBaseStream& stream, int version);
 

@@ -51,9 +51,10 @@ void TDiagramPage::DrawBackground(TCanvas& canvas, const TDrawContext& context)
   canvas.Rectangle(sheet.Left, sheet.Top, sheet.Right, sheet.Bottom);
   // The page's shadow: a strip along the right edge and one along the bottom.
   const int32_t s = RoundInt(ShadowOffset * context.ScaleX);
+  const auto plusShadow = [s](int32_t v) { return SaturatedInt32(int64_t(v) + s); };
   canvas.SetBrush(TBrush::SolidBrush(ShadowColor));
-  canvas.FillRect({sheet.Right, sheet.Top + s, sheet.Right + s, sheet.Bottom});
-  canvas.FillRect({sheet.Left + s, sheet.Bottom, sheet.Right + s, sheet.Bottom + s});
+  canvas.FillRect({sheet.Right, plusShadow(sheet.Top), plusShadow(sheet.Right), sheet.Bottom});
+  canvas.FillRect({plusShadow(sheet.Left), sheet.Bottom, plusShadow(sheet.Right), plusShadow(sheet.Bottom)});
 }
 
 void TDiagramPage::DrawLayers(TCanvas& canvas, const TDrawContext& context)

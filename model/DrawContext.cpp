@@ -11,7 +11,9 @@ TPoint DocToDevice(const TDrawContext& c, const TPoint& p)
 
 TPoint DocToDevice(const TDrawContext& c, double x, double y)
 {
-  return {RoundInt(x * c.ScaleX) + c.OriginX, RoundInt(y * c.ScaleY) + c.OriginY};
+  // Saturated like every rounding, so that a far-off stored coordinate cannot overflow the device range.
+  return {SaturatedInt32(int64_t(RoundInt(x * c.ScaleX)) + c.OriginX),
+          SaturatedInt32(int64_t(RoundInt(y * c.ScaleY)) + c.OriginY)};
 }
 
 TPoint DocFromDevice(const TDrawContext& c, const TPoint& p)
@@ -29,8 +31,8 @@ TRect DocRectToDevice(const TDrawContext& c, const TRect& r)
 TRect DocRectToDeviceInclusive(const TDrawContext& c, const TRect& r)
 {
   TRect d = DocRectToDevice(c, r);
-  ++d.Right;
-  ++d.Bottom;
+  d.Right = SaturatedInt32(int64_t(d.Right) + 1);
+  d.Bottom = SaturatedInt32(int64_t(d.Bottom) + 1);
   return d;
 }
 
