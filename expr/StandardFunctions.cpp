@@ -3,8 +3,9 @@
 // function call turns them into the error "Invalid floating point operation" at the call.
 //
 // The inverse hyperbolic functions and tanh use the library's own forms rather than the textbook formulas:
-// tanh as sinh/cosh overflows to inf/inf above |x| of about 11357, and ln(x + sqrt(x^2+1)) cancels to
-// ln(0) = -inf for arcsinh(-1e10). They agree with the formulas everywhere else and have the same domains.
+// tanh as sinh/cosh overflows to inf/inf above |x| of about 11357, ln(x + sqrt(x^2+1)) cancels to
+// ln(0) = -inf for arcsinh(-1e10), and ln((1+x)/(1-x))/2 loses every digit of arctanh(1e-30). Elsewhere
+// they agree with the formulas up to rounding, and their domains are the same.
 #include "expr/StandardFunctions.h"
 
 #include "expr/ExpressionError.h"
@@ -21,30 +22,6 @@
 namespace vt {
 namespace {
 
-// Taking the address of a standard library function is not allowed, hence the small wrappers.
-long double Sin(long double x) { return std::sin(x); }
-long double Cos(long double x) { return std::cos(x); }
-long double Tan(long double x) { return std::tan(x); }
-long double ArcTan(long double x) { return std::atan(x); }
-long double ArcCos(long double x) { return std::atan2(std::sqrt(1 - x * x), x); }
-long double ArcSin(long double x) { return std::atan2(x, std::sqrt(1 - x * x)); }
-long double Cot(long double x) { return 1 / std::tan(x); }
-long double Sinh(long double x) { return std::sinh(x); }
-long double Cosh(long double x) { return std::cosh(x); }
-long double Tanh(long double x) { return std::tanh(x); }
-long double ArcCosh(long double x) { return std::acosh(x); }
-long double ArcSinh(long double x) { return std::asinh(x); }
-long double Log10(long double x) { return std::log10(x); }
-long double Log2(long double x) { return std::log2(x); }
-long double Ln(long double x) { return std::log(x); }
-long double Sqrt(long double x) { return std::sqrt(x); }
-long double Exp(long double x) { return std::exp(x); }
-long double Abs(long double x) { return std::fabs(x); }
-long double Ceil(long double x) { return std::ceil(x); }
-long double Floor(long double x) { return std::floor(x); }
-long double Round(long double x) { return std::nearbyint(x); }  // halves to even in the default mode
-long double Frac(long double x) { return x - std::trunc(x); }
-
 long double ArcTanh(long double x)
 {
   if (EqualWithinTolerance(x, 1)) return std::numeric_limits<long double>::infinity();
@@ -59,8 +36,6 @@ long double Uniform()
   thread_local std::mt19937_64 generator{std::random_device{}()};
   return static_cast<long double>(generator()) * 0x1p-64L;
 }
-
-long double Random(long double x) { return x * Uniform(); }
 
 // The polar method: draw u, v in (-1, 1) until 0 < s = u^2 + v^2 < 1.
 long double RandomNormal(long double x)
@@ -80,32 +55,33 @@ struct TFunctionEntry {
   const char* description;  // nullptr: shown as "Standard function"
 };
 
+// The C library's functions are wrapped in lambdas: taking the address of a standard function is not allowed.
 const TFunctionEntry kFunctions[] = {
-  {"sin", Sin, nullptr},
-  {"cos", Cos, nullptr},
-  {"tan", Tan, nullptr},
-  {"arctan", ArcTan, nullptr},
-  {"arccos", ArcCos, nullptr},
-  {"arcsin", ArcSin, nullptr},
-  {"cot", Cot, nullptr},
-  {"sinh", Sinh, nullptr},
-  {"cosh", Cosh, nullptr},
-  {"tanh", Tanh, nullptr},
-  {"arccosh", ArcCosh, nullptr},
-  {"arcsinh", ArcSinh, nullptr},
+  {"sin", [](long double x) { return std::sin(x); }, nullptr},
+  {"cos", [](long double x) { return std::cos(x); }, nullptr},
+  {"tan", [](long double x) { return std::tan(x); }, nullptr},
+  {"arctan", [](long double x) { return std::atan(x); }, nullptr},
+  {"arccos", [](long double x) { return std::atan2(std::sqrt(1 - x * x), x); }, nullptr},
+  {"arcsin", [](long double x) { return std::atan2(x, std::sqrt(1 - x * x)); }, nullptr},
+  {"cot", [](long double x) { return 1 / std::tan(x); }, nullptr},
+  {"sinh", [](long double x) { return std::sinh(x); }, nullptr},
+  {"cosh", [](long double x) { return std::cosh(x); }, nullptr},
+  {"tanh", [](long double x) { return std::tanh(x); }, nullptr},
+  {"arccosh", [](long double x) { return std::acosh(x); }, nullptr},
+  {"arcsinh", [](long double x) { return std::asinh(x); }, nullptr},
   {"arctanh", ArcTanh, nullptr},
-  {"log10", Log10, "Base 10 logarithm"},
-  {"log2", Log2, "Base 2 logarithm"},
-  {"ln", Ln, "Base e logarithm"},
-  {"sqrt", Sqrt, "Square root"},
-  {"exp", Exp, "e^x"},
+  {"log10", [](long double x) { return std::log10(x); }, "Base 10 logarithm"},
+  {"log2", [](long double x) { return std::log2(x); }, "Base 2 logarithm"},
+  {"ln", [](long double x) { return std::log(x); }, "Base e logarithm"},
+  {"sqrt", [](long double x) { return std::sqrt(x); }, "Square root"},
+  {"exp", [](long double x) { return std::exp(x); }, "e^x"},
   {"fac", Factorial, "x!"},
-  {"abs", Abs, "|x|"},
-  {"ceil", Ceil, "Rounds up toward positive infinity"},
-  {"floor", Floor, "Rounds toward negative infinity"},
-  {"round", Round, "Round to nearest integer"},
-  {"frac", Frac, "Fractional part of real number"},
-  {"rand", Random, "Random number in [0;x["},
+  {"abs", [](long double x) { return std::fabs(x); }, "|x|"},
+  {"ceil", [](long double x) { return std::ceil(x); }, "Rounds up toward positive infinity"},
+  {"floor", [](long double x) { return std::floor(x); }, "Rounds toward negative infinity"},
+  {"round", [](long double x) { return std::nearbyint(x); }, "Round to nearest integer"},  // halves to even
+  {"frac", [](long double x) { return x - std::trunc(x); }, "Fractional part of real number"},
+  {"rand", [](long double x) { return x * Uniform(); }, "Random number in [0;x["},
   {"randn", RandomNormal, "Gaussian random number, StdDev=x"},
   {"bin", BinaryNumber, "Convert binary number"},
 };
