@@ -152,6 +152,7 @@ TEST(RotateBitmap, SamplesWhereTheTurnedBackPositionLies)
     RotateBitmap(bitmap, 0, 1, angle);
     const double cos = std::cos(angle), sin = std::sin(angle);
     int checked = 0;
+    double largest = 0;
     for (int y = 0; y < bitmap.Height(); ++y) {
       for (int x = 0; x < bitmap.Width(); ++x) {
         // Counter-clockwise on the screen (rows grow downwards): turning back is clockwise.
@@ -160,10 +161,13 @@ TEST(RotateBitmap, SamplesWhereTheTurnedBackPositionLies)
         const double sy = (h - 1) / 2.0 + sin * dx + cos * dy;
         if (sx < 2 || sy < 2 || sx > w - 3 || sy > h - 3) continue;
         ++checked;
-        // Nearest sampling at twice the resolution is off by at most about half a source pixel.
-        ASSERT_NEAR(Sample(bitmap, x, y), ramp(sx, sy), 4) << "angle " << angle << " at " << x << ", " << y;
+        largest = std::max(largest, std::abs(Sample(bitmap, x, y) - ramp(sx, sy)));
       }
     }
+    // Within one source pixel (the ramp climbs 3.6 per pixel at most): nearest sampling at twice the
+    // resolution and centres that fall between pixels each move a sample by up to half a pixel. A turn
+    // the wrong way or around the wrong centre is off by tens.
+    EXPECT_LE(largest, 3.6) << "angle " << angle;
     EXPECT_GT(checked, w * h / 2);
   }
 }
@@ -193,13 +197,16 @@ TEST(RotateBitmap, TurnsTinyPicturesIntoValidImages)
   struct Case { int w, h; double angle; };
   for (const Case c : {Case{1, 1, 0.3}, Case{1, 1, 2.5}, Case{1, 9, 0.01}, Case{9, 1, 1.2}, Case{2, 1, 0.7}}) {
     for (const TPixelFormat format : {pf8bit, pf24bit}) {
+      // Picture and background of one colour: whatever is covered, every pixel keeps it.
       TLinearBitmap bitmap(c.w, format, c.h);
       bitmap.Clear(MakeColor(10, 20, 30));
+      const uint32_t colour = bitmap.GetPixel(0, 0);
       RotateBitmap(bitmap, MakeColor(10, 20, 30), 2.2, c.angle);
       ASSERT_TRUE(bitmap.Present()) << c.w << "x" << c.h;
       EXPECT_GE(bitmap.Width(), 1);
       EXPECT_GE(bitmap.Height(), 1);
-      EXPECT_EQ(bitmap.GetPixel(0, 0), format == pf24bit ? MakeColor(10, 20, 30) : bitmap.GetPixel(0, 0));
+      for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x) ASSERT_EQ(bitmap.GetPixel(x, y), colour) << c.w << "x" << c.h;
     }
   }
   // A single pixel keeps its colour against another background.
