@@ -82,4 +82,34 @@ std::unique_ptr<TCanvas> TFastBitmap::CreateCanvas(TCanvasKind kind)
   return CreateBitmapCanvas(View(), kind);
 }
 
+TFastBitmap MakePremultiplied(const TPixelBufferView& picture, const TPixelBufferView& mask)
+{
+  if (mask.BitsPerPixel != 8 || mask.Width != picture.Width || mask.Height != picture.Height)
+    throw Exception(LookupString("The mask does not fit the picture"));
+  TFastBitmap result(picture.Width, picture.Height, 32, clBlack);
+  if (picture.IsEmpty()) return result;
+  // The canvas converts any depth to 32 bits; a plain stretch at the same size copies pixel for pixel.
+  result.CreateCanvas()->StretchDraw({0, 0, picture.Width, picture.Height}, picture, false);
+  for (int32_t y = 0; y < mask.Height; ++y) {
+    const uint8_t* coverage = mask.Row(y);
+    uint8_t* pixel = result.Row(y);
+    for (int32_t x = 0; x < mask.Width; ++x, pixel += 4) {
+      const uint8_t m = coverage[x];
+      for (int c = 0; c < 3; ++c) pixel[c] = static_cast<uint8_t>(RoundInt(m * pixel[c] / 255.0));
+      pixel[3] = m;
+    }
+  }
+  return result;
+}
+
+void AlphaBlendConstant(const TFastBitmap& source, TCanvas& canvas, const TRect& r, uint8_t alpha)
+{
+  canvas.AlphaBlend(r, source.View(), alpha, false);
+}
+
+void AlphaBlendPremultiplied(const TFastBitmap& source, TCanvas& canvas, const TRect& r, uint8_t alpha)
+{
+  canvas.AlphaBlend(r, source.View(), alpha, true);
+}
+
 } // namespace vt

@@ -53,4 +53,14 @@ private:
   std::array<TPaletteEntry, 256> grayPalette_{};
 };
 
+// A picture (8, 24 or 32 bits) in 32 bits with per-pixel opacity from an 8-bit mask of the same size
+// (0 transparent, 255 opaque): every colour byte becomes round(m x byte / 255) and the fourth byte m.
+// Raises a plain exception when the mask is not 8 bits or not the picture's size.
+TFastBitmap MakePremultiplied(const TPixelBufferView& picture, const TPixelBufferView& mask);
+
+// The whole of Source laid over R on the canvas with a constant opacity; the premultiplied form also
+// honours the per-pixel opacity that MakePremultiplied put into the fourth byte.
+void AlphaBlendConstant(const TFastBitmap& source, TCanvas& canvas, const TRect& r, uint8_t alpha);
+void AlphaBlendPremultiplied(const TFastBitmap& source, TCanvas& canvas, const TRect& r, uint8_t alpha);
+
 } // namespace vt

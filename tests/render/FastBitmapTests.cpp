@@ -61,5 +61,24 @@ TEST(FastBitmap, CanvasDrawsIntoItsPixels)
   EXPECT_EQ(bitmap.Row(3)[3], 0xFF);
 }
 
+TEST(FastBitmap, PremultipliedPicturesCarryTheirMask)
+{
+  // A 2 x 1 picture, 24 bits: pure red and gray 200; the mask makes the first half opaque, the second clear.
+  uint8_t pixels[] = {0, 0, 255, 200, 200, 200, 0, 0};
+  uint8_t coverage[] = {128, 0, 0, 0};
+  const TFastBitmap premultiplied = MakePremultiplied({pixels, 2, 1, 24, 8}, {coverage, 2, 1, 8, 4});
+  const uint8_t* p = premultiplied.Row(0);
+  EXPECT_EQ(std::vector<uint8_t>(p, p + 8), (std::vector<uint8_t>{0, 0, 128, 128, 0, 0, 0, 0}));
+
+  TFastBitmap target(2, 1, 32, clWhite);
+  AlphaBlendPremultiplied(premultiplied, *target.CreateCanvas(), {0, 0, 2, 1}, 255);
+  EXPECT_EQ(target.Row(0)[4], 0xFF); // fully transparent: the white stays
+  EXPECT_NEAR(target.Row(0)[0], 127, 1); // half of the red over white
+  EXPECT_EQ(target.Row(0)[2], 0xFF);
+
+  EXPECT_THROW(MakePremultiplied({pixels, 2, 1, 24, 8}, {coverage, 1, 1, 8, 4}), Exception);
+  EXPECT_THROW(MakePremultiplied({pixels, 2, 1, 24, 8}, {pixels, 2, 1, 24, 8}), Exception);
+}
+
 } // namespace
 } // namespace vt
