@@ -85,7 +85,6 @@ private:
   void DecodeHuffmanData(int64_t wanted);
   int64_t ReadAhead(uint8_t* into, int64_t room);
   void ReleaseLookahead();
-  static void CopyMatch(uint8_t* window, uint32_t to, int length, uint32_t distance);
 
   // Ring buffer of WindowSize bytes, indexed modulo WindowSize. The writer mirrors its first WindowSlack
   // bytes after the end, so that match comparisons (up to 258 bytes, read 8 at a time) need no wrap.

@@ -39,6 +39,19 @@ const TFixedDecoders& FixedDecoders()
   return decoders;
 }
 
+// Copies a match inside the 64 KiB ring window.
+void CopyMatch(uint8_t* window, uint32_t to, int length, uint32_t distance)
+{
+  const uint32_t from = (to - distance) & 0xFFFF;
+  if (distance >= 8 && to + length + 8 <= uint32_t(65536) && from + length + 8 <= uint32_t(65536)) {
+    // 8 bytes at a time; a source that overlaps the destination is at least 8 bytes behind, so every
+    // piece is complete before it is read. The few bytes written past the end are free places.
+    for (int i = 0; i < length; i += 8) std::memcpy(window + to + i, window + from + i, 8);
+  } else {
+    for (int i = 0; i < length; ++i) window[(to + i) & 0xFFFF] = window[(from + i) & 0xFFFF];
+  }
+}
+
 } // namespace
 
 int64_t TDeflateStream::Read(void* buffer, int64_t count)
@@ -194,14 +207,15 @@ void TDeflateStream::DecodeHuffmanData(int64_t wanted)
   // Worth it for larger reads only: each Read ends with a seek back.
   const bool readAhead = SeekableSource && target >= 256;
   while (produced < target) {
-    if (readAhead) {
+    // 48 bits cover the longest symbol with its extra bits: 15 + 5 + 15 + 13. Refilling tops up to 56 or
+    // more, so literals often come two or three to a refill.
+    if (readAhead && in.Count < 48) {
       if (in.End - in.Next < 8) {
         const int64_t kept = in.End - in.Next;
         if (kept > 0) std::memmove(Lookahead.get(), in.Next, kept);
         in.Next = Lookahead.get();
         in.End = in.Next + kept + ReadAhead(Lookahead.get() + kept, LookaheadSize - kept);
       }
-      // 56 bits cover the longest symbol with its extra bits: 15 + 5 + 15 + 13.
       if (in.End - in.Next >= 8) in.Refill();
     }
     const int symbol = vt::DecodeSymbol(in, litLen);
@@ -230,18 +244,6 @@ void TDeflateStream::DecodeHuffmanData(int64_t wanted)
   WinPos = static_cast<uint16_t>(pos);
   Pending = produced;
   TotalOut += produced;
-}
-
-void TDeflateStream::CopyMatch(uint8_t* window, uint32_t to, int length, uint32_t distance)
-{
-  const uint32_t from = (to - distance) & 0xFFFF;
-  if (distance >= 8 && to + length + 8 <= uint32_t(WindowSize) && from + length + 8 <= uint32_t(WindowSize)) {
-    // 8 bytes at a time; a source that overlaps the destination is at least 8 bytes behind, so every
-    // piece is complete before it is read. The few bytes written past the end are free places.
-    for (int i = 0; i < length; i += 8) std::memcpy(window + to + i, window + from + i, 8);
-  } else {
-    for (int i = 0; i < length; ++i) window[(to + i) & 0xFFFF] = window[(from + i) & 0xFFFF];
-  }
 }
 
 } // namespace vt
