@@ -36,7 +36,8 @@ std::string_view CharacterAt(const TTextCursor& cursor)
                          cursor.Position);
 }
 
-// name(argument): errors in the argument or in the function are reported at the closing parenthesis.
+// name(argument): errors in the argument or in the function come back one character before the point
+// where reading stopped, which for an error of the function itself is its closing parenthesis.
 long double CallFunction(TParseState& state, TSymbolFunction& function)
 {
   state.Expect('(');
