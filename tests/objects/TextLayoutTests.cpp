@@ -4,10 +4,12 @@
 #include "objects/TextLayout.h"
 
 #include "model/DiagramContainer.h"
+#include "objects/TextMarkup.h"
 #include "platform/FixedMetricsCanvas.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace vt {
@@ -282,6 +284,30 @@ TEST(TextLayout, KeepsTheCanvasState)
   EXPECT_EQ(canvas.Pen(), TPen{});
   // The text itself was drawn without a background.
   EXPECT_EQ(canvas.CallsOf(TKind::Text).at(0).Brush.Style, TBrushStyle::Clear);
+}
+
+// Texts made mostly of codes and their arguments, cut anywhere, in every alignment: the layout, the plain
+// text and the name must come out without faults (the sanitizers watch) and within their limits.
+TEST(TextLayout, ArbitraryMarkupIsLaidOutSafely)
+{
+  constexpr std::string_view pieces[] = {
+      "\\", "\\\\", "\\n", "\\_", "\\O", "\\o", "\\H", "\\L", "\\h", "\\B", "\\\"", "\"", "\\C", "F0",
+      "\\0", "\\999", "9", "\\p", "\\c", "\\P", "\\A", "\\N", "\\#", "\\\xA7", "ab", " ", "\\S", "\\s"};
+  std::mt19937 random(4);
+  std::uniform_int_distribution<size_t> piece(0, std::size(pieces) - 1), length(0, 40);
+  TDiagramContainer document;
+  for (int round = 0; round < 500; ++round) {
+    std::string text;
+    for (size_t n = length(random); n > 0; --n) text += pieces[piece(random)];
+    for (const int8_t hAlign : {haLeft, haBlockLeft, haRight, haCenter, haBlockRight}) {
+      const TLaidOut r = TLayoutCase{.Style = Style(hAlign, int8_t(round % 3 - 1)), .Document = &document}.Run(text);
+      ASSERT_FALSE(r.Widths.empty()) << text;
+      EXPECT_GE(r.Block.Width(), 1) << text;
+      EXPECT_GE(r.Block.Height(), 1) << text;
+    }
+    EXPECT_LE(StripMarkup(text).size(), text.size()) << text;
+    EXPECT_LE(AutoNameOf(text, "Text").size(), 16u) << text;
+  }
 }
 
 TEST(FontPoints, ScreenHeightsAndPointSizesRoundTrip)
