@@ -309,5 +309,19 @@ TEST(DeflateStream, FlushClosesABlockThatIsNotFinal)
   EXPECT_EQ(BlockEnds(test::ReadAll(out)), (std::vector<size_t>{2000, 5000}));
 }
 
+TEST(DeflateStream, CopyFromDeliversEverythingAndStops)
+{
+  const Bytes data = test::TextSample(70000, 30);
+  for (TDeflateMode mode : {TDeflateMode::Dynamic, TDeflateMode::Stored}) {
+    const Bytes compressed = test::CompressOurs(data, mode);
+    TMemBlockStream in(compressed.data(), static_cast<int64_t>(compressed.size()));
+    TDeflateStream inflater(&in, TDeflateStream::Decompress);
+    TMemStream out;
+    out.CopyFrom(inflater);
+    EXPECT_EQ(test::ReadAll(out), data);
+    EXPECT_TRUE(inflater.Strict); // CopyFrom gives the source its strictness back
+  }
+}
+
 } // namespace
 } // namespace vt
