@@ -70,17 +70,14 @@ TPngLayout ChooseLayout(const TLinearBitmap& bitmap, const TPngSaveInfo& info, b
   TPngLayout layout;
   const TPixelFormat format = bitmap.PixelFormat();
   if (format == pf8bit || format == pf16bitGray) {
-    int highestIndex = 0;
-    if (format == pf16bitGray) {
+    const int highestIndex = format == pf8bit ? HighestIndexUsed(bitmap) : 0;
+    if (format == pf16bitGray)
       layout.BitDepth = 16;
-    } else if (info.BitDepth == 1 || info.BitDepth == 2 || info.BitDepth == 4) {
-      highestIndex = HighestIndexUsed(bitmap);
-      if (highestIndex < 1 << info.BitDepth) layout.BitDepth = uint8_t(info.BitDepth);
-    }
+    else if ((info.BitDepth == 1 || info.BitDepth == 2 || info.BitDepth == 4) && highestIndex < 1 << info.BitDepth)
+      layout.BitDepth = uint8_t(info.BitDepth);
     if (layout.BitDepth < 8 || !bitmap.IsGray()) {
       layout.ColorType = ctPalette;
       layout.Palette = bitmap.Palette();
-      if (layout.BitDepth == 8) highestIndex = HighestIndexUsed(bitmap);
       // Every index the pixels use needs its entry, black or not; a transparent entry too.
       int entries = std::max(UsedPaletteEntries(layout.Palette), highestIndex + 1);
       if (info.TransparentColor >= 0 && info.TransparentColor < PaletteEntries)
