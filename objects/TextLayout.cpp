@@ -38,6 +38,7 @@ const TFont& FallbackFont()
   return font;
 }
 
+// Positions are computed in 64 bits, so far-off objects cannot overflow; the canvas gets them saturated.
 int32_t ToDevice(int64_t v) { return SaturatedInt32(v); }
 
 // Keeps the canvas's pen, brush, font and alignment across a layout, also when drawing raises.

@@ -295,43 +295,52 @@ TEST(TextObjectRecord, OldDocumentsLoadTheirTextsWithTheNewCodes)
   EXPECT_EQ(std::string(CreateObjectOfTag(TTextObject::Tag)->ClassName()), "TTextObject");
 }
 
+// A text object drawn on the fixed-metrics canvas with a 200 x 200 hit canvas beside it.
+struct THitScene {
+  TFixedMetricsCanvas Canvas;
+  THitCanvas Hit{200, 200};
+
+  void Draw(TTextObject& text, uint32_t hitColor)
+  {
+    TDrawContext context = TenPixelsPerPoint();
+    context.HitCanvas = &Hit.Canvas();
+    text.Draw(Canvas, context, hitColor);
+  }
+
+  int PixelsOf(TColor color) const
+  {
+    int n = 0;
+    for (int32_t y = 0; y < Hit.Height(); ++y)
+      for (int32_t x = 0; x < Hit.Width(); ++x) n += Hit.ColorAt(x, y) == color;
+    return n;
+  }
+};
+
 TEST(TextObjectDrawing, TextBlockIsWhereTheObjectCanBeHit)
 {
-  TFixedMetricsCanvas canvas;
-  THitCanvas hit(200, 200);
-  TDrawContext context = TenPixelsPerPoint();
-  context.HitCanvas = &hit.Canvas();
+  THitScene scene;
   TTextObject text;
   text.Bounds = {0, 0, 17780, 17780};
   text.Text = "ab";
-  text.Draw(canvas, context, 0x000102);
+  scene.Draw(text, 0x000102);
 
   // "ab" is 100 x 100 pixels, centred in the 200-pixel square; the block is one pixel larger.
   EXPECT_EQ(text.TextRect, (TRect{50, 50, 151, 151}));
-  int hits = 0;
-  for (int32_t y = 0; y < 200; ++y)
-    for (int32_t x = 0; x < 200; ++x) hits += hit.ColorAt(x, y) == 0x000102;
-  EXPECT_EQ(hits, 101 * 101);
-  EXPECT_EQ(hit.ColorAt(50, 50), 0x000102u);
-  EXPECT_EQ(hit.ColorAt(150, 150), 0x000102u);
-  EXPECT_EQ(hit.ColorAt(151, 150), HitNothing);
+  EXPECT_EQ(scene.PixelsOf(0x000102), 101 * 101);
+  EXPECT_EQ(scene.Hit.ColorAt(50, 50), 0x000102u);
+  EXPECT_EQ(scene.Hit.ColorAt(150, 150), 0x000102u);
+  EXPECT_EQ(scene.Hit.ColorAt(151, 150), HitNothing);
 }
 
 TEST(TextObjectDrawing, EmptyTextIsHitOnlyAtItsCentre)
 {
-  TFixedMetricsCanvas canvas;
-  THitCanvas hit(200, 200);
-  TDrawContext context = TenPixelsPerPoint();
-  context.HitCanvas = &hit.Canvas();
+  THitScene scene;
   TTextObject text;
   text.Bounds = {0, 0, 17780, 8890};
-  text.Draw(canvas, context, 7);
-  EXPECT_TRUE(canvas.Calls().empty());
-  int hits = 0;
-  for (int32_t y = 0; y < 200; ++y)
-    for (int32_t x = 0; x < 200; ++x) hits += hit.ColorAt(x, y) != HitNothing;
-  EXPECT_EQ(hits, 1);
-  EXPECT_EQ(hit.ColorAt(100, 50), 7u);
+  scene.Draw(text, 7);
+  EXPECT_TRUE(scene.Canvas.Calls().empty());
+  EXPECT_EQ(scene.PixelsOf(HitNothing), 200 * 200 - 1);
+  EXPECT_EQ(scene.Hit.ColorAt(100, 50), 7u);
 }
 
 TEST(TextObjectDrawing, SeparatorsTakeTheOutlineOfClassesThatHaveOne)
