@@ -4,6 +4,7 @@
 #include "foundation/MemStream.h"
 #include "foundation/StreamUtils.h"
 #include "foundation/TextFormat.h"
+#include "imaging/ByteOrder.h"
 #include "imaging/LinarBitmap.h"
 #include "imaging/UniDIB.h"
 
@@ -98,15 +99,15 @@ void ReadPackedDIB(const uint8_t* block, size_t size, TLinearBitmap& bitmap)
   if (size < 12) RaiseUnsupportedFile();
   // Rebuild the file header the reader expects: the pixels follow the header, the bit-field masks of an
   // information header and the colour table.
-  const uint32_t headerSize = uint32_t(block[0] | block[1] << 8 | block[2] << 16 | uint32_t(block[3]) << 24);
+  const uint32_t headerSize = LoadLittleEndian32(block);
   uint32_t tableBytes = 0;
   if (headerSize == 12) {
-    const int bits = block[10] | block[11] << 8;
+    const int bits = LoadLittleEndian16(block + 10);
     if (bits <= 8) tableBytes = 3u << bits;
   } else if (headerSize >= 40 && size >= 40) {
-    const int bits = block[14] | block[15] << 8;
-    const uint32_t compression = block[16];
-    const uint32_t used = uint32_t(block[32] | block[33] << 8 | block[34] << 16 | uint32_t(block[35]) << 24);
+    const int bits = LoadLittleEndian16(block + 14);
+    const uint32_t compression = LoadLittleEndian32(block + 16);
+    const uint32_t used = LoadLittleEndian32(block + 32);
     if (bits <= 8) tableBytes = 4 * (used != 0 && used < (1u << bits) ? used : 1u << bits);
     if (compression == 3 && headerSize == 40) tableBytes += 12;
   }

@@ -13,6 +13,7 @@
 #include "foundation/MemStream.h"
 #include "foundation/StreamUtils.h"
 #include "foundation/TextFormat.h"
+#include "imaging/ByteOrder.h"
 #include "imaging/LinarBitmap.h"
 #include "imaging/PngReader.h"
 #include "imaging/UniDIB.h"
@@ -32,13 +33,6 @@ constexpr int StackGap = 4;
 constexpr int MaxIconSize = 256;
 const uint8_t PngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
-[[noreturn]] void RaiseBitmapError(const char* text)
-{
-  throw ELinearBitmap(LookupString(text));
-}
-
-uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t Get32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 int64_t PaddedRow(int64_t width, int bits)
 {
@@ -84,12 +78,12 @@ void DecodePng(const uint8_t* data, size_t size, TIconImage& image)
 void DecodeBitmap(const uint8_t* data, size_t size, TIconImage& image)
 {
   if (size < InfoHeaderBytes) RaiseBitmapError("Error in bitmap data");
-  const uint32_t headerSize = Get32(data);
-  const int64_t width = int32_t(Get32(data + 4));
-  const int64_t height = std::abs(int64_t(int32_t(Get32(data + 8)))) / 2;
-  const int bits = Get16(data + 14);
-  const uint32_t compression = Get32(data + 16);
-  const uint32_t used = Get32(data + 32);
+  const uint32_t headerSize = LoadLittleEndian32(data);
+  const int64_t width = int32_t(LoadLittleEndian32(data + 4));
+  const int64_t height = std::abs(int64_t(int32_t(LoadLittleEndian32(data + 8)))) / 2;
+  const int bits = LoadLittleEndian16(data + 14);
+  const uint32_t compression = LoadLittleEndian32(data + 16);
+  const uint32_t used = LoadLittleEndian32(data + 32);
   if (headerSize < InfoHeaderBytes || headerSize > size || compression != 0) RaiseBitmapError("Unsupported file format");
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
     RaiseBitmapError("Unsupported file format");
@@ -127,7 +121,7 @@ void DecodeBitmap(const uint8_t* data, size_t size, TIconImage& image)
 TIconImage DecodeEntry(const std::vector<uint8_t>& file, int index)
 {
   const uint8_t* entry = file.data() + DirectoryBytes + EntryBytes * index;
-  const uint32_t size = Get32(entry + 8), offset = Get32(entry + 12);
+  const uint32_t size = LoadLittleEndian32(entry + 8), offset = LoadLittleEndian32(entry + 12);
   if (offset > file.size() || size > file.size() - offset) RaiseBitmapError("Error in bitmap data");
   TIconImage image;
   const uint8_t* data = file.data() + offset;
@@ -135,7 +129,7 @@ TIconImage DecodeEntry(const std::vector<uint8_t>& file, int index)
     DecodePng(data, size, image);
   else
     DecodeBitmap(data, size, image);
-  image.hotSpot = uint32_t(Get16(entry + 4)) | uint32_t(Get16(entry + 6)) << 16;
+  image.hotSpot = uint32_t(LoadLittleEndian16(entry + 4)) | uint32_t(LoadLittleEndian16(entry + 6)) << 16;
   return image;
 }
 
@@ -235,10 +229,10 @@ void TICOLoader::LoadFromStream(TBaseStream& stream, const std::string& ext, TLi
 {
   std::vector<uint8_t> file(size_t(std::max<int64_t>(stream.Available(), 0)));
   stream.Read(file.data(), int64_t(file.size()));
-  if (file.size() < DirectoryBytes || Get16(file.data()) != 0 || (Get16(file.data() + 2) != 1 && Get16(file.data() + 2) != 2))
+  if (file.size() < DirectoryBytes || LoadLittleEndian16(file.data()) != 0 || (LoadLittleEndian16(file.data() + 2) != 1 && LoadLittleEndian16(file.data() + 2) != 2))
     RaiseBitmapError("Unsupported file format");
-  const bool cursor = Get16(file.data() + 2) == 2;
-  const int count = Get16(file.data() + 4);
+  const bool cursor = LoadLittleEndian16(file.data() + 2) == 2;
+  const int count = LoadLittleEndian16(file.data() + 4);
   if (count == 0) RaiseBitmapError("No icons in file");
   if (file.size() < size_t(DirectoryBytes + EntryBytes * count)) RaiseBitmapError("Error in bitmap data");
 

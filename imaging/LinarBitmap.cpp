@@ -15,11 +15,6 @@ namespace vt {
 
 namespace {
 
-[[noreturn]] void RaiseBitmapError(const char* text)
-{
-  throw ELinearBitmap(LookupString(text));
-}
-
 void CheckFormat(TPixelFormat format)
 {
   if (BytesPerPixelOf(format) == 0) RaiseBitmapError("Unsupported pixel format");
@@ -32,6 +27,11 @@ uint8_t GrayHighByte(const uint8_t* pixel)
 }
 
 } // namespace
+
+void RaiseBitmapError(const char* text)
+{
+  throw ELinearBitmap(LookupString(text));
+}
 
 int BytesPerPixelOf(TPixelFormat format)
 {

@@ -125,6 +125,9 @@ private:
   std::unique_ptr<uint8_t[]> palette_;
 };
 
+// Raises ELinearBitmap with the translated text.
+[[noreturn]] void RaiseBitmapError(const char* text);
+
 // Bytes per pixel of a format, 0 for pfNone and unknown codes.
 int BytesPerPixelOf(TPixelFormat format);
 // Writes the gray ramp (entry i = (i, i, i)) into a 768-byte palette.

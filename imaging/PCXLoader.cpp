@@ -11,6 +11,7 @@
 #include "foundation/Streams.h"
 #include "foundation/TextFormat.h"
 #include "imaging/BufferedFile.h"
+#include "imaging/ByteOrder.h"
 #include "imaging/LinarBitmap.h"
 
 #include <algorithm>
@@ -27,12 +28,6 @@ constexpr int MaxRun = 63;
 constexpr uint8_t PaletteMarker = 12;
 constexpr int MaxDimension = 32767;
 
-[[noreturn]] void RaiseBitmapError(const char* text)
-{
-  throw ELinearBitmap(LookupString(text));
-}
-
-uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 // Decodes the run-length data of all rows; a run may continue into the next row, but not past the image.
 class TRunDecoder {
@@ -118,9 +113,9 @@ void Decode(TBufferedFile& file, TLinearBitmap& bitmap)
   const int planes = header[65];
   if (header[0] != 10 || header[1] != 5 || header[2] != 1 || header[3] != 8 || (planes != 1 && planes != 3))
     RaiseBitmapError("Unsupported file format");
-  const int width = Get16(header + 8) - Get16(header + 4) + 1;
-  const int height = Get16(header + 10) - Get16(header + 6) + 1;
-  const int lineBytes = Get16(header + 66);
+  const int width = LoadLittleEndian16(header + 8) - LoadLittleEndian16(header + 4) + 1;
+  const int height = LoadLittleEndian16(header + 10) - LoadLittleEndian16(header + 6) + 1;
+  const int lineBytes = LoadLittleEndian16(header + 66);
   if (width <= 0 || height <= 0) RaiseBitmapError("Invalid bitmap size");
   if (lineBytes < width) RaiseBitmapError("Error in bitmap data");
   const int64_t rowBytes = int64_t(lineBytes) * planes;

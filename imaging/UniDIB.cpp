@@ -5,6 +5,7 @@
 #include "foundation/Errors.h"
 #include "foundation/Streams.h"
 #include "imaging/BufferedFile.h"
+#include "imaging/ByteOrder.h"
 #include "imaging/LinarBitmap.h"
 
 #include <algorithm>
@@ -14,8 +15,6 @@ namespace vt {
 
 namespace {
 
-uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t Get32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 enum : uint32_t { BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3 };
 constexpr uint16_t FileSignature = 19778;  // "BM"
@@ -37,25 +36,25 @@ struct TDIBHeader {
 // Reads the header; returns dibOk or dibUnsupported.
 int ReadHeader(TBufferedFile& file, TDIBHeader& header)
 {
-  const uint16_t signature = Get16(file.Get(0, 2));
+  const uint16_t signature = LoadLittleEndian16(file.Get(0, 2));
   if (signature == FileSignature) {
     const uint8_t* p = file.Get(0, 18);
-    header.dataOffset = Get32(p + 10);
-    const uint32_t headerSize = Get32(p + 14);
+    header.dataOffset = LoadLittleEndian32(p + 10);
+    const uint32_t headerSize = LoadLittleEndian32(p + 14);
     if (headerSize == 12) {
       p = file.Get(0, 26);
-      header.width = Get16(p + 18);
-      header.height = Get16(p + 20);
-      header.planes = Get16(p + 22);
-      header.bits = Get16(p + 24);
+      header.width = LoadLittleEndian16(p + 18);
+      header.height = LoadLittleEndian16(p + 20);
+      header.planes = LoadLittleEndian16(p + 22);
+      header.bits = LoadLittleEndian16(p + 24);
     } else if (headerSize == 40 || headerSize == 64) {
       p = file.Get(0, 50);
-      header.width = int32_t(Get32(p + 18));
-      header.height = int32_t(Get32(p + 22));
-      header.planes = Get16(p + 26);
-      header.bits = Get16(p + 28);
-      header.compression = Get32(p + 30);
-      header.colorCount = Get32(p + 46);
+      header.width = int32_t(LoadLittleEndian32(p + 18));
+      header.height = int32_t(LoadLittleEndian32(p + 22));
+      header.planes = LoadLittleEndian16(p + 26);
+      header.bits = LoadLittleEndian16(p + 28);
+      header.compression = LoadLittleEndian32(p + 30);
+      header.colorCount = LoadLittleEndian32(p + 46);
     } else {
       return dibUnsupported;
     }
@@ -63,9 +62,9 @@ int ReadHeader(TBufferedFile& file, TDIBHeader& header)
     header.hasTable = true;
   } else if (signature == 0) {
     const uint8_t* p = file.Get(0, 10);
-    header.width = Get16(p + 2);
-    header.height = Get16(p + 4);
-    header.rowBytes = Get16(p + 6);
+    header.width = LoadLittleEndian16(p + 2);
+    header.height = LoadLittleEndian16(p + 4);
+    header.rowBytes = LoadLittleEndian16(p + 6);
     header.planes = p[8];
     header.bits = p[9];
     header.dataOffset = 10;
@@ -231,7 +230,7 @@ void TUniDIB::DrawTo(TLinearBitmap& bitmap) const
         case 4: out[x] = x % 2 == 0 ? in[x / 2] >> 4 : in[x / 2] & 15; break;
         case 8: out[x] = in[x]; break;
         case 16: {
-          const uint16_t v = Get16(in + 2 * x);
+          const uint16_t v = LoadLittleEndian16(in + 2 * x);
           const int red = (v >> 10) & 31, green = (v >> 5) & 31, blue = v & 31;
           out[3 * x] = uint8_t(blue << 3 | blue >> 2);
           out[3 * x + 1] = uint8_t(green << 3 | green >> 2);

@@ -48,7 +48,7 @@ TEST(GIF, ColourPicturesAreReducedToEightBits)
 
 // A 4 x 10 screen with an interlaced 2 x 8 frame at (1, 1) whose index 3 is transparent; pixel (x, y) of the
 // frame has index (y % 2 == 0 ? 1 : 2) except column 1 of row 5, which is transparent.
-std::vector<uint8_t> PlacedFrameFile(bool withTransparency)
+std::vector<uint8_t> PlacedFrameFile(bool withTransparency, int screenWidth = 4, int screenHeight = 10)
 {
   struct TBuffer { std::vector<uint8_t> bytes; } out;
   auto write = [](GifFileType* gif, const GifByteType* data, int count) {
@@ -61,7 +61,7 @@ std::vector<uint8_t> PlacedFrameFile(bool withTransparency)
   GifColorType colors[4] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {1, 2, 3}};
   ColorMapObject* map = GifMakeMapObject(4, colors);
   EGifSetGifVersion(gif, true);
-  EGifPutScreenDesc(gif, 4, 10, 2, 0, map);
+  EGifPutScreenDesc(gif, screenWidth, screenHeight, 2, 0, map);
   if (withTransparency) {
     const GifByteType control[4] = {1, 0, 0, 3};
     EGifPutExtension(gif, 0xF9, 4, control);
@@ -94,6 +94,22 @@ TEST(GIF, TheFirstFrameSitsOnItsScreenWithTheTransparentIndexAround)
   const TLinearBitmap opaque = test::LoadFromBytes(PlacedFrameFile(false), "GIF");
   EXPECT_EQ(opaque.ScanLine(0)[0], 0);  // the background index
   EXPECT_EQ(RegisteredGif().TransparentColor(), -1);
+}
+
+TEST(GIF, FramesAreClippedToTheScreenAndStandAloneWithoutOne)
+{
+  const TLinearBitmap clipped = test::LoadFromBytes(PlacedFrameFile(true, 2, 3), "GIF");
+  ASSERT_EQ(clipped.Width(), 2);
+  ASSERT_EQ(clipped.Height(), 3);
+  EXPECT_EQ(clipped.ScanLine(1)[1], 1);  // the frame's first row, first column
+  EXPECT_EQ(clipped.ScanLine(2)[1], 2);
+  EXPECT_EQ(clipped.ScanLine(0)[1], 3);
+
+  const TLinearBitmap frameOnly = test::LoadFromBytes(PlacedFrameFile(true, 0, 0), "GIF");
+  ASSERT_EQ(frameOnly.Width(), 2);
+  ASSERT_EQ(frameOnly.Height(), 8);
+  EXPECT_EQ(frameOnly.ScanLine(5)[1], 3);
+  EXPECT_EQ(frameOnly.ScanLine(7)[0], 2);
 }
 
 TEST(GIF, DamagedFilesRaiseBitmapErrors)

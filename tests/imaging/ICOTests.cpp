@@ -99,7 +99,9 @@ TEST(ICO, MaskedPixelsTakeTheTransparentColourAtEveryDepth)
     const TLinearBitmap bitmap = ReadIcon(IconFile(1, {{c.image}}));
     ASSERT_EQ(bitmap.PixelFormat(), c.format);
     EXPECT_EQ(test::Colors(bitmap), (std::vector<uint32_t>{Magenta, Green, Green, Red}));
-    if (c.maskedIndex >= 0) EXPECT_EQ(bitmap.ScanLine(0)[0], c.maskedIndex);
+    if (c.maskedIndex >= 0) {
+      EXPECT_EQ(bitmap.ScanLine(0)[0], c.maskedIndex);
+    }
   }
 }
 
