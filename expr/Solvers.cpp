@@ -81,7 +81,9 @@ TSearchResult PatternSearch(TSearch& search, long double x0, long double best)
   return {xbest, best};
 }
 
-long double Saturate(long double g)
+// A search that ran away (the minimum of -x) ends at some huge point, and one that homed in on zero at
+// some tiny one; both are reported as what they stand for.
+long double SnapToLimits(long double g)
 {
   constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
   if (std::isnan(g) || g > 1e100L) return kInfinity;
@@ -157,10 +159,10 @@ long double TOptimizationFunction::EvaluateCall(std::string_view text, size_t& p
   }
   const TSearchResult result = PatternSearch(search, x0, best);
 
-  if (Mode == TOptimizationMode::Min) return Saturate(result.best);
+  if (Mode == TOptimizationMode::Min) return SnapToLimits(result.best);
   if (absolute && !(result.best <= kRootTolerance))
     throw EExpressionError(LookupString("No solution found, try changing starting guess"), position);
-  return Saturate(result.xbest);
+  return SnapToLimits(result.xbest);
 }
 
 std::string TOptimizationFunction::ParameterText() const
