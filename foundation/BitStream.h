@@ -28,7 +28,7 @@ struct TBitReader {
   int Count = 0;
   const uint8_t* Next = nullptr;
   const uint8_t* End = nullptr;
-  TBaseStream* Source = nullptr;
+  TBaseStream* Source = nullptr; // the bit stream's source, given at construction
 
   // Fetches one more byte; a source that has none raises "Read less than expected" (a strict source
   // raises its own short-read error first).

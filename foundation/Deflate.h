@@ -8,7 +8,8 @@
 // (the longest match at the current position is taken, no lazy evaluation), which keeps the encoder fast
 // and its output fully determined by the input and the calls made. Dynamic blocks collect tokens until
 // the token buffer is nearly full, then get codes built from the block's own frequencies. The price is
-// memory: about 16.1 MiB of bucket table, 256 KiB of tokens and the window per compressing stream.
+// memory: 16.1 MiB of bucket table, 256 KiB of tokens and the window per compressing stream, about 16.8 MiB
+// in all; the table's pages are only allocated as byte pairs occur (text touches a few hundred KiB).
 //
 // Decompressing. Blocks are decoded into the window, which keeps the 32 KiB of history that distances
 // refer to, and handed out from there. Codes are decoded with lookup tables (see Huffman.h). When a Read

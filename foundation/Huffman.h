@@ -40,7 +40,8 @@ void FixedCodes(THuffmanTable& table, int bits);
 // The fixed literal/length code of RFC 1951 section 3.2.6.
 void FixedLitLenCodes(THuffmanTable& table);
 // Code lengths of at most maxLength bits for the table's Count symbols from their frequencies, then the
-// canonical codes. Symbols of frequency 0 get no code; a single used symbol gets a 1-bit code.
+// canonical codes. Symbols of frequency 0 get no code; a single used symbol gets a 1-bit code. Count must
+// fit the limit (at most 2^maxLength symbols), as all of DEFLATE's alphabets do.
 void BuildLimitedCodes(THuffmanTable& table, const uint32_t* frequencies, int maxLength);
 
 // Decoding table entry, 32 bits:

@@ -252,24 +252,35 @@ TEST(DeflateStream, DynamicBlockEndsAfter65526Tokens)
   EXPECT_EQ(test::InflateZlib(compressed), data);
 }
 
+// Writes each piece in its mode, switching with SetCompression, and finishes. Returns the compressed data;
+// expected gets the pieces one after the other.
+struct TModePiece {
+  TDeflateMode mode;
+  const Bytes& data;
+  size_t size;
+};
+Bytes CompressInModes(std::initializer_list<TModePiece> pieces, Bytes& expected)
+{
+  TMemStream out;
+  TDeflateStream deflater(&out, TDeflateStream::Compress);
+  for (const TModePiece& piece : pieces) {
+    deflater.SetCompression(piece.mode);
+    deflater.Write(piece.data.data(), static_cast<int64_t>(piece.size));
+    expected.insert(expected.end(), piece.data.begin(), piece.data.begin() + piece.size);
+  }
+  deflater.Finish();
+  return test::ReadAll(out);
+}
+
 TEST(DeflateStream, ModeSwitchesCloseTheOpenBlock)
 {
   const Bytes text = test::TextSample(1000, 26);
-  TMemStream out;
-  TDeflateStream deflater(&out, TDeflateStream::Compress);
-  deflater.Write(text.data(), 1000);
-  deflater.SetCompression(TDeflateMode::Stored);
-  deflater.Write(text.data(), 100);
-  deflater.SetCompression(TDeflateMode::Fixed);
-  deflater.Write(text.data(), 500);
-  deflater.SetCompression(TDeflateMode::Dynamic);
-  deflater.Write(text.data(), 300);
-  deflater.Finish();
-  const Bytes compressed = test::ReadAll(out);
+  Bytes expected;
+  const Bytes compressed = CompressInModes({{TDeflateMode::Dynamic, text, 1000}, {TDeflateMode::Stored, text, 100},
+                                            {TDeflateMode::Fixed, text, 500}, {TDeflateMode::Dynamic, text, 300}},
+                                           expected);
   // Stored data waits in no open block, so the 100 stored bytes go into the fixed block that follows.
   EXPECT_EQ(BlockEnds(compressed), (std::vector<size_t>{1000, 1600, 1900}));
-  Bytes expected;
-  for (int n : {1000, 100, 500, 300}) expected.insert(expected.end(), text.begin(), text.begin() + n);
   EXPECT_EQ(test::InflateZlib(compressed), expected);
 }
 
@@ -282,18 +293,11 @@ TEST(DeflateStream, StoredBacklogThenHuffmanModeFindsOnlyHistoryStillInTheWindow
   Bytes first(40000, 'a');
   first[20000] = first[20001] = 'z';
   const Bytes backlog(60000, 'z');
-  TMemStream out;
-  TDeflateStream deflater(&out, TDeflateStream::Compress);
-  deflater.Write(first.data(), 40000);
-  deflater.SetCompression(TDeflateMode::Stored);
-  deflater.Write(backlog.data(), 60000);
-  deflater.SetCompression(TDeflateMode::Dynamic);
-  deflater.Write(first.data(), 1000);
-  deflater.Finish();
-  Bytes expected = first;
-  expected.insert(expected.end(), backlog.begin(), backlog.end());
-  expected.insert(expected.end(), first.begin(), first.begin() + 1000);
-  EXPECT_EQ(test::InflateZlib(test::ReadAll(out)), expected);
+  Bytes expected;
+  const Bytes compressed = CompressInModes({{TDeflateMode::Dynamic, first, 40000}, {TDeflateMode::Stored, backlog, 60000},
+                                            {TDeflateMode::Dynamic, first, 1000}},
+                                           expected);
+  EXPECT_EQ(test::InflateZlib(compressed), expected);
 }
 
 TEST(DeflateStream, FlushClosesABlockThatIsNotFinal)
