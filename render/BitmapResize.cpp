@@ -7,14 +7,14 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 namespace vt {
 
 void PrepareTarget(const TLinearBitmap& source, TLinearBitmap& dest, int64_t width, int64_t height)
 {
-  if (width > std::numeric_limits<int>::max() || height > std::numeric_limits<int>::max())
+  // Checked here by division, so that no product of two large sizes can overflow on the way to New.
+  if (width > 0 && height > 0 && width > MaxBitmapBytes / height / std::max(1, BytesPerPixelOf(source.PixelFormat())))
     throw ELinearBitmap(LookupString("Out of memory"));
   dest.New(static_cast<int>(width), static_cast<int>(height), 0, source.PixelFormat());
   if (source.PixelFormat() == pf8bit) std::memcpy(dest.Palette(), source.Palette(), PaletteBytes);

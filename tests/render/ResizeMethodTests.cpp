@@ -3,6 +3,7 @@
 #include "foundation/Errors.h"
 #include "render/BitmapResize.h"
 #include "render/GammaTables.h"
+#include "render/ResizeSupport.h"
 #include "tests/render/ResizeTestImages.h"
 
 #include <gtest/gtest.h>
@@ -330,6 +331,22 @@ TEST(ResizeBitmap, InPlaceGivesTheSameResult)
     TLinearBitmap bitmap = source;
     ResizeBitmapInPlace(bitmap, width, height, 2.2);
     EXPECT_TRUE(SamePixels(bitmap, expected)) << width << "x" << height;
+  }
+}
+
+TEST(PrepareTarget, RefusesSizesBeyondTheLimitBeforeAllocating)
+{
+  const TLinearBitmap source = NoiseBitmap(2, 2, pf24bit);
+  struct Case { int64_t width, height; };
+  // The last would overflow 64 bits as width * 3 * height.
+  for (const Case c : {Case{3'000'000'000, 1}, Case{30'000, 30'000}, Case{2'000'000'000, 2'000'000'000}}) {
+    TLinearBitmap dest;
+    try {
+      PrepareTarget(source, dest, c.width, c.height);
+      ADD_FAILURE() << c.width << "x" << c.height;
+    } catch (const ELinearBitmap& e) {
+      EXPECT_STREQ(e.what(), "Out of memory");
+    }
   }
 }
 
