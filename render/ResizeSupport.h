@@ -10,7 +10,8 @@
 namespace vt {
 
 // Makes dest an image of width x height in source's format, taking source's palette when it has one.
-// Sizes beyond what New accepts raise its errors. dest must not be source.
+// A size beyond MaxBitmapBytes raises "Out of memory" before anything is allocated, other bad sizes
+// raise the errors of New. dest must not be source.
 void PrepareTarget(const TLinearBitmap& source, TLinearBitmap& dest, int64_t width, int64_t height);
 
 // Raises ELinearBitmap "Unsupported pixel format" unless bitmap has one of the formats.
