@@ -15,7 +15,6 @@ namespace vt {
 
 namespace {
 
-
 enum : uint32_t { BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3 };
 constexpr uint16_t FileSignature = 19778;  // "BM"
 

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <jpeglib.h>
 
 namespace vt {
 namespace {
@@ -87,6 +90,46 @@ TEST(JPEG, PaletteColoursAreExpanded)
   // Away from the hard edge in the middle (chroma is subsampled), the colours come back.
   EXPECT_NEAR(RedOf(back.GetPixel(2, 2)), 200, 6);
   EXPECT_NEAR(BlueOf(back.GetPixel(13, 13)), 200, 6);
+}
+
+// A CMYK file as print programs write it: Adobe marker, inverted ink values.
+std::vector<uint8_t> CmykFile(const uint8_t ink[4])
+{
+  jpeg_compress_struct codec{};
+  jpeg_error_mgr errors{};
+  codec.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&codec);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&codec, &buffer, &size);
+  codec.image_width = 16;
+  codec.image_height = 16;
+  codec.input_components = 4;
+  codec.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&codec);
+  jpeg_start_compress(&codec, TRUE);
+  std::vector<uint8_t> row(16 * 4);
+  for (int x = 0; x < 16; ++x) std::memcpy(&row[size_t(4 * x)], ink, 4);
+  while (codec.next_scanline < codec.image_height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&codec, rows, 1);
+  }
+  jpeg_finish_compress(&codec);
+  jpeg_destroy_compress(&codec);
+  std::vector<uint8_t> file(buffer, buffer + size);
+  std::free(buffer);
+  return file;
+}
+
+TEST(JPEG, CmykFilesBecomeColourImages)
+{
+  const uint8_t magenta[4] = {255, 0, 255, 255};  // inverted: no cyan, full magenta, no yellow, no black
+  const TLinearBitmap bitmap = test::LoadFromBytes(CmykFile(magenta), "JPG");
+  ASSERT_EQ(bitmap.PixelFormat(), pf24bit);
+  const uint32_t color = bitmap.GetPixel(8, 8);
+  EXPECT_NEAR(RedOf(color), 255, 3);
+  EXPECT_NEAR(GreenOf(color), 0, 3);
+  EXPECT_NEAR(BlueOf(color), 255, 3);
 }
 
 TEST(JPEG, DamagedFilesRaiseBitmapErrors)
