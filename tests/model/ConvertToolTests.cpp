@@ -172,6 +172,17 @@ TEST_F(ConvertTool, InfoDescribesEveryPageLayerAndObject)
   EXPECT_EQ(run.out, SampleJson);
 }
 
+TEST_F(ConvertTool, InfoTellsPalettesByTheirSignature)
+{
+  TBytes body;
+  body.I32(216720).I32(40320).U16(0);
+  const TRun run = Convert({"info", File("palette.vtl", DocumentFileBytes(body, 18, "VTp"))});
+  EXPECT_EQ(run.code, 0) << run.err;
+  for (const char* field : {"\"format\": \"vtp\"", "\"version\": 18", "\"sheetWidth\": 216720", "\"nextY\": 40320",
+                            "\"objects\": []"})
+    EXPECT_NE(run.out.find(field), std::string::npos) << field << " in " << run.out;
+}
+
 TEST_F(ConvertTool, ResaveWritesTheCurrentVersionWithTheSameContent)
 {
   const std::string in = File("old.vtl", SampleDocument());
@@ -208,7 +219,8 @@ TEST_F(ConvertTool, FailuresWriteOneLineAndNothingElse)
       {{"info", File("t.vtl", truncated)}, File("t.vtl", truncated) + ": Read less than expected"},
       {{"info", File("c.vtl", corrupt)}, File("c.vtl", corrupt) + ": Error in compressed data"},
       {{"info", File("v.vtl", laterVersion)}, File("v.vtl", laterVersion) + ": File from later program version"},
-      {{"info", File("p.vtl", DocumentFileBytes(TBytes(), 19, "VTp"))}, (dir / "p.vtl").string() + ": Invalid diagram"},
+      {{"info", File("x.vtl", DocumentFileBytes(TBytes(), 19, "VTx"))}, (dir / "x.vtl").string() + ": Invalid diagram"},
+      {{"info", File("p.vtp", DocumentFileBytes(TBytes(), 19, "VTp"))}, (dir / "p.vtp").string() + ": Read less than expected"},
       {{"info", File("e.vtl", DocumentFileBytes(ellipse, 19))},
        (dir / "e.vtl").string() + ": Object class TEllipseObject is not available"},
       {{"info", File("empty.vtl", {})}, (dir / "empty.vtl").string() + ": Read less than expected"},

@@ -4,6 +4,7 @@
 #include "imaging/LinarBitmap.h"
 #include "model/DiagramContainer.h"
 #include "model/ObjectFieldVisitor.h"
+#include "model/TemplateObjects.h"
 #include "tools/vantrel-convert/JsonWriter.h"
 
 namespace vt {
@@ -13,6 +14,7 @@ namespace {
 class TDocumentWriter : private TObjectFieldVisitor {
 public:
   void Document(const TDiagramContainer& doc);
+  void Palette(const TTemplateSheet& sheet);
   const std::string& Json() const { return json.Text(); }
 
 private:
@@ -70,6 +72,22 @@ void TDocumentWriter::Document(const TDiagramContainer& doc)
   json.EndArray();
   json.Key("globalLayer");
   Layer(*doc.GlobalLayer);
+  json.EndObject();
+}
+
+void TDocumentWriter::Palette(const TTemplateSheet& sheet)
+{
+  json.BeginObject();
+  json.Key("format");
+  json.String("vtp");
+  json.Key("version");
+  json.Integer(sheet.FileVersion);
+  json.Key("sheetWidth");
+  json.Integer(sheet.SheetWidth);
+  json.Key("nextY");
+  json.Integer(sheet.NextY);
+  json.Key("objects");
+  ObjectList(sheet);
   json.EndObject();
 }
 
@@ -224,6 +242,13 @@ std::string DocumentJson(const TDiagramContainer& doc)
 {
   TDocumentWriter writer;
   writer.Document(doc);
+  return writer.Json() + "\n";
+}
+
+std::string PaletteJson(const TTemplateSheet& sheet)
+{
+  TDocumentWriter writer;
+  writer.Palette(sheet);
   return writer.Json() + "\n";
 }
 

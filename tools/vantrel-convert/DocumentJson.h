@@ -1,4 +1,4 @@
-// The JSON description of a document that `vantrel-convert info` prints: the document fields, every page
+// The JSON description of a document (or palette) that `vantrel-convert info` prints: the document fields, every page
 // with its layers, the global layer, and every object with its tag, class, stored rectangle, the property
 // values of its mask and the fields its class reports (connector glue, curve points, group members, ...).
 // Stored 8-bit strings are Windows-1252 and come out as UTF-8.
@@ -9,7 +9,10 @@
 namespace vt {
 
 class TDiagramContainer;
+class TTemplateSheet;
 
 std::string DocumentJson(const TDiagramContainer& doc);
+// A palette: its format, version, SheetWidth, NextY and objects, described as a layer's objects are.
+std::string PaletteJson(const TTemplateSheet& sheet);
 
 } // namespace vt

@@ -1,5 +1,8 @@
 // vantrel-convert info FILE: the JSON description of a document on standard output.
+#include "foundation/FileStream.h"
 #include "model/DiagramContainer.h"
+#include "model/DocumentFile.h"
+#include "model/TemplateObjects.h"
 #include "tools/vantrel-convert/DocumentJson.h"
 #include "tools/vantrel-convert/Subcommand.h"
 
@@ -11,10 +14,20 @@ namespace {
 
 int RunInfo(std::span<const std::string> args, std::ostream& out);
 
+// Palettes are told from documents by their signature, so a renamed file is still described as what it is.
+bool IsPaletteFile(const std::string& file)
+{
+  TFileStream stream(file, fmRead | fmShareRead | fmShareWrite);
+  stream.SetStrict(false);
+  char header[4] = {};
+  return stream.Read(header, 4) == 4 && header[0] == 3 &&
+         std::string_view(header + 1, 3) == PaletteSignature;
+}
+
 const TSubcommand Info{
     "info", "FILE",
-    "print a JSON description of the document FILE (.vtl) on standard output: its font, pages,\n"
-    "layers and every object with its tag, class, Bounds and property values",
+    "print a JSON description of the document (.vtl) or palette (.vtp) FILE on standard output:\n"
+    "its font, pages, layers and every object with its tag, class, Bounds and property values",
     RunInfo};
 const TSubcommandRegistrar registrar{Info};
 
@@ -22,9 +35,17 @@ int RunInfo(std::span<const std::string> args, std::ostream& out)
 {
   ExpectArguments(Info, args, 1);
   const std::string& file = args[0];
-  TDiagramContainer doc;
-  ForFile(file, [&] { doc.LoadFromFile(file); });
-  out << DocumentJson(doc);
+  bool palette = false;
+  ForFile(file, [&] { palette = IsPaletteFile(file); });
+  if (palette) {
+    TTemplateSheet sheet;
+    ForFile(file, [&] { sheet.LoadFromFile(file); });
+    out << PaletteJson(sheet);
+  } else {
+    TDiagramContainer doc;
+    ForFile(file, [&] { doc.LoadFromFile(file); });
+    out << DocumentJson(doc);
+  }
   return 0;
 }
 

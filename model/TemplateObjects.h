@@ -1,0 +1,48 @@
+// TTemplateSheet, a template palette: ready-made drawing objects stacked top to bottom on a narrow sheet,
+// from which the user drags copies into the diagram. Palettes have their own file type (".vtp") that shares
+// its framing with the document file.
+#pragma once
+
+#include "model/ObjectList.h"
+
+#include <string>
+
+namespace vt {
+
+class TDiagramPage;
+
+class TTemplateSheet : public TBaseObjectList {
+public:
+  static constexpr int32_t DefaultSheetWidth = 216720;  // 86 mm
+  static constexpr int32_t LeftMargin = 20160;          // 8 mm: the first column
+  static constexpr int32_t SecondColumn = 118440;       // 47 mm
+  static constexpr int32_t RowGap = 20160;              // below each row
+
+  int32_t SheetWidth = DefaultSheetWidth;
+  int32_t NextY = LeftMargin;  // where the next template goes; also the sheet's height
+
+  const char* ClassName() const override { return "TTemplateSheet"; }
+
+  // Adds a clone of obj at the left margin below everything else.
+  void InsertTemplate(const TBaseObject& obj);
+  // NextY := bottom of the union of all objects' bounds + RowGap.
+  void UpdateNextY();
+  // Gives page the sheet's size and adds a clone of every template, in order, to its layer 0.
+  void PlaceOnPage(TDiagramPage& page) const;
+
+  // The palette file: header "VTp" with the current version, then the compressed body (SheetWidth, NextY,
+  // the object list).
+  void SaveToStream(TBaseStream& stream) override;
+  // Reads a palette file. The sheet is replaced only when the whole file was read, so a failed load leaves
+  // it as it was.
+  void LoadFromStream(TBaseStream& stream) override;
+  // Saves through a temporary file that replaces fileName only when everything was written.
+  void SaveToFile(const std::string& fileName) override;
+
+  // The version the last load read from the header (the current version for a sheet never loaded).
+  int FileVersion;
+
+  TTemplateSheet();
+};
+
+} // namespace vt
