@@ -2,24 +2,15 @@
 // decoder in DeflateReader.cpp.
 #include "foundation/Deflate.h"
 
-#include <cstdlib>
-#include <new>
 
 namespace vt {
-
-void TDeflateStream::TFreeMatchTable::operator()(TMatchTable* table) const
-{
-  std::free(table);
-}
 
 TDeflateStream::TDeflateStream(TBaseStream* source, int direction) : THuffmanBitStream(source)
 {
   if (direction == EitherWay) direction = source->CanWrite ? Compress : Decompress;
   if (direction == Compress && source->CanWrite) {
-    // calloc hands out fresh zero pages, which the XOR-0x80 representation reads as the initial state.
-    MatchTable.reset(static_cast<TMatchTable*>(std::calloc(1, sizeof(TMatchTable))));
-    if (!MatchTable) throw std::bad_alloc();
-    Tokens = std::make_unique<TToken[]>(TokenCapacity);
+    MatchTable.reset(new TMatchTable); // positions and counters uninitialised until a bucket is used
+    Tokens = std::make_unique_for_overwrite<TToken[]>(TokenCapacity);
     Window = std::make_unique<uint8_t[]>(WindowSize + WindowSlack);
     CanWrite = true;
   } else if (direction == Decompress && source->CanRead) {

@@ -113,20 +113,21 @@ private:
   int64_t TotalIn = 0;
 
   // The match finder's buckets, one per pair of byte values: 64 positions (the position of the pair's
-  // second byte, modulo 2^32) and an insertion counter whose low 6 bits name the next slot. Both are kept
-  // XOR 0x80 in every byte, so that the zero-filled memory of a fresh table reads as every byte 0x80: an
-  // empty slot is a position far in the past, and the pages of buckets never used are never touched.
+  // second byte, modulo 2^32) and an insertion counter whose low 6 bits name the next slot. A bucket is
+  // set up (every slot the empty mark, a position far in the past; counter 0x80) when its pair first
+  // occurs, so a new stream costs no 16 MiB fill, and the pages of pairs that never occur stay untouched.
   struct TMatchTable {
     static constexpr int Buckets = 65536;
     static constexpr int Slots = 64;
     static constexpr uint32_t EmptyMark = 0x80808080;
     uint32_t Positions[Buckets][Slots];
     uint8_t Counters[Buckets];
+    uint64_t Used[Buckets / 64] = {}; // one bit per bucket that has been set up
+
+    bool IsUsed(uint32_t pair) const { return (Used[pair / 64] >> (pair % 64)) & 1; }
+    void SetUp(uint32_t pair);
   };
-  struct TFreeMatchTable {
-    void operator()(TMatchTable* table) const;
-  };
-  std::unique_ptr<TMatchTable, TFreeMatchTable> MatchTable;
+  std::unique_ptr<TMatchTable> MatchTable;
 
   // Dynamic blocks: (value, kind) pairs; kind -1 a literal/length symbol, -2 a distance symbol, n >= 0 the
   // n raw extra bits in value. A block is written once it holds more than TokenLimit tokens; one step adds

@@ -96,6 +96,13 @@ void TDeflateStream::AppendInput(const uint8_t* data, int count)
   Pending += count;
 }
 
+void TDeflateStream::TMatchTable::SetUp(uint32_t pair)
+{
+  std::fill(std::begin(Positions[pair]), std::end(Positions[pair]), EmptyMark);
+  Counters[pair] = 0x80;
+  Used[pair / 64] |= uint64_t(1) << (pair % 64);
+}
+
 // Enters every consumed byte, with the byte before it, into the bucket of that pair. A pair that starts
 // at the current position is entered only once its second byte is consumed, so candidates are at least
 // two bytes back.
@@ -112,9 +119,9 @@ void TDeflateStream::ConsumeInput(int count)
   uint32_t position = static_cast<uint32_t>(TotalIn + i);
   for (; i < count; ++i, ++position) {
     uint32_t pair = (uint32_t(window[(pos - 1) & 0xFFFF]) << 8) | window[pos];
-    uint8_t counter = table.Counters[pair] ^ 0x80;
-    table.Positions[pair][counter & (TMatchTable::Slots - 1)] = position ^ TMatchTable::EmptyMark;
-    table.Counters[pair] = static_cast<uint8_t>(counter + 1) ^ 0x80;
+    if (!table.IsUsed(pair)) table.SetUp(pair);
+    const uint8_t counter = table.Counters[pair]++;
+    table.Positions[pair][counter & (TMatchTable::Slots - 1)] = position;
     pos = (pos + 1) & 0xFFFF;
   }
   WinPos = static_cast<uint16_t>(pos);
@@ -130,8 +137,9 @@ int TDeflateStream::FindMatch(uint32_t& distance)
   const TMatchTable& table = *MatchTable;
   const uint32_t pos = WinPos;
   const uint32_t pair = (uint32_t(window[pos]) << 8) | window[pos + 1];
+  if (!table.IsUsed(pair)) return 2; // the pair has not occurred yet
   const uint32_t* slots = table.Positions[pair];
-  const uint8_t counter = table.Counters[pair] ^ 0x80;
+  const uint8_t counter = table.Counters[pair];
   const int limit = std::min(MaxMatch, Pending);
   // History still in the window: only less than 32 KiB after a stored-mode backlog of more than 32767.
   const uint64_t farthest = std::min<uint64_t>(MaxDistance, WindowSize - Pending);
@@ -141,7 +149,7 @@ int TDeflateStream::FindMatch(uint32_t& distance)
   const uint8_t* here = window + pos;
   int best = 2;
   for (int i = 1; i <= TMatchTable::Slots; ++i) {
-    uint32_t slot = slots[(counter - i) & (TMatchTable::Slots - 1)] ^ TMatchTable::EmptyMark;
+    uint32_t slot = slots[(counter - i) & (TMatchTable::Slots - 1)];
     uint64_t candidateDistance = uint64_t(now - slot) + 1;
     if (candidateDistance > farthest) break;
     const uint8_t* there = window + ((pos - candidateDistance) & 0xFFFF);
