@@ -1,6 +1,7 @@
 #include "DocumentBytes.h"
 #include "TestObjects.h"
 
+#include "imaging/LinarBitmap.h"
 #include "model/DiagramContainer.h"
 #include "tools/vantrel-convert/Convert.h"
 
@@ -251,6 +252,38 @@ TEST_F(ConvertTool, AFailedResaveLeavesNoOutputBehind)
   EXPECT_EQ(run.err.rfind("vantrel-convert: " + target.string() + ": Error replacing", 0), 0u) << run.err;
   EXPECT_EQ(Entries(), before);
   EXPECT_TRUE(fs::is_empty(target));
+}
+
+TEST_F(ConvertTool, ImageConvertsBetweenFormatsByExtension)
+{
+  TLinearBitmap picture;
+  picture.New(7, 5, 0, pf24bit);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) picture.SetPixel(x, y, RGBColor(uint8_t(x * 30), uint8_t(y * 50), 200));
+  const std::string png = (dir / "in.png").string();
+  picture.SaveToFile(png);
+
+  for (const char* ext : {"bmp", "pcx", "gif", "mng", "png"}) {
+    const std::string converted = (dir / (std::string("out.") + ext)).string();
+    const std::string back = (dir / (std::string("back-") + ext + ".png")).string();
+    ASSERT_EQ(Convert({"image", png, converted}).code, 0) << ext;
+    ASSERT_EQ(Convert({"image", converted, back}).code, 0) << ext;
+    TLinearBitmap reloaded;
+    reloaded.LoadFromFile(back);
+    ASSERT_EQ(reloaded.Width(), 7) << ext;
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 7; ++x) EXPECT_EQ(reloaded.GetPixel(x, y), picture.GetPixel(x, y)) << ext << x << y;
+  }
+
+  const size_t before = Entries();
+  const TRun unsupported = Convert({"image", png, (dir / "out.xyz").string()});
+  EXPECT_EQ(unsupported.code, 1);
+  EXPECT_EQ(unsupported.err, "vantrel-convert: " + (dir / "out.xyz").string() + ": Unsupported file format: XYZ\n");
+  const std::string notPicture = File("doc.png", SampleDocument());
+  const TRun garbage = Convert({"image", notPicture, (dir / "o.bmp").string()});
+  EXPECT_EQ(garbage.code, 1);
+  EXPECT_EQ(garbage.out, "");
+  EXPECT_EQ(Entries(), before + 1);  // only doc.png was added: no partial output
 }
 
 TEST_F(ConvertTool, TheProgramKeepsStandardOutputEmptyOnFailure)

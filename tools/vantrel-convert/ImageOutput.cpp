@@ -1,0 +1,16 @@
+#include "tools/vantrel-convert/ImageOutput.h"
+
+#include "imaging/BitmapLoader.h"
+#include "imaging/LinarBitmap.h"
+#include "model/SafeFileSave.h"
+
+namespace vt {
+
+void SavePictureFile(const TLinearBitmap& bitmap, const std::string& fileName)
+{
+  const std::string ext = ExtractExtension(fileName);
+  TBitmapLoader& saver = BitmapLoaders().FindSaver(ext);
+  SaveFileSafely(fileName, [&](TBaseStream& stream) { saver.SaveToStream(stream, ext, bitmap); });
+}
+
+} // namespace vt
