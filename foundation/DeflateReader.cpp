@@ -43,12 +43,21 @@ const TFixedDecoders& FixedDecoders()
 void CopyMatch(uint8_t* window, uint32_t to, int length, uint32_t distance)
 {
   const uint32_t from = (to - distance) & 0xFFFF;
-  if (distance >= 8 && to + length + 8 <= uint32_t(65536) && from + length + 8 <= uint32_t(65536)) {
+  if (to + length + 8 > 65536 || from + length + 8 > 65536) { // runs over the end of the ring
+    for (int i = 0; i < length; ++i) window[(to + i) & 0xFFFF] = window[(from + i) & 0xFFFF];
+    return;
+  }
+  uint8_t* out = window + to;
+  const uint8_t* in = window + from;
+  if (distance >= 8) {
     // 8 bytes at a time; a source that overlaps the destination is at least 8 bytes behind, so every
     // piece is complete before it is read. The few bytes written past the end are free places.
-    for (int i = 0; i < length; i += 8) std::memcpy(window + to + i, window + from + i, 8);
+    for (int i = 0; i < length; i += 8) std::memcpy(out + i, in + i, 8);
+  } else if (distance == 1) {
+    std::memset(out, *in, length);
   } else {
-    for (int i = 0; i < length; ++i) window[(to + i) & 0xFFFF] = window[(from + i) & 0xFFFF];
+    // Short periods (3 for 24-bit pixels) repeat the pattern byte by byte.
+    for (int i = 0; i < length; ++i) out[i] = in[i];
   }
 }
 

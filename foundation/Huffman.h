@@ -89,7 +89,8 @@ inline int DecodeSymbol(TBitReader& in, const THuffmanDecoder& decoder)
     in.Fetch();
     entry = decoder.Entries[static_cast<uint32_t>(in.Bits) & rootMask];
   }
-  if (entry & THuffmanDecoder::LinkFlag) {
+  if (entry & (THuffmanDecoder::LinkFlag | THuffmanDecoder::InvalidFlag)) {
+    if (entry & THuffmanDecoder::InvalidFlag) RaiseCorruptData();
     in.Drop(decoder.RootBits);
     const uint32_t* sub = decoder.Entries.data() + (entry >> 16);
     const uint32_t subMask = (1u << ((entry >> 10) & 0x3F)) - 1;
@@ -98,8 +99,8 @@ inline int DecodeSymbol(TBitReader& in, const THuffmanDecoder& decoder)
       in.Fetch();
       entry = sub[static_cast<uint32_t>(in.Bits) & subMask];
     }
+    if (entry & THuffmanDecoder::InvalidFlag) RaiseCorruptData();
   }
-  if (entry & THuffmanDecoder::InvalidFlag) RaiseCorruptData();
   in.Drop(entry & 0xFF);
   return static_cast<int>(entry >> 16);
 }
