@@ -24,6 +24,12 @@ int64_t ReadLength(TBaseStream& stream)
 std::string ReadStringBytes(TBaseStream& stream, int64_t length)
 {
   if (length < 0) RaiseCorruptLength();
+  // Lengths up to the first step cannot make a large allocation, so they are read in one go.
+  if (length <= FirstReadStep) {
+    std::string s(static_cast<size_t>(length), '\0');
+    s.resize(static_cast<size_t>(std::max<int64_t>(stream.Read(s.data(), length), 0)));
+    return s;
+  }
   std::string s;
   const int64_t got = ReadGrowing(stream, length, [&s](int64_t size) {
     s.resize(static_cast<size_t>(size));
