@@ -8,7 +8,9 @@
 // field being read, one field at a time. It therefore never reads a byte beyond the last one the data
 // uses, so a container that keeps more data after a compressed stream (the Adler-32 trailer of a zlib
 // stream inside PNG chunks) can read on from the same source. Between fields fewer than 8 bits are held,
-// so a stored block's bytes can be read straight from the source after dropping them.
+// so a stored block's bytes can be read straight from the source after dropping them. A user that may
+// seek its source can also hand the reader a lookahead of bytes read ahead (TBitReader::Next, End); it
+// then owes the source the bytes it did not use.
 #pragma once
 
 #include "foundation/Streams.h"
