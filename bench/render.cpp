@@ -1,13 +1,27 @@
-// Page rendering: a page of 10,000 mixed figures at 96 dpi: boxes, rounded boxes, ellipses and triangles,
-// each with a short text, and straight and diagonal lines.
+// Page rendering at 96 dpi, two pages of 10,000 mixed figures.
+//
+// The canvas alone: boxes, rounded boxes, ellipses and triangles, each with a short text, and straight and
+// diagonal lines, drawn as figure records.
 // - PlainCanvas: drawn through our canvas and, in the same iteration, drawn straight with QPainter on a
 //   QImage; the direct drawing is the backend's lower bound. The counter "ratio" is ours / direct.
 // - Antialiased: the same page through the antialiasing renderer and plainly through our canvas; the
 //   counter "ratio" is antialiased / plain. Figures that need smoothing behave as the objects do: they
 //   leave their curved or diagonal parts out of the first pass and redraw them supersampled.
+//
+// A real document page: rectangles, rounded rectangles and ellipses with filled interiors, outlines and
+// centred texts, drawn by the objects through the page renderer (RenderPageBitmap).
+// - PagePlain: the page renderer without antialiasing against the same primitives (figure and text at
+//   the place the layout puts it) drawn straight with QPainter; "ratio" is ours / direct (target 1.25).
+// - PageAntialiased: the page renderer with antialiasing against itself without; "ratio" is antialiased /
+//   plain (target 3).
 #include "render/DiagramAntialiasingDrawing.h"
 
+#include "model/DiagramContainer.h"
+#include "objects/EllipseObject.h"
+#include "objects/RectangleObject.h"
+#include "objects/TextLayout.h"
 #include "platform/GuiSession.h"
+#include "render/PageRenderer.h"
 
 #include <QImage>
 #include <QPainter>
@@ -209,8 +223,127 @@ void Antialiased(benchmark::State& state)
   state.counters["ratio"] = smooth / plain;
 }
 
+// The document page: a landscape A4 page at 96 dpi holds the same 1123 x 794 pixels.
+constexpr double PageScale = 96.0 / 64008;
+constexpr int32_t UnitsPerPixel = 667;
+
+struct TPageBench {
+  TDiagramContainer Document;
+  TFont Font{.Name = "Arial", .Height = FontHeightOfPoints(10)};
+  TDrawContext Context;
+
+  TPageBench()
+  {
+    Document.New();
+    TDiagramPage& page = *Document[0];
+    page.Width = 748440;
+    page.Height = 529200;
+    std::mt19937 random(20261222);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const char* words[] = {"Start", "Check", "Loop", "Done", "Input", "x\xB2 + y", "Ready"};
+    for (int i = 0; i < FigureCount; ++i) {
+      const int kind = uniform(0, 2);
+      std::unique_ptr<TBaseObject> object =
+          kind == 2 ? TEllipseObject().CreateFrom(nullptr) : TRectangleObject().CreateFrom(nullptr);
+      auto& shape = static_cast<TShapeObject&>(*object);
+      const int x = uniform(0, PageWidth - 80), y = uniform(0, PageHeight - 50);
+      shape.Bounds = {x * UnitsPerPixel, y * UnitsPerPixel, (x + uniform(10, 80)) * UnitsPerPixel,
+                      (y + uniform(8, 50)) * UnitsPerPixel};
+      shape.LineColor = RGBColor(uniform(0, 128), uniform(0, 128), uniform(0, 128));
+      shape.FillColor = RGBColor(uniform(128, 255), uniform(128, 255), uniform(128, 255));
+      shape.Text = words[uniform(0, 6)];
+      if (kind == 1) static_cast<TRectangleObject&>(shape).CornerRadius = 6 * UnitsPerPixel;
+      (*page[0]).AddObject(std::move(object));
+    }
+    Context.ScaleX = Context.ScaleY = PageScale;
+    Context.Mode = rmOutput;
+    Context.DefaultFont = &Font;
+    Context.Document = &Document;
+  }
+
+  TDiagramPage& Page() { return *Document[0]; }
+};
+
+TPageBench& PageBench()
+{
+  static TPageBench bench;
+  return bench;
+}
+
+// The primitives the objects draw, straight with QPainter: outline and fill, then the text where the
+// layout placed it (TextRect of the last rendering), at the same pixel size.
+void DrawObjectsWithQPainter(QImage& image)
+{
+  TPageBench& bench = PageBench();
+  QPainter painter(&image);
+  QFont font("Liberation Sans");
+  font.setPixelSize(-FontHeightOfPoints(10));
+  painter.setFont(font);
+  for (const TBaseObject* object : *bench.Page()[0]) {
+    const auto& shape = static_cast<const TShapeObject&>(*object);
+    const TRect r = DocRectToDeviceInclusive(bench.Context, shape.Bounds);
+    painter.setPen(QPen(QColor(ColorRed(shape.LineColor), ColorGreen(shape.LineColor), ColorBlue(shape.LineColor)), 0));
+    painter.setBrush(QColor(ColorRed(shape.FillColor), ColorGreen(shape.FillColor), ColorBlue(shape.FillColor)));
+    const QRect rect(r.Left, r.Top, r.Width() - 1, r.Height() - 1);
+    if (shape.TypeTag() == TEllipseObject::Tag)
+      painter.drawEllipse(rect);
+    else if (static_cast<const TRectangleObject&>(shape).CornerRadius != 0)
+      painter.drawRoundedRect(rect, 6, 6);
+    else
+      painter.drawRect(rect);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(shape.TextRect.Left, shape.TextRect.Bottom - 3), QString::fromLatin1(shape.Text.c_str()));
+  }
+}
+
+void RenderDocumentPage(TFastBitmap& bitmap, bool antialias)
+{
+  TPageBench& bench = PageBench();
+  RenderPageBitmap(bench.Page(), bitmap, bench.Context, clWhite, antialias);
+}
+
+void PagePlain(benchmark::State& state)
+{
+  EnsureGuiApplication();
+  TFastBitmap bitmap(PageWidth, PageHeight, 32, clWhite);
+  QImage image(PageWidth, PageHeight, QImage::Format_RGB32);
+  RenderDocumentPage(bitmap, false);  // lays the texts out once, for the direct drawing's positions
+  double ours = 0, direct = 0;
+  for (auto _ : state) {
+    bitmap.Fill(clWhite);
+    image.fill(Qt::white);
+    const double oursMs = Milliseconds([&] { RenderDocumentPage(bitmap, false); });
+    direct += Milliseconds([&] { DrawObjectsWithQPainter(image); });
+    ours += oursMs;
+    state.SetIterationTime(oursMs / 1000);
+  }
+  state.counters["ours_ms"] = ours / state.iterations();
+  state.counters["qpainter_ms"] = direct / state.iterations();
+  state.counters["ratio"] = ours / direct;
+}
+
+void PageAntialiased(benchmark::State& state)
+{
+  EnsureGuiApplication();
+  TFastBitmap bitmap(PageWidth, PageHeight, 32, clWhite);
+  double smooth = 0, plain = 0;
+  for (auto _ : state) {
+    bitmap.Fill(clWhite);
+    const double smoothMs = Milliseconds([&] { RenderDocumentPage(bitmap, true); });
+    bitmap.Fill(clWhite);
+    plain += Milliseconds([&] { RenderDocumentPage(bitmap, false); });
+    smooth += smoothMs;
+    state.SetIterationTime(smoothMs / 1000);
+  }
+  state.counters["antialiased_ms"] = smooth / state.iterations();
+  state.counters["plain_ms"] = plain / state.iterations();
+  state.counters["ratio"] = smooth / plain;
+}
+
 BENCHMARK(PlainCanvas)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(Antialiased)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(PagePlain)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(PageAntialiased)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 } // namespace vt
