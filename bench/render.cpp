@@ -30,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -186,41 +187,47 @@ double Milliseconds(Work work)
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void PlainCanvas(benchmark::State& state)
+// One side of a comparison: Prepare runs untimed before each timed Work.
+struct TSide {
+  const char* Counter;
+  std::function<void()> Prepare;
+  std::function<void()> Work;
+};
+
+// Times ours and the reference in the same iterations, so that a noisy machine slows both alike. The
+// benchmark's time is ours; "ratio" is ours / reference.
+void RunSideBySide(benchmark::State& state, const TSide& ours, const TSide& reference)
 {
   EnsureGuiApplication();
-  TFastBitmap bitmap(PageWidth, PageHeight, 32, clWhite);
-  QImage image(PageWidth, PageHeight, QImage::Format_RGB32);
-  double ours = 0, direct = 0;
+  double oursTotal = 0, referenceTotal = 0;
   for (auto _ : state) {
-    bitmap.Fill(clWhite);
-    image.fill(Qt::white);
-    const double oursMs = Milliseconds([&] { DrawPageThroughCanvas(*bitmap.CreateCanvas(), rmOutput); });
-    direct += Milliseconds([&] { DrawPageWithQPainter(image); });
-    ours += oursMs;
+    ours.Prepare();
+    const double oursMs = Milliseconds(ours.Work);
+    reference.Prepare();
+    referenceTotal += Milliseconds(reference.Work);
+    oursTotal += oursMs;
     state.SetIterationTime(oursMs / 1000);
   }
-  state.counters["ours_ms"] = ours / state.iterations();
-  state.counters["qpainter_ms"] = direct / state.iterations();
-  state.counters["ratio"] = ours / direct;
+  state.counters[ours.Counter] = oursTotal / state.iterations();
+  state.counters[reference.Counter] = referenceTotal / state.iterations();
+  state.counters["ratio"] = oursTotal / referenceTotal;
+}
+
+void PlainCanvas(benchmark::State& state)
+{
+  TFastBitmap bitmap(PageWidth, PageHeight, 32, clWhite);
+  QImage image(PageWidth, PageHeight, QImage::Format_RGB32);
+  RunSideBySide(state,
+                {"ours_ms", [&] { bitmap.Fill(clWhite); }, [&] { DrawPageThroughCanvas(*bitmap.CreateCanvas(), rmOutput); }},
+                {"qpainter_ms", [&] { image.fill(Qt::white); }, [&] { DrawPageWithQPainter(image); }});
 }
 
 void Antialiased(benchmark::State& state)
 {
-  EnsureGuiApplication();
   TFastBitmap bitmap(PageWidth, PageHeight, 32, clWhite);
-  double smooth = 0, plain = 0;
-  for (auto _ : state) {
-    bitmap.Fill(clWhite);
-    const double smoothMs = Milliseconds([&] { RenderAntialiasedPage(bitmap); });
-    bitmap.Fill(clWhite);
-    plain += Milliseconds([&] { DrawPageThroughCanvas(*bitmap.CreateCanvas(), rmOutput); });
-    smooth += smoothMs;
-    state.SetIterationTime(smoothMs / 1000);
-  }
-  state.counters["antialiased_ms"] = smooth / state.iterations();
-  state.counters["plain_ms"] = plain / state.iterations();
-  state.counters["ratio"] = smooth / plain;
+  const auto clear = [&] { bitmap.Fill(clWhite); };
+  RunSideBySide(state, {"antialiased_ms", clear, [&] { RenderAntialiasedPage(bitmap); }},
+                {"plain_ms", clear, [&] { DrawPageThroughCanvas(*bitmap.CreateCanvas(), rmOutput); }});
 }
 
 // The document page: a landscape A4 page at 96 dpi holds the same 1123 x 794 pixels.
@@ -304,40 +311,20 @@ void RenderDocumentPage(TFastBitmap& bitmap, bool antialias)
 
 void PagePlain(benchmark::State& state)
 {
-  EnsureGuiApplication();
   TFastBitmap bitmap(PageWidth, PageHeight, 32, clWhite);
   QImage image(PageWidth, PageHeight, QImage::Format_RGB32);
+  EnsureGuiApplication();
   RenderDocumentPage(bitmap, false);  // lays the texts out once, for the direct drawing's positions
-  double ours = 0, direct = 0;
-  for (auto _ : state) {
-    bitmap.Fill(clWhite);
-    image.fill(Qt::white);
-    const double oursMs = Milliseconds([&] { RenderDocumentPage(bitmap, false); });
-    direct += Milliseconds([&] { DrawObjectsWithQPainter(image); });
-    ours += oursMs;
-    state.SetIterationTime(oursMs / 1000);
-  }
-  state.counters["ours_ms"] = ours / state.iterations();
-  state.counters["qpainter_ms"] = direct / state.iterations();
-  state.counters["ratio"] = ours / direct;
+  RunSideBySide(state, {"ours_ms", [&] { bitmap.Fill(clWhite); }, [&] { RenderDocumentPage(bitmap, false); }},
+                {"qpainter_ms", [&] { image.fill(Qt::white); }, [&] { DrawObjectsWithQPainter(image); }});
 }
 
 void PageAntialiased(benchmark::State& state)
 {
-  EnsureGuiApplication();
   TFastBitmap bitmap(PageWidth, PageHeight, 32, clWhite);
-  double smooth = 0, plain = 0;
-  for (auto _ : state) {
-    bitmap.Fill(clWhite);
-    const double smoothMs = Milliseconds([&] { RenderDocumentPage(bitmap, true); });
-    bitmap.Fill(clWhite);
-    plain += Milliseconds([&] { RenderDocumentPage(bitmap, false); });
-    smooth += smoothMs;
-    state.SetIterationTime(smoothMs / 1000);
-  }
-  state.counters["antialiased_ms"] = smooth / state.iterations();
-  state.counters["plain_ms"] = plain / state.iterations();
-  state.counters["ratio"] = smooth / plain;
+  const auto clear = [&] { bitmap.Fill(clWhite); };
+  RunSideBySide(state, {"antialiased_ms", clear, [&] { RenderDocumentPage(bitmap, true); }},
+                {"plain_ms", clear, [&] { RenderDocumentPage(bitmap, false); }});
 }
 
 BENCHMARK(PlainCanvas)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
