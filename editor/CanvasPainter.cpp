@@ -1,0 +1,96 @@
+#include "editor/CanvasPainter.h"
+
+#include "model/DiagramContainer.h"
+#include "platform/HitCanvas.h"
+
+namespace vt {
+
+namespace {
+
+void DrawGrid(TCanvas& canvas, TSize size, const TDrawContext& c, int32_t gridX, int32_t gridY)
+{
+  if (gridX * c.ScaleX < 6 || gridY * c.ScaleY < 6) return;
+  const TRect visible = DocRectFromDevice(c, {0, 0, size.Width, size.Height});
+  // Integer division rounds toward zero, which is where the first grid line is taken from.
+  const int64_t startX = int64_t(visible.Left) / gridX * gridX;
+  const int64_t startY = int64_t(visible.Top) / gridY * gridY;
+  for (int64_t y = startY; y < visible.Bottom; y += gridY) {
+    for (int64_t x = startX; x < visible.Right; x += gridX) {
+      const TPoint p = DocToDevice(c, double(x), double(y));
+      canvas.SetPixel(p.X, p.Y, clBlack);
+    }
+  }
+}
+
+void DrawShadows(TCanvas& canvas, TDiagramPage& page, TDrawContext c)
+{
+  if (!c.Document || !c.Document->Shadows) return;
+  c.HitCanvas = nullptr;
+  c.Mode = rmShadow;
+  page.DrawShadowPass(canvas, c);
+}
+
+TDrawContext WithHit(TDrawContext c, THitCanvas& hit, uint8_t mode)
+{
+  c.HitCanvas = &hit.Canvas();
+  c.Mode = mode;
+  return c;
+}
+
+TDrawContext WithoutHit(TDrawContext c, uint8_t mode)
+{
+  c.HitCanvas = nullptr;
+  c.Mode = mode;
+  return c;
+}
+
+} // namespace
+
+void PaintCanvas(TCanvas& canvas, TSize size, THitCanvas& hit, const TDrawContext& view, const TCanvasScene& scene)
+{
+  hit.Clear();
+  canvas.SetBrush(TBrush::SolidBrush(scene.Surround));
+  canvas.FillRect({0, 0, size.Width, size.Height});
+  TDiagramContainer* document = scene.Document;
+  if (!document || scene.ActivePageIndex < 0 || scene.ActivePageIndex >= document->Count()) return;
+  TDiagramPage& page = *(*document)[scene.ActivePageIndex];
+  TDiagramLayer& stencil = *document->GlobalLayer;
+  const bool stencilActive = scene.ActiveLayerIndex < 0;
+
+  TDrawContext c = view;
+  c.Document = document;
+  c.PageIndex = scene.ActivePageIndex;
+  c.HitCanvas = nullptr;
+
+  if (scene.Preview) {
+    c.Mode = rmOtherLayers;
+    page.DrawBackground(canvas, c);
+    DrawShadows(canvas, page, c);
+    stencil.DrawObjects(canvas, stencilActive ? WithHit(c, hit, rmOtherLayers) : c);
+    for (int i = 0; i < page.Count(); ++i) {
+      page[i]->DrawObjects(canvas, i == scene.ActiveLayerIndex ? WithHit(c, hit, rmOtherLayers) : c);
+    }
+  } else {
+    c.Mode = rmEditing;
+    page.DrawBackground(canvas, c);
+    if (scene.ShowGrid) DrawGrid(canvas, size, c, scene.GridX, scene.GridY);
+    DrawShadows(canvas, page, c);
+    const uint8_t activeMode = scene.ShowLinkPoints ? rmEditingLinkPoints : rmEditing;
+    if (stencilActive) {
+      stencil.DrawObjects(canvas, WithHit(c, hit, activeMode));
+    } else {
+      stencil.DrawObjects(canvas, WithoutHit(c, rmOtherLayers));
+      for (int i = 0; i <= scene.ActiveLayerIndex && i < page.Count(); ++i) {
+        page[i]->DrawObjects(canvas, i == scene.ActiveLayerIndex ? WithHit(c, hit, activeMode)
+                                                                 : WithoutHit(c, rmOtherLayers));
+      }
+    }
+  }
+
+  TDiagramLayer* active = stencilActive ? &stencil
+                          : scene.ActiveLayerIndex < page.Count() ? page[scene.ActiveLayerIndex]
+                                                                   : nullptr;
+  if (active) active->DrawSelections(canvas, WithHit(c, hit, c.Mode));
+}
+
+} // namespace vt

@@ -1,0 +1,44 @@
+#include "editor/DocumentState.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace vt {
+
+TDocumentState::TDocumentState() : document_(std::make_unique<TDiagramContainer>()) {}
+
+TDiagramPage* TDocumentState::ActivePage() const
+{
+  if (ActivePageIndex < 0 || ActivePageIndex >= document_->Count()) return nullptr;
+  return (*document_)[ActivePageIndex];
+}
+
+TDiagramLayer* TDocumentState::ActiveLayer() const
+{
+  if (ActiveLayerIndex == GlobalStencilLayerIndex) return document_->GlobalLayer.get();
+  TDiagramPage* page = ActivePage();
+  if (!page || ActiveLayerIndex < 0 || ActiveLayerIndex >= page->Count()) return nullptr;
+  return (*page)[ActiveLayerIndex];
+}
+
+void TDocumentState::LoadFromFile(const QString& fileName)
+{
+  // TDiagramContainer reads into a fresh document and swaps only after a complete read.
+  document_->LoadFromFile(QFile::encodeName(fileName).toStdString());
+}
+
+int InitialLayerIndex(const TDiagramPage& page)
+{
+  for (int i = page.Count() - 1; i >= 0; --i) {
+    if (page[i]->Count() > 0) return i;
+  }
+  return page.Count() > 0 ? 0 : -1;
+}
+
+QString WindowCaption(const QString& fileName, const QString& applicationTitle)
+{
+  if (fileName.isEmpty()) return applicationTitle;
+  return QFileInfo(fileName).completeBaseName() + QStringLiteral(" - ") + applicationTitle;
+}
+
+} // namespace vt

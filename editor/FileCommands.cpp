@@ -1,0 +1,175 @@
+#include "editor/FileCommands.h"
+
+#include "editor/DocumentState.h"
+#include "editor/EditorHost.h"
+#include "editor/Texts.h"
+#include "editor/UserPrompts.h"
+#include "foundation/Errors.h"
+#include "services/BusyCursor.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <exception>
+
+namespace vt {
+
+namespace {
+
+QString ErrorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
+
+bool IsDocumentFile(const QString& path) { return QFileInfo(path).suffix().toUpper() == QStringLiteral("VTL"); }
+
+} // namespace
+
+TFileCommands::TFileCommands(TDocumentState& state, IEditorHost& editor, IFileCommandHost& window,
+                             TUserPrompts& prompts)
+    : state_(state), editor_(editor), window_(window), prompts_(prompts)
+{
+}
+
+bool TFileCommands::CloseQuery()
+{
+  bool allowed = true;
+  if (state_.IsModified()) {
+    switch (prompts_.Ask(Tr("Diagram modified, save before closing?"), TMsgDlgType::Confirmation,
+                         mbYesNoCancel)) {
+    case mrYes:
+      // A failed or cancelled save keeps the document open.
+      Save();
+      allowed = !state_.IsModified();
+      break;
+    case mrNo:
+      break;
+    default:
+      allowed = false;
+      break;
+    }
+  }
+  window_.TakeFocusFromControls();
+  return allowed;
+}
+
+void TFileCommands::New()
+{
+  if (!CloseQuery()) return;
+  editor_.SetActiveObject(nullptr);
+  state_.Document().New();
+  editor_.SetFileName(QString());
+  state_.HasFileName = false;
+  editor_.ResetView();
+}
+
+void TFileCommands::Open()
+{
+  if (!CloseQuery()) return;
+  QString path = state_.FileName;
+  if (prompts_.SelectOpenFile(path, Tr(DiagramFileFilter))) OpenFile(path);
+  window_.TakeFocusFromControls();
+}
+
+bool TFileCommands::OpenFile(const QString& fileName)
+{
+  const QString path = QFileInfo(fileName).absoluteFilePath();
+  {
+    TBusyCursor busy;
+    try {
+      state_.LoadFromFile(path);
+    } catch (const std::exception& error) {
+      prompts_.ShowError(ErrorText(error));
+      return false;
+    }
+    // The old active object went with the old document; it must not be touched again.
+    state_.ActiveObject = nullptr;
+    editor_.MarkUiStateDirty();
+    window_.ApplyDocumentSettings();
+    editor_.SetFileName(path);
+    editor_.AddRecentFile(path);
+    state_.HasFileName = true;
+    editor_.ResetView();
+  }
+  window_.TakeFocusFromControls();
+  return true;
+}
+
+void TFileCommands::OpenInNewWindow()
+{
+  QString path = state_.FileName;
+  if (!prompts_.SelectOpenFile(path, Tr(DiagramFileFilter))) return;
+  // An argument list, so the path reaches the new instance as one argument whatever it contains.
+  QProcess starter;
+  starter.setProgram(QCoreApplication::applicationFilePath());
+  starter.setArguments({path});
+  if (!starter.startDetached()) prompts_.ShowError(starter.errorString());
+}
+
+void TFileCommands::Reload()
+{
+  if (!state_.HasFileName) return;
+  if (state_.IsModified() &&
+      prompts_.Ask(Tr("Reload and lose changes?"), TMsgDlgType::Confirmation, mbYesNo) != mrYes) {
+    return;
+  }
+  OpenFile(state_.FileName);
+}
+
+bool TFileCommands::Save()
+{
+  if (!state_.HasFileName || state_.FileName.isEmpty()) return SaveAs();
+  if (WriteTo(state_.FileName)) return true;
+  // The old file is still intact; offer another name.
+  return SaveAs();
+}
+
+bool TFileCommands::SaveAs()
+{
+  QString path = state_.FileName;
+  const bool chosen = prompts_.SelectSaveFile(path, Tr(DiagramFileFilter));
+  bool saved = false;
+  if (chosen && WriteTo(path)) {
+    editor_.SetFileName(path);
+    state_.HasFileName = true;
+    editor_.AddRecentFile(path);
+    saved = true;
+  }
+  window_.TakeFocusFromControls();
+  return saved;
+}
+
+bool TFileCommands::WriteTo(const QString& fileName)
+{
+  TBusyCursor busy;
+  try {
+    state_.Document().SaveToFile(QFile::encodeName(fileName).toStdString());
+  } catch (const std::exception& error) {
+    prompts_.ShowError(ErrorText(error));
+    return false;
+  }
+  state_.ModifiedCount = 0;
+  editor_.MarkUiStateDirty();
+  return true;
+}
+
+void TFileCommands::OpenRecentFile(const QString& path)
+{
+  if (path == state_.FileName) {
+    Reload();
+  } else if (CloseQuery()) {
+    OpenFile(path);
+  }
+}
+
+bool TFileCommands::AcceptsDroppedFiles(const QStringList& paths)
+{
+  // Palettes and pictures are accepted once the palette panel and picture insertion exist.
+  return !paths.isEmpty() && IsDocumentFile(paths.first());
+}
+
+void TFileCommands::DropFiles(const QStringList& paths)
+{
+  if (AcceptsDroppedFiles(paths) && CloseQuery()) OpenFile(paths.first());
+}
+
+} // namespace vt

@@ -1,0 +1,272 @@
+#include "editor/MainWindow.h"
+
+#include "editor/Actions.h"
+#include "editor/CanvasView.h"
+#include "editor/Icons.h"
+#include "editor/PixmoraCoupling.h"
+#include "editor/StatusBar.h"
+#include "editor/Texts.h"
+#include "editor/ToolBar.h"
+#include "editor/UserPrompts.h"
+#include "services/Settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QTreeWidget>
+
+// The icons live in the library's resources, which a static library must register itself.
+static void InitEditorResources() { Q_INIT_RESOURCE(editor); }
+
+namespace vt {
+
+namespace {
+
+constexpr int TreeDesignWidth = 160;
+constexpr int PaletteDesignWidth = 184;
+
+QString ToQString(const std::string& text) { return QString::fromStdString(text); }
+
+// Channel-wise average of two colours, each channel rounded (halves to even, as every conversion here).
+QColor Average(const QColor& a, const QColor& b)
+{
+  const auto mid = [](int x, int y) { return static_cast<int>(std::lrint((x + y) / 2.0)); };
+  return QColor(mid(a.red(), b.red()), mid(a.green(), b.green()), mid(a.blue(), b.blue()));
+}
+
+TColor ToTColor(const QColor& c) { return TColor(c.red()) | TColor(c.green()) << 8 | TColor(c.blue()) << 16; }
+
+} // namespace
+
+TMainForm::TMainForm(TProgramSetup& settings, TStartRequest start, std::unique_ptr<TUserPrompts> prompts)
+    : settings_(settings), start_(std::move(start)), prompts_(prompts ? std::move(prompts) : CreateDialogPrompts()),
+      applicationTitle_(QStringLiteral("Vantrel")), files_(state_, *this, *this, *prompts_),
+      actions_(new TEditorActions(this)), idleTimer_(new QTimer(this))
+{
+  InitEditorResources();
+  setObjectName(QStringLiteral("MainForm"));
+  setWindowTitle(applicationTitle_);
+  setWindowIcon(ApplicationIcon());
+  idleTimer_->setSingleShot(true);
+  idleTimer_->setInterval(0);
+  connect(idleTimer_, &QTimer::timeout, this, [this] {
+    if (uiStateDirty_) UpdateUiState();
+  });
+  BuildLayout();
+  ConnectFileCommands();
+  ConnectViewCommands();
+  ConnectHelpCommands();
+  (*actions_)["MouseEditAction"]->setChecked(true);
+}
+
+TMainForm::~TMainForm()
+{
+  if (firstShown_) SaveSettings();
+}
+
+void TMainForm::BuildLayout()
+{
+  menus_ = BuildMenus(*menuBar(), *actions_, this);
+  toolBar_ = new TEditorToolBar(*actions_, menus_.RecentFilesMenu, this);
+  addToolBar(toolBar_);
+  statusBar_ = new TEditorStatusBar(this);
+  setStatusBar(statusBar_);
+  statusBar_->SetPanelMenus(menus_.LayerMenu, menus_.PageMenu);
+
+  splitter_ = new QSplitter(Qt::Horizontal, this);
+  splitter_->setObjectName(QStringLiteral("Splitter1"));
+  splitter_->setOpaqueResize(true);
+  splitter_->setChildrenCollapsible(false);
+
+  treeView_ = new QTreeWidget(splitter_);
+  treeView_->setObjectName(QStringLiteral("TreeView"));
+  treeView_->setHeaderHidden(true);
+  treeView_->setMinimumWidth(1);
+  treeView_->setContextMenuPolicy(Qt::CustomContextMenu);
+
+  canvas_ = new TCanvasView([this] { return CanvasScene(); }, splitter_);
+  canvas_->CanvasFrame()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(canvas_->CanvasFrame(), &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { menus_.CanvasMenu->popup(canvas_->CanvasFrame()->mapToGlobal(at)); });
+  connect(treeView_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { menus_.CanvasMenu->popup(treeView_->viewport()->mapToGlobal(at)); });
+
+  templateScrollBox_ = new QScrollArea(splitter_);
+  templateScrollBox_->setObjectName(QStringLiteral("TemplateScrollBox"));
+  templateScrollBox_->setStatusTip(Tr("Template palette - drag objects from here to diagram"));
+  templateScrollBox_->setToolTip(templateScrollBox_->statusTip());
+  templateScrollBox_->setWidgetResizable(true);
+  templateFrame_ = new QWidget;
+  templateFrame_->setObjectName(QStringLiteral("TemplateFrame"));
+  templateFrame_->setAutoFillBackground(true);
+  templateScrollBox_->setWidget(templateFrame_);
+
+  splitter_->addWidget(treeView_);
+  splitter_->addWidget(canvas_);
+  splitter_->addWidget(templateScrollBox_);
+  splitter_->setStretchFactor(0, 0);
+  splitter_->setStretchFactor(1, 1);
+  splitter_->setStretchFactor(2, 0);
+  splitter_->setSizes({TreeDesignWidth, 800, PaletteDesignWidth});
+  // The status bar's position panel is as wide as the palette.
+  connect(splitter_, &QSplitter::splitterMoved, this,
+          [this] { statusBar_->SetPositionPanelWidth(templateScrollBox_->width()); });
+  setCentralWidget(splitter_);
+  resize(1000, 700);
+}
+
+bool TMainForm::event(QEvent* event)
+{
+  // Hints of menu entries, buttons and panels go to the first status panel.
+  if (event->type() == QEvent::StatusTip) {
+    statusBar_->SetPanelText(TEditorStatusBar::HintPanel, static_cast<QStatusTipEvent*>(event)->tip());
+    return true;
+  }
+  if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) {
+    statusBar_->SetPositionPanelWidth(templateScrollBox_->width());
+  }
+  return QMainWindow::event(event);
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+  QMainWindow::showEvent(event);
+  if (firstShown_) return;
+  firstShown_ = true;
+  FirstShow();
+}
+
+void TMainForm::FirstShow()
+{
+  const TPixmoraCoupling pixmora = CoupleWithPixmora(ToQString(ProgramFolder()));
+  pixmoraFolder_ = pixmora.Folder;
+  imagePath_ = pixmora.ImagePath;
+  // The reminder is shown on a first start too, when no settings exist yet; over the window once that is
+  // on screen.
+  if (settings_.ReadBoolDefault(SettingKey::ShowPleaseSupport, SettingDefault::ShowPleaseSupport)) {
+    QTimer::singleShot(0, this, [this] { ShowSupportReminder(); });
+  }
+  ReadWindowSettings();
+  ApplyPanelColours();
+  canvas_->ViewContext().ScaleX = canvas_->ViewContext().ScaleY = canvas_->ScreenScale();
+  canvas_->ViewContext().Mode = rmEditing;
+  SetDefaultProperties();
+  setAcceptDrops(true);
+  // The document made with the window is not on screen until the start request has set up the view. The
+  // request runs once the window is on screen, so that what it says (a file that cannot be read) appears
+  // over the window.
+  if (state_.ActivePageIndex < 0) {
+    RebuildRecentFilesMenu();
+    files_.New();
+    QTimer::singleShot(0, this, [this] { RunGuarded([this] { CarryOutStartRequest(); }); });
+  }
+  MarkUiStateDirty();
+}
+
+void TMainForm::ReadWindowSettings()
+{
+  RestoreWindowPlacement(*this, settings_);
+  LoadDesignerSetup(editorOptions_, settings_);
+  const int treeWidth = std::max(1, settings_.ReadIntegerDefault(SettingKey::TreeWidth, TreeDesignWidth));
+  QList<int> sizes = splitter_->sizes();
+  const int total = sizes[0] + sizes[1];
+  sizes[0] = treeWidth;
+  sizes[1] = std::max(1, total - treeWidth);
+  splitter_->setSizes(sizes);
+  (*actions_)["ShowTreeAction"]->setChecked(treeWidth > 1);
+  recentFiles_.Load(ToQString(settings_.ReadStringDefault(SettingKey::RecentFileList, SettingDefault::RecentFileList)));
+  palettePath_ = ToQString(settings_.ReadStringDefault(SettingKey::PalettePath, ProgramFolder()));
+}
+
+void TMainForm::ApplyPanelColours()
+{
+  // The surround of the page: the colour the desktop gives selected items, softened towards a neutral
+  // grey so that the page stands out; the palette is halfway between that and white.
+  const QColor surround = Average(palette().color(QPalette::Mid),
+                                  Average(palette().color(QPalette::Highlight), palette().color(QPalette::Window)));
+  canvas_->setProperty("surroundColour", surround);
+  QPalette paletteColours = templateFrame_->palette();
+  paletteColours.setColor(QPalette::Window, Average(surround, Qt::white));
+  templateFrame_->setPalette(paletteColours);
+  InvalidateCanvas();
+}
+
+TCanvasScene TMainForm::CanvasScene() const
+{
+  TCanvasScene scene;
+  scene.Document = const_cast<TDiagramContainer*>(&state_.Document());
+  scene.ActivePageIndex = state_.ActivePageIndex;
+  scene.ActiveLayerIndex = state_.ActiveLayerIndex;
+  scene.Preview = (*actions_)["PrintPreviewAction"]->isChecked();
+  scene.Surround = ToTColor(canvas_->property("surroundColour").value<QColor>());
+  scene.ShowGrid = editorOptions_.ShowGrid;
+  scene.GridX = editorOptions_.GridX;
+  scene.GridY = editorOptions_.GridY;
+  return scene;
+}
+
+void TMainForm::SetDefaultProperties()
+{
+  // The style of objects drawn with the mouse: a quarter-millimetre black line, white fill, black text,
+  // square corners, no marker at the start and an arrow at the end.
+  const std::pair<int, int32_t> values[] = {{piLineWidth, 666}, {piLineColor, 0},    {piFillColor, 0xFFFFFF},
+                                            {piTextColor, 0},   {piCornerRadius, 0}, {piLineStart, 512},
+                                            {piLineEnd, 563}};
+  for (const auto& [id, value] : values) defaultProperties_.SetProperty(id, TPropertyValue::Integer(value));
+}
+
+void TMainForm::CarryOutStartRequest()
+{
+  // The new document is already on screen.
+  if (start_.Kind == TStartRequest::Document) files_.OpenFile(start_.DocumentPath);
+  if (start_.Kind == TStartRequest::Palette) palettePath_ = QFileInfo(start_.PalettePath).absolutePath();
+  if (!start_.PalettePath.isEmpty()) {
+    statusBar_->SetPanelText(TEditorStatusBar::HintPanel,
+                             TrFormat("Template palettes cannot be loaded yet: %s was not opened",
+                                      QFileInfo(start_.PalettePath).fileName()));
+  }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+  if (files_.CloseQuery()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void TMainForm::SaveSettings()
+{
+  SaveDesignerSetup(editorOptions_, settings_);
+  settings_.WriteInteger(SettingKey::TreeWidth, std::max(1, splitter_->sizes().value(0, 1)));
+  settings_.WriteString(SettingKey::RecentFileList, recentFiles_.Stored().toStdString());
+  settings_.WriteString(SettingKey::PalettePath, palettePath_.toStdString());
+  SaveWindowPlacement(*this, settings_);
+}
+
+void TMainForm::ApplyDocumentSettings()
+{
+  const TDiagramContainer& document = state_.Document();
+  if (!document.FontName.empty()) {
+    canvas_->SetDocumentFont(document.FontName, document.FontSize);
+  } else {
+    canvas_->SetDocumentFont("Arial", 10);
+  }
+  (*actions_)["ObjectShadowsAction"]->setChecked(document.Shadows);
+}
+
+void TMainForm::TakeFocusFromControls()
+{
+  if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
+  setFocus();
+}
+
+} // namespace vt

@@ -1,0 +1,151 @@
+// TMainForm, the editor's one main window. It owns the document state, the view, the commands and the
+// window's parts, and it is the editor host the other editor parts talk to.
+//
+// The window's concerns live in separate files: this header and MainWindow.cpp (layout, ownership, first
+// show, the settings it reads and writes), MainWindowView.cpp (active page, layer and object, zoom, command
+// states), MainWindowFiles.cpp (the document commands, recent files, dropped files) and HelpCommands.cpp.
+#pragma once
+
+#include "editor/CanvasPainter.h"
+#include "editor/CommandLine.h"
+#include "editor/DocumentState.h"
+#include "editor/EditorHost.h"
+#include "editor/FileCommands.h"
+#include "editor/Menus.h"
+#include "editor/RecentFiles.h"
+#include "model/PropertyObject.h"
+#include "services/DesignerSetup.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QMimeData;
+class QScrollArea;
+class QSplitter;
+class QTimer;
+class QTreeWidget;
+
+namespace vt {
+
+class TCanvasView;
+class TEditorActions;
+class TEditorStatusBar;
+class TEditorToolBar;
+class TProgramSetup;
+class TUserPrompts;
+
+class TMainForm : public QMainWindow, public IEditorHost, private IFileCommandHost {
+  Q_OBJECT
+public:
+  // settings is the program's store; start is carried out when the window is first shown.
+  TMainForm(TProgramSetup& settings, TStartRequest start, std::unique_ptr<TUserPrompts> prompts);
+  ~TMainForm() override;
+
+  // IEditorHost
+  TDiagramContainer& Document() override { return state_.Document(); }
+  TDiagramPage* ActivePage() override { return state_.ActivePage(); }
+  TDiagramLayer* ActiveLayer() override { return state_.ActiveLayer(); }
+  int ActivePageIndex() const override { return state_.ActivePageIndex; }
+  int ActiveLayerIndex() const override { return state_.ActiveLayerIndex; }
+  TBaseObject* ActiveObject() const override { return state_.ActiveObject; }
+  void SetActiveObject(TBaseObject* object) override;
+  void SetActivePage(int index) override;
+  void SetActiveLayer(int index) override;
+  void ResetView() override;
+  void SetFileName(const QString& fileName) override;
+  void AddRecentFile(const QString& path) override;
+  int ModifiedCount() const override { return state_.ModifiedCount; }
+  void SetModifiedCount(int count) override;
+  void InvalidateCanvas() override;
+  void MarkUiStateDirty() override;
+  void UpdateScrollRanges() override;
+
+  // Refreshes the command states now; normally run when the program is idle after MarkUiStateDirty.
+  void UpdateUiState();
+  // Applies a zoom text as if it had been chosen in the zoom box; raises for an invalid text.
+  void ApplyZoomText(const QString& text);
+
+  const TDocumentState& State() const { return state_; }
+  TEditorActions& Actions() { return *actions_; }
+  TFileCommands& FileCommands() { return files_; }
+  TCanvasView& Canvas() { return *canvas_; }
+  TEditorStatusBar& StatusPanels() { return *statusBar_; }
+  TEditorToolBar& Tools() { return *toolBar_; }
+  const TEditorMenus& Menus() const { return menus_; }
+  const TRecentFiles& RecentFiles() const { return recentFiles_; }
+  const TDesignerSetup& EditorOptions() const { return editorOptions_; }
+  const QString& PixmoraFolder() const { return pixmoraFolder_; }
+  const QString& PalettePath() const { return palettePath_; }
+  // Entries of the recent files menu are enabled on opening when their file can be offered.
+  void RefreshRecentFileStates(const TVolumeClassifier& classify);
+  // Writes the settings the window keeps (done when the window is destroyed).
+  void SaveSettings();
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+private:
+  // IFileCommandHost
+  void ApplyDocumentSettings() override;
+  void TakeFocusFromControls() override;
+
+  // MainWindow.cpp
+  void BuildLayout();
+  void FirstShow();
+  void ReadWindowSettings();
+  void CarryOutStartRequest();
+  TCanvasScene CanvasScene() const;
+  void SetDefaultProperties();
+  void ApplyPanelColours();
+
+  // MainWindowView.cpp
+  void ConnectViewCommands();
+  void ShowLayerInStatusBar();
+  void RebuildPageMenu();
+  // Runs a command handler; an error it raises is shown to the user instead of leaving the event handler.
+  void RunGuarded(const std::function<void()>& command);
+
+  // MainWindowFiles.cpp
+  void ConnectFileCommands();
+  void RebuildRecentFilesMenu();
+  static QStringList DroppedPaths(const QMimeData* data);
+
+  // HelpCommands.cpp
+  void ConnectHelpCommands();
+  void ShowSupportReminder();
+  void ShowAbout();
+
+  TProgramSetup& settings_;
+  TStartRequest start_;
+  std::unique_ptr<TUserPrompts> prompts_;
+  const QString applicationTitle_;
+  TDocumentState state_;
+  TFileCommands files_;
+  TRecentFiles recentFiles_;
+  TDesignerSetup editorOptions_;
+  TPropertyObject defaultProperties_;
+  QString palettePath_;
+  QString pixmoraFolder_;
+  QString imagePath_;
+
+  TEditorActions* actions_;
+  TEditorMenus menus_;
+  TEditorToolBar* toolBar_;
+  TEditorStatusBar* statusBar_;
+  QSplitter* splitter_;
+  QTreeWidget* treeView_;
+  TCanvasView* canvas_;
+  QScrollArea* templateScrollBox_;
+  QWidget* templateFrame_;
+  QTimer* idleTimer_;
+  bool uiStateDirty_ = false;
+  bool firstShown_ = false;
+};
+
+} // namespace vt

@@ -1,0 +1,81 @@
+// The document commands of the main window: their wiring, the recent files menu and dropped files.
+#include "editor/MainWindow.h"
+
+#include "editor/Actions.h"
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
+
+namespace vt {
+
+void TMainForm::ConnectFileCommands()
+{
+  const auto guarded = [this](void (TFileCommands::*command)()) {
+    return [this, command] { RunGuarded([&] { (files_.*command)(); }); };
+  };
+  actions_->SetHandler(QStringLiteral("NewAction"), guarded(&TFileCommands::New));
+  actions_->SetHandler(QStringLiteral("OpenAction"), guarded(&TFileCommands::Open));
+  actions_->SetHandler(QStringLiteral("OpenNewAction"), guarded(&TFileCommands::OpenInNewWindow));
+  actions_->SetHandler(QStringLiteral("ReloadAction"), guarded(&TFileCommands::Reload));
+  actions_->SetHandler(QStringLiteral("SaveAction"), [this] { RunGuarded([&] { files_.Save(); }); });
+  actions_->SetHandler(QStringLiteral("SaveAsAction"), [this] { RunGuarded([&] { files_.SaveAs(); }); });
+  actions_->SetHandler(QStringLiteral("ExitAction"), [this] { close(); });
+  connect(menus_.RecentFilesMenu, &QMenu::aboutToShow, this,
+          [this] { RefreshRecentFileStates(ClassifyVolume); });
+}
+
+void TMainForm::AddRecentFile(const QString& path)
+{
+  recentFiles_.Add(path);
+  RebuildRecentFilesMenu();
+}
+
+void TMainForm::RebuildRecentFilesMenu()
+{
+  menus_.RecentFilesMenu->clear();
+  for (const TRecentFileItem& item : RecentFileMenuItems(recentFiles_)) {
+    QAction* entry = menus_.RecentFilesMenu->addAction(item.Caption);
+    entry->setStatusTip(item.Hint);
+    entry->setData(item.Path);
+    connect(entry, &QAction::triggered, this,
+            [this, path = item.Path] { RunGuarded([&] { files_.OpenRecentFile(path); }); });
+  }
+}
+
+void TMainForm::RefreshRecentFileStates(const TVolumeClassifier& classify)
+{
+  for (QAction* entry : menus_.RecentFilesMenu->actions()) {
+    entry->setEnabled(IsRecentFileAvailable(entry->data().toString(), classify));
+  }
+}
+
+QStringList TMainForm::DroppedPaths(const QMimeData* data)
+{
+  QStringList paths;
+  if (!data) return paths;
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) paths.append(url.toLocalFile());
+  }
+  return paths;
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+  if (TFileCommands::AcceptsDroppedFiles(DroppedPaths(event->mimeData()))) event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event)
+{
+  const QStringList paths = DroppedPaths(event->mimeData());
+  if (!TFileCommands::AcceptsDroppedFiles(paths)) return;
+  event->acceptProposedAction();
+  // Opening may ask questions; the drop finishes first, so the source program is not kept waiting.
+  QMetaObject::invokeMethod(this, [this, paths] { RunGuarded([&] { files_.DropFiles(paths); }); },
+                            Qt::QueuedConnection);
+}
+
+} // namespace vt
