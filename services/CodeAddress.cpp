@@ -51,16 +51,21 @@ std::string DescribeCodeAddress(const void* address)
   return description;
 }
 
-std::vector<void*> CaptureStackTrace(int skip, int maxFrames)
+[[gnu::noinline]] std::vector<void*> CaptureStackTrace(int skip, int maxFrames)
 {
   if (maxFrames <= 0) return {};
-  const int wanted = maxFrames + skip + 1;
+  // Up to a few frames of the unwinder (and of a sanitizer's wrapper of it) come before ours.
+  constexpr int unwinderFrames = 4;
+  const int wanted = maxFrames + std::max(skip, 0) + unwinderFrames;
   std::vector<void*> frames(static_cast<size_t>(wanted));
-  const int count = backtrace(frames.data(), wanted);
-  frames.resize(static_cast<size_t>(count));
-  const size_t drop = std::min(frames.size(), static_cast<size_t>(skip) + 1);
-  frames.erase(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(drop));
-  return frames;
+  frames.resize(static_cast<size_t>(backtrace(frames.data(), wanted)));
+
+  // The caller's frame is the one this function returns to.
+  const auto caller = std::find(frames.begin(), frames.end(), __builtin_return_address(0));
+  if (caller == frames.end()) return {};
+  const auto first = caller + std::min<std::ptrdiff_t>(std::max(skip, 0), frames.end() - caller);
+  const auto last = first + std::min<std::ptrdiff_t>(maxFrames, frames.end() - first);
+  return {first, last};
 }
 
 } // namespace vt

@@ -68,6 +68,15 @@ void HandleUnexpectedError(const QObject* sender, std::exception_ptr error) noex
   }
 }
 
+void RunGuarded(const QObject* sender, const std::function<void()>& handler) noexcept
+{
+  try {
+    handler();
+  } catch (...) {
+    HandleUnexpectedError(sender, std::current_exception());
+  }
+}
+
 bool OfferPendingCrashReport()
 {
   const std::string note = TakeCrashNote(CrashNotePath());

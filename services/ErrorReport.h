@@ -11,14 +11,18 @@
 #include <QApplication>
 
 #include <exception>
+#include <functional>
 #include <string>
+#include <utility>
 
 class QObject;
 
 namespace vt {
 
 // The application object of the editor: catches what event handlers throw and hands it to
-// HandleUnexpectedError, so that no exception unwinds through Qt's event loop.
+// HandleUnexpectedError, so that no exception unwinds through Qt's event loop. It is the last net only:
+// Qt's own code is built without exception support, so an exception that passes through it skips Qt's
+// clean-up. Handlers therefore catch at their own boundary, with Guarded and RunGuarded below.
 class TErrorReportingApplication : public QApplication {
   Q_OBJECT
 public:
@@ -29,6 +33,21 @@ public:
 // Shows the error as described above; `sender` is the object whose event handler let it escape (may be
 // null). Never throws: a failure inside is written to the standard error stream and dropped.
 void HandleUnexpectedError(const QObject* sender, std::exception_ptr error) noexcept;
+
+// Runs a handler and hands whatever it throws to HandleUnexpectedError. `sender` is the object the handler
+// belongs to. TStyleForm runs its event handlers this way; a main window does the same in its event().
+void RunGuarded(const QObject* sender, const std::function<void()>& handler) noexcept;
+
+// A slot for connect() that runs `handler` through RunGuarded:
+//   connect(button, &QPushButton::clicked, this, Guarded(this, [this] { SaveActionExecute(); }));
+template <class Handler>
+auto Guarded(const QObject* sender, Handler handler)
+{
+  return [sender, handler = std::move(handler)](auto&&... args)
+             -> decltype(std::declval<const Handler&>()(std::forward<decltype(args)>(args)...), void()) {
+    RunGuarded(sender, [&] { handler(std::forward<decltype(args)>(args)...); });
+  };
+}
 
 // Makes fatal signals write a crash note before the program ends. Call once at start.
 void InstallCrashHandler();

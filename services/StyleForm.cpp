@@ -48,6 +48,13 @@ TStyleForm::TStyleForm(QWidget* owner) : QDialog(owner ? owner : DefaultOwnerWin
 {
 }
 
+bool TStyleForm::event(QEvent* event)
+{
+  bool handled = true;
+  RunGuarded(this, [&] { handled = QDialog::event(event); });
+  return handled;
+}
+
 void TStyleForm::SetThemedBackground(bool themed)
 {
   themedBackground_ = themed;

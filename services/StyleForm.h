@@ -46,6 +46,8 @@ public:
   bool ThemedBackground() const { return themedBackground_; }
 
 protected:
+  // Every event handler of the window runs guarded: what it throws is reported, never passed to Qt.
+  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

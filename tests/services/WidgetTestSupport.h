@@ -6,7 +6,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <ostream>
 #include <vector>
+
+// Readable Qt strings in test failures.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+  *out << '"' << text.toStdString() << '"';
+}
 
 namespace vt::test {
 
