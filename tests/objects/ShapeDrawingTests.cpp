@@ -3,12 +3,15 @@
 #include "objects/EllipseObject.h"
 #include "objects/RectangleObject.h"
 
+#include "../platform/TestBitmap.h"
+
 #include "model/DiagramContainer.h"
 #include "platform/FixedMetricsCanvas.h"
 #include "platform/HitCanvas.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -295,6 +298,34 @@ TEST(ShapeDrawing, AFailedShadowLeavesTheObjectWhole)
   EXPECT_EQ(rect.Text, "keep me");
   EXPECT_EQ(rect.LineColor, Line);
   EXPECT_EQ(rect.FillColor, Fill);
+}
+
+// Stored values are outside input: extreme ones must draw (clipped) without overflowing anywhere.
+TEST(ShapeDrawing, ExtremeStoredValuesDrawSafely)
+{
+  constexpr int32_t Min = std::numeric_limits<int32_t>::min(), Max = std::numeric_limits<int32_t>::max();
+  const TRect bounds[] = {{Min, Min, Max, Max}, {1000, 2000, 5000, 6000}, {Max, Max, Min, Min}};
+  for (const TRect& r : bounds)
+    for (int32_t radius : {Min, -1, Max})
+      for (int32_t width : {Max, -5, 100})
+        for (uint8_t mode : {rmOutput, rmAntialiasFirstPass, rmShadow}) {
+          test::TTestBitmap bitmap(80, 80);
+          THitCanvas hit(80, 80);
+          TDrawContext context = Context(mode);
+          context.HitCanvas = &hit.Canvas();
+          TRectangleObject rect;
+          Style(rect, Line, width, Fill);
+          rect.Bounds = r;
+          rect.CornerRadius = radius;
+          rect.Draw(bitmap.Canvas(), context, 1);
+          rect.DrawShadow(bitmap.Canvas(), context);
+          TEllipseObject ellipse;
+          Style(ellipse, Line, width, clNone);
+          ellipse.Bounds = r;
+          ellipse.Draw(bitmap.Canvas(), context, 2);
+          const TPoint points[] = {{Min, Min}, {Max, 0}, {0, Max}};
+          rect.DrawPolygonShape(bitmap.Canvas(), context, points);
+        }
 }
 
 } // namespace

@@ -1,0 +1,121 @@
+// vantrel-convert render IN -o OUT [--page N] [--dpi D] [--no-antialias]: one page of a document as a
+// picture, drawn as pages are exported (output mode, white page, antialiased unless switched off).
+#include "foundation/Errors.h"
+#include "foundation/TextFormat.h"
+#include "imaging/BitmapLoader.h"
+#include "model/DiagramContainer.h"
+#include "objects/TextLayout.h"
+#include "platform/GuiSession.h"
+#include "render/PageRenderer.h"
+#include "tools/vantrel-convert/ImageOutput.h"
+#include "tools/vantrel-convert/Subcommand.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace vt {
+
+namespace {
+
+int RunRender(std::span<const std::string> args, std::ostream& out);
+
+const TSubcommand Render{
+    "render", "IN -o OUT [--page N] [--dpi D] [--no-antialias]",
+    "draw page N (1-based, default 1) of the document IN in output mode at D dots per inch (default 96)\n"
+    "on a white page with the antialiasing renderer, and save it as OUT in the picture format of OUT's\n"
+    "extension (PNG, BMP, JPEG, ...); --no-antialias draws it plainly",
+    RunRender};
+const TSubcommandRegistrar registrar{Render};
+
+constexpr double DefaultDpi = 96;
+constexpr double UnitsPerInch = 64008;
+
+struct TRenderOptions {
+  std::string Input;
+  std::string Output;
+  int Page = 1;
+  double Dpi = DefaultDpi;
+  bool Antialias = true;
+};
+
+template <class T>
+std::optional<T> ParseNumber(const std::string& text)
+{
+  T value{};
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+TRenderOptions ParseOptions(std::span<const std::string> args)
+{
+  TRenderOptions options;
+  const auto valueOf = [&](size_t& i) -> const std::string& {
+    if (i + 1 >= args.size()) throw EUsageError(args[i] + " needs a value");
+    return args[++i];
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "-o") {
+      options.Output = valueOf(i);
+    } else if (arg == "--page") {
+      const auto page = ParseNumber<int>(valueOf(i));
+      if (!page || *page < 1) throw EUsageError("--page expects a page number from 1");
+      options.Page = *page;
+    } else if (arg == "--dpi") {
+      const auto dpi = ParseNumber<double>(valueOf(i));
+      if (!dpi || !std::isfinite(*dpi) || *dpi <= 0) throw EUsageError("--dpi expects a positive number");
+      options.Dpi = *dpi;
+    } else if (arg == "--no-antialias") {
+      options.Antialias = false;
+    } else if (arg.starts_with('-') && arg != "-") {
+      throw EUsageError("unknown option '" + arg + "'");
+    } else if (options.Input.empty()) {
+      options.Input = arg;
+    } else {
+      throw EUsageError(std::string(Render.Name) + " expects " + std::string(Render.Synopsis));
+    }
+  }
+  if (options.Input.empty() || options.Output.empty())
+    throw EUsageError(std::string(Render.Name) + " expects " + std::string(Render.Synopsis));
+  return options;
+}
+
+// The document's text font; documents without one use the program default, Arial at 10 points.
+TFont DocumentFont(const TDiagramContainer& doc)
+{
+  if (doc.FontName.empty()) return TFont{.Name = "Arial", .Height = FontHeightOfPoints(10)};
+  return TFont{.Name = doc.FontName, .Height = FontHeightOfPoints(doc.FontSize)};
+}
+
+int RunRender(std::span<const std::string> args, std::ostream&)
+{
+  const TRenderOptions options = ParseOptions(args);
+  // An unknown picture format fails before any work is done.
+  ForFile(options.Output, [&] { BitmapLoaders().FindSaver(ExtractExtension(options.Output)); });
+
+  TDiagramContainer doc;
+  const TLinearBitmap picture = ForFile(options.Input, [&] {
+    doc.LoadFromFile(options.Input);
+    if (options.Page > doc.Count())
+      throw Exception(FormatText(LookupString("The document has no page %s (it has %s)"),
+                                 {std::to_string(options.Page), std::to_string(doc.Count())}));
+    EnsureGuiApplication();
+    const TFont font = DocumentFont(doc);
+    TDrawContext context;
+    context.ScaleX = context.ScaleY = options.Dpi / UnitsPerInch;
+    context.Mode = rmOutput;
+    context.DefaultFont = &font;
+    context.PageIndex = options.Page - 1;
+    context.Document = &doc;
+    return RenderPagePicture(*doc[options.Page - 1], context, options.Antialias);
+  });
+  ForFile(options.Output, [&] { SavePictureFile(picture, options.Output); });
+  return 0;
+}
+
+} // namespace
+
+} // namespace vt
