@@ -109,7 +109,11 @@ void TBaseConnectorObject::LinkPointDeleted(TBaseObject& source, int index)
 
 int32_t TBaseConnectorObject::ListIndexOf(const TConnectorGlue& glue) const
 {
-  return Owner && glue.Object ? Owner->IndexOf(glue.Object) : -1;
+  if (!Owner || !glue.Object) return -1;
+  // The kept index is right unless the list changed without StoreLinkIndices; only then is it searched, so
+  // saving a large list does not scan it once for every glued end.
+  if (glue.Index >= 0 && glue.Index < Owner->Count() && (*Owner)[glue.Index] == glue.Object) return glue.Index;
+  return Owner->IndexOf(glue.Object);
 }
 
 void TBaseConnectorObject::StoreLinkIndices()

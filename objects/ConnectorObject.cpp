@@ -7,10 +7,10 @@
 #include "model/ObjectList.h"
 #include "objects/DashStyles.h"
 #include "objects/LineEnds.h"
+#include "objects/PointTurn.h"
 #include "objects/ScopedValue.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 namespace vt {
@@ -160,18 +160,10 @@ void TBaseConnectorObject::MoveHandle(int32_t dx, int32_t dy, TPoint& delta, uin
 
 void TBaseConnectorObject::RotateFlip(bool flipX, bool flipY, TPoint center, double angle)
 {
-  TPoint points[] = {StartPoint(), EndPoint()};
-  const double c = std::cos(angle), s = std::sin(angle);
-  for (TPoint& p : points) {
-    if (angle != 0) {
-      const double rx = double(p.X) - center.X, ry = double(p.Y) - center.Y;
-      p = {RoundInt(center.X + c * rx - s * ry), RoundInt(center.Y + s * rx + c * ry)};
-    }
-    if (flipX) p.X = SaturatedInt32(2 * int64_t(center.X) - p.X);
-    if (flipY) p.Y = SaturatedInt32(2 * int64_t(center.Y) - p.Y);
-  }
-  SetPoint(ceStart, points[0]);
-  SetPoint(ceEnd, points[1]);
+  const TPointTurn turn(flipX, flipY, center, angle);
+  const TPoint start = turn(StartPoint()), end = turn(EndPoint());
+  SetPoint(ceStart, start);
+  SetPoint(ceEnd, end);
   NotifyLinkedObjects();
 }
 

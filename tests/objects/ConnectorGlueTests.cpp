@@ -206,6 +206,19 @@ TEST(ConnectorGlue, MovingALineWithItsTargetsKeepsTheGlue)
   EXPECT_EQ(f.line.EndGlue.Object, &f.right);
 }
 
+TEST(ConnectorGlue, TurnedAndMirroredLinesKeepTheirStartAndEnd)
+{
+  TDiagramLayer layer;
+  TStraightLineObject& line = Add<TStraightLineObject>(layer, {0, 0, 1000, 0});
+  TStraightLineObject& next = Add<TStraightLineObject>(layer, {});
+  next.Connect(ceStart, line, 1);
+  line.RotateFlip(false, false, {0, 0}, std::acos(-1.0) / 2);
+  EXPECT_EQ(line.Bounds, (TRect{0, 0, 0, 1000}));
+  line.RotateFlip(true, true, {0, 0}, 0);
+  EXPECT_EQ(line.Bounds, (TRect{0, 0, 0, -1000})) << "not normalised: the end is still the end";
+  EXPECT_EQ(next.StartPoint(), (TPoint{0, -1000})) << "what is glued to the line follows it";
+}
+
 TEST(ConnectorGlue, ALoopFromABoxToItselfFollowsWithBothEnds)
 {
   TDiagramLayer layer;
