@@ -160,6 +160,19 @@ TEST(ShapeDrawing, PlainModesDrawTheWholeFigure)
   }
 }
 
+TEST(ShapeDrawing, LinkPointsAreCrossedWhileShown)
+{
+  TRectangleObject rect;
+  Style(rect, Line, 200, Fill);
+  TFixedMetricsCanvas canvas;
+  rect.Draw(canvas, Context(rmEditingLinkPoints), 0);
+  const std::vector<TCanvasCall> lines = canvas.CallsOf(TKind::Line);
+  ASSERT_EQ(lines.size(), 10u);  // two strokes for each of the five link points, after the figure
+  EXPECT_EQ(canvas.Calls()[0].Kind, TKind::Rectangle);
+  EXPECT_EQ(lines[0].Points, (std::vector<TPoint>{{28, 38}, {33, 43}}));  // the centre (30, 40)
+  EXPECT_EQ(lines[0].Pen.Color, RGBColor(0xFF, 0, 0));
+}
+
 struct TPolygonCase {
   const char* Name;
   uint8_t Mode;
