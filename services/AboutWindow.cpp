@@ -1,6 +1,7 @@
 #include "services/AboutWindow.h"
 
 #include "services/LinkLabel.h"
+#include "services/UiText.h"
 
 #include "foundation/TextFormat.h"
 
@@ -22,11 +23,6 @@ std::string& AboutInfoText()
   return text;
 }
 
-QString Text(std::string_view text)
-{
-  return QString::fromStdString(LookupString(text));
-}
-
 } // namespace
 
 void SetAboutInfoText(std::string text)
@@ -46,7 +42,7 @@ std::string VersionLine(const TProgramVersion& version)
 
 TAboutBox::TAboutBox(QWidget* owner) : TStyleForm(owner)
 {
-  setWindowTitle(Text("About"));
+  setWindowTitle(UiText("About"));
 
   auto* icon = new QLabel(this);
   icon->setPixmap(QApplication::windowIcon().pixmap(64, 64));
@@ -59,7 +55,7 @@ TAboutBox::TAboutBox(QWidget* owner) : TStyleForm(owner)
 
   auto* website = new QLabel(WebsiteAddress().toDisplayString(), this);
   MakeLinkLabel(*website, WebsiteAddress());
-  auto* contact = new QLabel(Text("Contact"), this);
+  auto* contact = new QLabel(UiText("Contact"), this);
   MakeLinkLabel(*contact, ContactWebAddress());
 
   auto* info = new QLabel(QString::fromStdString(AboutInfoText()), this);
@@ -67,7 +63,7 @@ TAboutBox::TAboutBox(QWidget* owner) : TStyleForm(owner)
   info->setWordWrap(true);
   info->setVisible(!AboutInfoText().empty());
 
-  auto* ok = new QPushButton(Text("OK"), this);
+  auto* ok = new QPushButton(UiText("OK"), this);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 

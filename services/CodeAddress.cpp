@@ -22,15 +22,15 @@ std::string Hex(std::uintptr_t value, int digits)
   return text;
 }
 
-std::string Demangled(const char* symbol)
+} // namespace
+
+std::string DemangledName(const char* name)
 {
   int status = 0;
-  const std::unique_ptr<char, decltype(&std::free)> plain(abi::__cxa_demangle(symbol, nullptr, nullptr, &status),
+  const std::unique_ptr<char, decltype(&std::free)> plain(abi::__cxa_demangle(name, nullptr, nullptr, &status),
                                                          &std::free);
-  return status == 0 && plain ? std::string(plain.get()) : std::string(symbol);
+  return status == 0 && plain ? std::string(plain.get()) : std::string(name);
 }
-
-} // namespace
 
 std::string DescribeCodeAddress(const void* address)
 {
@@ -45,7 +45,7 @@ std::string DescribeCodeAddress(const void* address)
     description += "+0x" + Hex(value - reinterpret_cast<std::uintptr_t>(info.dli_fbase), 1);
   }
   if (info.dli_sname && info.dli_saddr) {
-    description += ", " + Demangled(info.dli_sname);
+    description += ", " + DemangledName(info.dli_sname);
     description += "+0x" + Hex(value - reinterpret_cast<std::uintptr_t>(info.dli_saddr), 1);
   }
   return description;

@@ -9,6 +9,9 @@
 
 namespace vt {
 
+// The readable form of a mangled C++ name; the name itself when it is not one.
+std::string DemangledName(const char* name);
+
 // "00005632a1b2c3d4, Vantrel+0x1b2c3d4, vt::TMainWindow::SaveActionExecute()+0x2a": the address in 16
 // hexadecimal digits, then what is known of it.
 std::string DescribeCodeAddress(const void* address);

@@ -13,9 +13,6 @@
 
 #include <cxxabi.h>
 
-#include <cstdlib>
-#include <functional>
-#include <memory>
 #include <new>
 #include <stdexcept>
 #include <typeinfo>
@@ -26,11 +23,7 @@ namespace {
 
 std::string TypeName(const std::type_info* type)
 {
-  if (!type) return LookupString("unknown type");
-  int status = 0;
-  const std::unique_ptr<char, decltype(&std::free)> plain(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
-                                                         &std::free);
-  return status == 0 && plain ? std::string(plain.get()) : std::string(type->name());
+  return type ? DemangledName(type->name()) : LookupString("unknown type");
 }
 
 TErrorDescription Classify(std::exception_ptr error)

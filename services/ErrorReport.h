@@ -6,6 +6,13 @@
 // error report window, which offers to ignore the error, to send a report by mail, or to terminate the
 // program. A crash (a fatal signal) cannot be survived: InstallCrashHandler makes it leave a short note in
 // the user's state folder, and OfferPendingCrashReport offers that note as a report at the next start.
+//
+// The program's start therefore reads:
+//   vt::TErrorReportingApplication application(argc, argv);
+//   vt::InstallCrashHandler();
+//   ... open the settings store, load the language, make the main window ...
+//   vt::OfferPendingCrashReport();
+//   return application.exec();
 #pragma once
 
 #include <QApplication>

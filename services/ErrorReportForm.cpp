@@ -1,5 +1,7 @@
 #include "services/ErrorReportForm.h"
 
+#include "services/UiText.h"
+
 #include "foundation/TextFormat.h"
 
 #include <QHBoxLayout>
@@ -11,20 +13,11 @@
 
 namespace vt {
 
-namespace {
-
-QString Text(std::string_view text)
-{
-  return QString::fromStdString(LookupString(text));
-}
-
-} // namespace
-
 TErrorReportForm::TErrorReportForm(const std::string& message, const std::string& report, bool offerTerminate,
                                    QWidget* owner)
     : TStyleForm(owner)
 {
-  setWindowTitle(Text("Error"));
+  setWindowTitle(UiText("Error"));
   setFont(MessageFont());
   setSizeGripEnabled(true);
 
@@ -42,8 +35,8 @@ TErrorReportForm::TErrorReportForm(const std::string& message, const std::string
   report_->setLineWrapMode(QPlainTextEdit::NoWrap);
   report_->setMinimumSize(560, 260);
 
-  auto* ignore = new QPushButton(Text("&Ignore"), this);
-  auto* send = new QPushButton(Text("Send bug report"), this);
+  auto* ignore = new QPushButton(UiText("&Ignore"), this);
+  auto* send = new QPushButton(UiText("Send bug report"), this);
   ignore->setDefault(true);
   connect(ignore, &QPushButton::clicked, this, [this] { done(Ignore); });
   connect(send, &QPushButton::clicked, this, [this] { done(SendReport); });
@@ -52,7 +45,7 @@ TErrorReportForm::TErrorReportForm(const std::string& message, const std::string
   buttons->addWidget(ignore);
   buttons->addWidget(send);
   if (offerTerminate) {
-    auto* terminate = new QPushButton(Text("Terminate application"), this);
+    auto* terminate = new QPushButton(UiText("Terminate application"), this);
     connect(terminate, &QPushButton::clicked, this, [this] { done(Terminate); });
     buttons->addWidget(terminate);
   }
@@ -60,7 +53,7 @@ TErrorReportForm::TErrorReportForm(const std::string& message, const std::string
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
-  layout->addWidget(new QLabel(Text("Report (you can change it before sending):"), this));
+  layout->addWidget(new QLabel(UiText("Report (you can change it before sending):"), this));
   layout->addWidget(report_, 1);
   layout->addLayout(buttons);
   ignore->setFocus();

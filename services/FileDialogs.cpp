@@ -1,6 +1,7 @@
 #include "services/FileDialogs.h"
 
 #include "services/StyleForm.h"
+#include "services/UiText.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -17,7 +18,7 @@ struct TFilterEntry {
 
 std::vector<TFilterEntry> ParseFilter(std::string_view filter)
 {
-  const QStringList parts = QString::fromUtf8(filter.data(), static_cast<qsizetype>(filter.size())).split(QLatin1Char('|'));
+  const QStringList parts = ToQString(filter).split(QLatin1Char('|'));
   std::vector<TFilterEntry> entries;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     QStringList patterns;
@@ -41,20 +42,15 @@ QString PlainDescription(const TFilterEntry& entry)
   return entry.Description;
 }
 
-QString Qs(const std::string& text)
-{
-  return QString::fromStdString(text);
-}
-
 // Starts the dialog in the folder of `path`, proposing its file name unless the path names a folder.
 void StartAt(QFileDialog& dialog, const std::string& path)
 {
   if (path.empty()) return;
   if (path.back() == '/') {
-    dialog.setDirectory(Qs(path));
+    dialog.setDirectory(ToQString(path));
     return;
   }
-  const QFileInfo file(Qs(path));
+  const QFileInfo file(ToQString(path));
   dialog.setDirectory(file.absolutePath());
   dialog.selectFile(file.fileName());
 }
@@ -75,7 +71,7 @@ QStringList ConvertFileFilter(std::string_view filter)
 int FilterEntryForExtension(std::string_view filter, std::string_view extension)
 {
   if (extension.empty()) return -1;
-  const QString wanted = QStringLiteral("*.") + QString::fromUtf8(extension.data(), static_cast<qsizetype>(extension.size()));
+  const QString wanted = QStringLiteral("*.") + ToQString(extension);
   const std::vector<TFilterEntry> entries = ParseFilter(filter);
   for (size_t i = 0; i < entries.size(); ++i)
     if (entries[i].Patterns.contains(wanted, Qt::CaseInsensitive)) return static_cast<int>(i);
@@ -121,17 +117,17 @@ bool SelectSaveFile(std::string& path, std::string_view filter, TOpenOptions opt
 
   int entry = 0;
   if (!path.empty() && path.back() != '/') {
-    const std::string extension = QFileInfo(Qs(path)).suffix().toStdString();
+    const std::string extension = QFileInfo(ToQString(path)).suffix().toStdString();
     if (const int match = FilterEntryForExtension(filter, extension); match >= 0) entry = match;
-    dialog.setDefaultSuffix(Qs(extension));
+    dialog.setDefaultSuffix(ToQString(extension));
   }
   if (entry < filters.size()) dialog.selectNameFilter(filters[entry]);
-  if (dialog.defaultSuffix().isEmpty()) dialog.setDefaultSuffix(Qs(FilterEntryExtension(filter, entry)));
+  if (dialog.defaultSuffix().isEmpty()) dialog.setDefaultSuffix(ToQString(FilterEntryExtension(filter, entry)));
   // A name typed without extension gets that of the filter entry chosen last.
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &filters, filter](const QString& chosen) {
     if (const std::string extension = FilterEntryExtension(filter, static_cast<int>(filters.indexOf(chosen)));
         !extension.empty())
-      dialog.setDefaultSuffix(Qs(extension));
+      dialog.setDefaultSuffix(ToQString(extension));
   });
   StartAt(dialog, path);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;

@@ -1,6 +1,7 @@
 #include "services/InputQueryForm.h"
 
 #include "services/DialogUnits.h"
+#include "services/UiText.h"
 
 #include "foundation/TextFormat.h"
 
@@ -12,15 +13,6 @@
 #include <algorithm>
 
 namespace vt {
-
-namespace {
-
-QString Qs(std::string_view text)
-{
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
 
 TInputQueryForm::TInputQueryForm(const QString& caption, const QString& prompt, const QString& text,
                                  bool password, TTextChanged onChange, int width, QWidget* owner)
@@ -49,11 +41,11 @@ TInputQueryForm::TInputQueryForm(const QString& caption, const QString& prompt, 
   const int buttonTop = edit_->geometry().bottom() + 1 + units.Y(9);
   const int buttonWidth = units.X(50), buttonHeight = units.Y(14);
   const int centre = clientWidth / 2;
-  auto* ok = new QPushButton(Qs(LookupString("OK")), this);
+  auto* ok = new QPushButton(UiText("OK"), this);
   ok->setGeometry(centre - units.X(2) - buttonWidth, buttonTop, buttonWidth, buttonHeight);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  auto* cancel = new QPushButton(Qs(LookupString("Cancel")), this);
+  auto* cancel = new QPushButton(UiText("Cancel"), this);
   cancel->setGeometry(centre + units.X(2), buttonTop, buttonWidth, buttonHeight);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -64,7 +56,7 @@ TInputQueryForm::TInputQueryForm(const QString& caption, const QString& prompt, 
 bool AskText(std::string_view caption, std::string_view prompt, std::string& text, bool password,
              const TTextChanged& onChange, int width)
 {
-  TInputQueryForm form(Qs(caption), Qs(prompt), QString::fromStdString(text), password, onChange, width);
+  TInputQueryForm form(ToQString(caption), ToQString(prompt), QString::fromStdString(text), password, onChange, width);
   if (form.exec() != QDialog::Accepted) return false;
   text = form.Edit()->text().toStdString();
   return true;

@@ -1,5 +1,7 @@
 #include "services/MessageForm.h"
 
+#include "services/UiText.h"
+
 #include "foundation/TextFormat.h"
 
 #include <QPoint>
@@ -64,7 +66,7 @@ std::unique_ptr<TMessageForm> CreateMessageDialog(std::string_view text, TMsgDlg
   std::vector<TMessageButton> row;
   for (int i = 0; i < MsgDlgBtnCount; ++i) {
     if (!(buttons & (1u << i))) continue;
-    TMessageButton button{QString::fromStdString(LookupString(StandardButtons[i].Caption)),
+    TMessageButton button{UiText(StandardButtons[i].Caption),
                           StandardButtons[i].Result, {}};
     if (static_cast<TMsgDlgBtn>(i) == TMsgDlgBtn::Help)
       button.Action = [helpContext] { if (HelpHandler()) HelpHandler()(helpContext); };
@@ -76,7 +78,7 @@ std::unique_ptr<TMessageForm> CreateMessageDialog(std::string_view text, TMsgDlg
   const TModalResult closeResult =
       escapeIndex >= 0 ? row[static_cast<size_t>(escapeIndex)].Result : mrNone;
 
-  auto form = std::make_unique<TMessageForm>(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+  auto form = std::make_unique<TMessageForm>(ToQString(text),
                                              kind, row, defaultIndex, escapeIndex, closeResult);
   if (const int help = PositionIn(buttons, TMsgDlgBtn::Help); help >= 0)
     form->Button(help)->setEnabled(static_cast<bool>(HelpHandler()));
@@ -91,7 +93,7 @@ std::unique_ptr<TMessageForm> CreateChoiceDialog(std::string_view text, TMsgDlgT
     row.push_back({QString::fromStdString(captions[i]), static_cast<TModalResult>(i + 1), {}});
   const int count = static_cast<int>(row.size());
   const int escapeIndex = cancelIndex <= 0 ? 0 : std::min(cancelIndex, count) - 1;
-  return std::make_unique<TMessageForm>(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+  return std::make_unique<TMessageForm>(ToQString(text),
                                         kind, row, 0, escapeIndex, mrNone);
 }
 

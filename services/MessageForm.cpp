@@ -1,6 +1,7 @@
 #include "services/MessageForm.h"
 
 #include "services/DialogUnits.h"
+#include "services/UiText.h"
 
 #include "foundation/TextFormat.h"
 
@@ -35,10 +36,10 @@ QStyle::StandardPixmap IconOf(TMsgDlgType kind)
 QString CaptionOf(TMsgDlgType kind)
 {
   switch (kind) {
-  case TMsgDlgType::Warning: return QString::fromStdString(LookupString("Warning"));
-  case TMsgDlgType::Error: return QString::fromStdString(LookupString("Error"));
-  case TMsgDlgType::Information: return QString::fromStdString(LookupString("Information"));
-  case TMsgDlgType::Confirmation: return QString::fromStdString(LookupString("Confirm"));
+  case TMsgDlgType::Warning: return UiText("Warning");
+  case TMsgDlgType::Error: return UiText("Error");
+  case TMsgDlgType::Information: return UiText("Information");
+  case TMsgDlgType::Confirmation: return UiText("Confirm");
   case TMsgDlgType::Custom: break;
   }
   return QApplication::applicationDisplayName();

@@ -1,5 +1,7 @@
 #include "services/ProgramSetup.h"
 
+#include "services/UiText.h"
+
 #include "foundation/Errors.h"
 #include "foundation/TextFormat.h"
 
@@ -69,11 +71,6 @@ double TProgramSetup::ReadFloatDefault(std::string_view name, double fallback)
 
 namespace {
 
-QString Key(std::string_view name)
-{
-  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
-
 bool IsBinary(const QVariant& value)
 {
   return value.typeId() == QMetaType::QByteArray;
@@ -92,8 +89,8 @@ bool ValueText(const QVariant& value, QString& text)
 
 TProgramSetupRegistry::TProgramSetupRegistry(std::string_view organisation, std::string_view application,
                                              bool readOnly)
-    : settings_(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, Key(organisation),
-                                            Key(application))),
+    : settings_(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, ToQString(organisation),
+                                            ToQString(application))),
       readOnly_(readOnly)
 {
 }
@@ -107,27 +104,27 @@ void TProgramSetupRegistry::CheckWritable() const
 
 bool TProgramSetupRegistry::ValueExists(std::string_view name)
 {
-  return settings_->contains(Key(name));
+  return settings_->contains(ToQString(name));
 }
 
 bool TProgramSetupRegistry::DeleteValue(std::string_view name)
 {
   CheckWritable();
-  if (!settings_->contains(Key(name))) return false;
-  settings_->remove(Key(name));
+  if (!settings_->contains(ToQString(name))) return false;
+  settings_->remove(ToQString(name));
   return true;
 }
 
 void TProgramSetupRegistry::WriteString(std::string_view name, const std::string& text)
 {
   CheckWritable();
-  settings_->setValue(Key(name), QString::fromStdString(text));
+  settings_->setValue(ToQString(name), QString::fromStdString(text));
 }
 
 void TProgramSetupRegistry::WriteInteger(std::string_view name, std::int32_t value)
 {
   CheckWritable();
-  settings_->setValue(Key(name), value);
+  settings_->setValue(ToQString(name), value);
 }
 
 void TProgramSetupRegistry::WriteFloat(std::string_view name, double value)
@@ -146,13 +143,13 @@ void TProgramSetupRegistry::WriteBinary(std::string_view name, const void* buffe
   CheckWritable();
   if (size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
     throw Exception(LookupString("The setting is too large to be stored"));
-  settings_->setValue(Key(name), QByteArray(static_cast<const char*>(buffer), static_cast<qsizetype>(size)));
+  settings_->setValue(ToQString(name), QByteArray(static_cast<const char*>(buffer), static_cast<qsizetype>(size)));
 }
 
 bool TProgramSetupRegistry::ReadString(std::string_view name, std::string& text)
 {
   QString stored;
-  if (!ValueText(settings_->value(Key(name)), stored)) return false;
+  if (!ValueText(settings_->value(ToQString(name)), stored)) return false;
   text = stored.toStdString();
   return true;
 }
@@ -160,7 +157,7 @@ bool TProgramSetupRegistry::ReadString(std::string_view name, std::string& text)
 bool TProgramSetupRegistry::ReadInteger(std::string_view name, std::int32_t& value)
 {
   QString stored;
-  if (!ValueText(settings_->value(Key(name)), stored)) return false;
+  if (!ValueText(settings_->value(ToQString(name)), stored)) return false;
   bool ok = false;
   const int parsed = stored.trimmed().toInt(&ok, 10);
   if (!ok) return false;
@@ -186,7 +183,7 @@ bool TProgramSetupRegistry::ReadBool(std::string_view name, bool& value)
 
 std::size_t TProgramSetupRegistry::ReadBinary(std::string_view name, void* buffer, std::size_t size)
 {
-  const QVariant stored = settings_->value(Key(name));
+  const QVariant stored = settings_->value(ToQString(name));
   if (!IsBinary(stored)) return 0;
   const QByteArray bytes = stored.toByteArray();
   const auto count = static_cast<std::size_t>(bytes.size());

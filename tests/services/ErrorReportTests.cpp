@@ -21,7 +21,6 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <stdexcept>
 #include <variant>
 

@@ -39,7 +39,7 @@ protected:
 TEST_F(SettingsTest, ValuesComeBackWithTheirTypesAfterReopening)
 {
   const unsigned char blob[] = {0, 1, 2, 0xFF, '\n', '='};
-  Store().WriteString("Text", "Grüße\nzweite Zeile");
+  Store().WriteString("Text", "Grüße, Welt\nzweite Zeile");
   Store().WriteInteger("Negative", -123456);
   Store().WriteInteger("Largest", std::numeric_limits<std::int32_t>::max());
   Store().WriteBool("Flag", true);
@@ -47,7 +47,7 @@ TEST_F(SettingsTest, ValuesComeBackWithTheirTypesAfterReopening)
   Store().WriteBinary("Blob", blob, sizeof blob);
 
   const auto reopened = Reopen();
-  EXPECT_EQ(reopened->ReadStringValue("Text"), "Grüße\nzweite Zeile");
+  EXPECT_EQ(reopened->ReadStringValue("Text"), "Grüße, Welt\nzweite Zeile");
   EXPECT_EQ(reopened->ReadIntegerValue("Negative"), -123456);
   EXPECT_EQ(reopened->ReadIntegerValue("Largest"), std::numeric_limits<std::int32_t>::max());
   EXPECT_TRUE(reopened->ReadBoolValue("Flag"));
