@@ -46,8 +46,8 @@ inline constexpr std::array<TDashStyle, 11> DashStyles = {{
 const std::array<int32_t, 4>* FindDashPattern(int32_t code);
 
 // Draws the dashes of pattern along the segment between two document points with the canvas's pen. Every
-// dash end is mapped to the device separately, so the pattern scales with the zoom. A segment of zero
-// length draws nothing.
+// dash end is mapped to the device separately, so the pattern scales with the zoom. Only the dashes that
+// can reach the canvas are drawn; a segment of zero length draws nothing.
 void DrawDashedSegment(TCanvas& canvas, const TDrawContext& context, TPoint from, TPoint to,
                        const std::array<int32_t, 4>& pattern);
 

@@ -161,6 +161,24 @@ TEST(DashStyles, PatternsRunFromTheStartAndStopAtTheEnd)
   EXPECT_TRUE(canvas.Calls().empty());
 }
 
+TEST(DashStyles, OnlyDashesThatReachTheCanvasAreDrawnAndKeepTheirPlaces)
+{
+  // From -100 to 30 points on a canvas of 100 x 100 pixels: the dashes of 4 points every 6 points that
+  // start at -1000 + 60k pixels, for those k that reach the canvas.
+  TFixedMetricsCanvas canvas({100, 100});
+  DrawDashedSegment(canvas, TenPixelsPerPoint(), {-100 * 889, 0}, {30 * 889, 0}, *FindDashPattern(0x21));
+  EXPECT_EQ(PointsOf(canvas, TKind::Line),
+            (std::vector<std::vector<TPoint>>{{{-40, 0}, {0, 0}}, {{20, 0}, {60, 0}}, {{80, 0}, {120, 0}}}));
+
+  // A line across the whole coordinate range draws a handful of dashes, not millions.
+  canvas.ClearCalls();
+  DrawDashedSegment(canvas, TenPixelsPerPoint(), {INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX}, *FindDashPattern(0x11));
+  EXPECT_LT(canvas.Calls().size(), 20u);
+  canvas.ClearCalls();
+  DrawDashedSegment(canvas, TenPixelsPerPoint(), {-100000, 50000}, {100000, 50000}, *FindDashPattern(0x11));
+  EXPECT_TRUE(canvas.Calls().empty()) << "below the canvas";
+}
+
 TEST(DashStyles, TheDoubleLineDrawsItsInnerLineBackInTheFillColour)
 {
   TStraightLineObject line;
