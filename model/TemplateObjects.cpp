@@ -8,13 +8,86 @@
 #include "model/DocumentFile.h"
 #include "model/FileVersions.h"
 #include "model/Geometry.h"
+#include "model/ObjectFactory.h"
+#include "model/PropertyIds.h"
 #include "model/SafeFileSave.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
 
 namespace vt {
 
 TTemplateSheet::TTemplateSheet() : FileVersion(CurrentFileVersion) {}
+
+namespace {
+
+// One template of the built-in palette: a new object of a stored class (CreateFrom without a template, so
+// with the class's defaults), its size, and the properties that set it apart from those defaults.
+struct TPaletteTemplate {
+  int Tag;
+  int32_t Width;
+  int32_t Height;
+  std::vector<std::pair<int, TPropertyValue>> Properties;
+};
+
+// The arrow-headed line classes are stored with the tags of their plain forms; these are their defaults.
+constexpr int32_t ArrowHead = 0x233;  // "Arrow 3", size 2
+
+TPaletteTemplate Flowchart(int32_t width, std::string name, int32_t layout)
+{
+  return {10, width, 37800,
+          {{piName, TPropertyValue::Text(std::move(name))}, {piFlowchartLayout, TPropertyValue::Integer(layout)}}};
+}
+
+TPaletteTemplate ArrowHeaded(int tag, std::string name)
+{
+  return {tag, 78120, 47880,
+          {{piName, TPropertyValue::Text(std::move(name))}, {piLineEnd, TPropertyValue::Integer(ArrowHead)},
+           {piFillColor, TPropertyValue::Integer(0)}}};
+}
+
+// The rows of the built-in palette, left and right template.
+std::vector<std::array<TPaletteTemplate, 2>> DefaultPaletteRows()
+{
+  const TPropertyValue textName = TPropertyValue::Text("Text");
+  const TLinkPoints diamond{{0.5, 0}, {1, 0.5}, {0.5, 1}, {0, 0.5}};
+  const TLinkPoints corners{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  return {
+      {{{1, 78120, 12600, {{piName, textName}}},
+        {1, 78120, 12600, {{piName, textName}, {piTextHAlign, TPropertyValue::Integer(-1)}}}}},
+      {{{2, 78120, 47880, {}}, {9, 78120, 47880, {{piLinkPoints, TPropertyValue::Points(diamond)}}}}},
+      {{{3, 78120, 47880, {}}, {9, 78120, 47880, {{piLinkPoints, TPropertyValue::Points(corners)}}}}},
+      {{Flowchart(78120, "Rounded 2", 0x22), Flowchart(78120, "Side bars", 0x11)}},
+      {{Flowchart(73080, "Slant left", 0x32), Flowchart(73080, "Slant right", 0x31)}},
+      {{Flowchart(78120, "Odd rounded 1", 0x41), Flowchart(65520, "Odd rounded 2", 0x51)}},
+      {{{4, 78120, 47880, {}}, ArrowHeaded(4, "Arrow")}},
+      {{{5, 78120, 47880, {}}, ArrowHeaded(5, "Connector")}},
+  };
+}
+
+} // namespace
+
+void TTemplateSheet::MakeDefault()
+{
+  Clear();
+  SheetWidth = DefaultSheetWidth;
+  NextY = LeftMargin;
+  for (const auto& row : DefaultPaletteRows()) {
+    int32_t bottom = NextY;
+    for (int column = 0; column < 2; ++column) {
+      const TPaletteTemplate& entry = row[column];
+      std::unique_ptr<TBaseObject> obj = CreateObjectOfTag(entry.Tag)->CreateFrom(nullptr);
+      for (const auto& [id, value] : entry.Properties) obj->SetProperty(id, value);
+      const int32_t x = column == 0 ? LeftMargin : SecondColumn;
+      obj->Bounds = {x, NextY, x + entry.Width, NextY + entry.Height};
+      bottom = obj->Bounds.Bottom;
+      AddObject(std::move(obj));
+    }
+    NextY = bottom + RowGap;
+  }
+}
 
 void TTemplateSheet::InsertTemplate(const TBaseObject& obj)
 {

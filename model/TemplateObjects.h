@@ -23,6 +23,10 @@ public:
 
   const char* ClassName() const override { return "TTemplateSheet"; }
 
+  // Replaces the contents with the built-in palette: text, rectangle, diamond, ellipse, square polygon,
+  // six flowchart symbols and the four line classes, two to a row, each with its class's defaults. The
+  // classes come from the type-tag table, so a program without the object classes cannot make it.
+  void MakeDefault();
   // Adds a clone of obj at the left margin below everything else.
   void InsertTemplate(const TBaseObject& obj);
   // NextY := bottom of the union of all objects' bounds + RowGap.
