@@ -1,0 +1,66 @@
+#include "platform/EmfBytes.h"
+
+#include "foundation/CodePage.h"
+#include "foundation/TextFormat.h"
+
+namespace vt {
+namespace {
+
+char Cp1252Byte(char16_t unit)
+{
+  if (unit < 0x80) return static_cast<char>(unit);
+  if (unit >= 0xF020 && unit <= 0xF0FF) return static_cast<char>(unit & 0xFF);
+  if (unit >= 0xD800 && unit <= 0xDFFF) return '?';
+  std::string utf8;
+  if (unit < 0x800) {
+    utf8 = {char(0xC0 | (unit >> 6)), char(0x80 | (unit & 0x3F))};
+  } else {
+    utf8 = {char(0xE0 | (unit >> 12)), char(0x80 | ((unit >> 6) & 0x3F)), char(0x80 | (unit & 0x3F))};
+  }
+  const std::string converted = Utf8ToCp1252(utf8);
+  return converted.size() == 1 ? converted[0] : '?';
+}
+
+} // namespace
+
+EMetafileError DamagedRecord(uint32_t index, uint32_t type, size_t offset, const std::string& what)
+{
+  return EMetafileError(FormatText(LookupString("Damaged metafile: record %s (type %s) at byte %s: %s"),
+                                   {std::to_string(index), std::to_string(type), std::to_string(offset),
+                                    LookupString(what)}));
+}
+
+std::string Cp1252FromUtf16(std::u16string_view text)
+{
+  std::string bytes;
+  bytes.reserve(text.size());
+  for (char16_t unit : text) bytes.push_back(Cp1252Byte(unit));
+  return bytes;
+}
+
+std::u16string Utf16FromCp1252(std::string_view bytes, bool symbolFont)
+{
+  std::u16string text;
+  text.reserve(bytes.size());
+  for (unsigned char byte : bytes) {
+    const bool symbol = symbolFont && byte >= 0x20;
+    text.push_back(symbol ? char16_t(0xF000 | byte) : char16_t(Cp1252ToUnicode(byte)));
+  }
+  return text;
+}
+
+std::u16string TRecordBytes::Utf16(size_t offset, size_t count, bool stopAtNull) const
+{
+  if (count > Size()) throw EMetafileError("record too short");
+  const std::span<const uint8_t> raw = Sub(offset, count * 2);
+  std::u16string text;
+  text.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    const char16_t unit = char16_t(raw[2 * i] | raw[2 * i + 1] << 8);
+    if (stopAtNull && unit == 0) break;
+    text.push_back(unit);
+  }
+  return text;
+}
+
+} // namespace vt

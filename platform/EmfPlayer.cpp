@@ -1,0 +1,351 @@
+#include "platform/EmfPlayer.h"
+
+#include "foundation/TextFormat.h"
+#include "platform/EmfBytes.h"
+#include "platform/EmfDib.h"
+#include "platform/EmfFormat.h"
+#include "platform/EmfPainter.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace vt {
+
+using namespace emf;
+
+namespace {
+
+constexpr size_t HeaderMinimumBytes = 88;
+
+TColor ColorAt(const TRecordBytes& r, size_t offset)
+{
+  return r.U32(offset) & 0xFFFFFF;
+}
+
+// count points from pointsOffset, 8 bytes each or 4 in the 16-bit forms.
+std::vector<TPoint> PointsAt(const TRecordBytes& r, size_t pointsOffset, uint64_t count, bool small)
+{
+  const size_t each = small ? 4 : 8;
+  if (count > r.Size() / each) throw EMetafileError("point count");
+  r.Sub(pointsOffset, size_t(count) * each); // all present
+  std::vector<TPoint> points(static_cast<size_t>(count));
+  for (size_t i = 0; i < points.size(); ++i)
+    points[i] = small ? r.Point16(pointsOffset + 4 * i) : r.Point32(pointsOffset + 8 * i);
+  return points;
+}
+
+// rclBounds, count, points.
+std::vector<TPoint> PolyPoints(const TRecordBytes& r, bool small)
+{
+  return PointsAt(r, 28, r.U32(24), small);
+}
+
+// rclBounds, number of figures, number of points, the figures' counts, the points.
+void PlayPolyPoly(TGdiPainter& painter, const TRecordBytes& r, bool small, bool polygons)
+{
+  const uint32_t figures = r.U32(24);
+  if (figures > r.Size() / 4) throw EMetafileError("figure count");
+  std::vector<uint32_t> counts(figures);
+  for (uint32_t i = 0; i < figures; ++i) counts[i] = r.U32(32 + 4 * size_t(i));
+  const std::vector<TPoint> points = PointsAt(r, 32 + 4 * size_t(figures), r.U32(28), small);
+  if (polygons) {
+    painter.PolyPolygon(points, counts);
+  } else {
+    painter.PolyPolyline(points, counts);
+  }
+}
+
+TXForm ReadXForm(const TRecordBytes& r, size_t offset)
+{
+  return {r.F32(offset), r.F32(offset + 4), r.F32(offset + 8), r.F32(offset + 12), r.F32(offset + 16),
+          r.F32(offset + 20)};
+}
+
+// The bitmap a record points at with (usage, info offset, info size, bits offset, bits size), or nothing
+// when it holds none or one the player does not draw.
+std::optional<TDibPicture> RecordBitmap(const TRecordBytes& r, size_t usageAt, size_t infoAt, const TRect* source)
+{
+  const uint32_t infoBytes = r.U32(infoAt + 4);
+  if (infoBytes == 0 || r.U32(usageAt) != DIB_RGB_COLORS) return std::nullopt;
+  return DecodeDib(r.Sub(r.U32(infoAt), infoBytes), r.Sub(r.U32(infoAt + 8), r.U32(infoAt + 12)), source);
+}
+
+TGdiFont LogFontW(const TRecordBytes& r, size_t at)
+{
+  TGdiFont font;
+  font.Font.Height = r.I32(at);
+  font.Font.Escapement = r.I32(at + 8);
+  font.Font.Bold = r.I32(at + 16) >= 600;
+  font.Font.Italic = r.U8(at + 20) != 0;
+  font.Font.Underline = r.U8(at + 21) != 0;
+  font.Font.StrikeOut = r.U8(at + 22) != 0;
+  font.Font.Name = Cp1252FromUtf16(r.Utf16(at + 28, 32, true));
+  if (font.Font.Name.empty()) font.Font.Name = "Arial";
+  return font;
+}
+
+void PlayText(TGdiPainter& painter, const TRecordBytes& r, bool wide)
+{
+  const TPoint reference = r.Point32(36);
+  const uint32_t chars = r.U32(44);
+  const uint32_t stringAt = r.U32(48);
+  const uint32_t options = r.U32(52);
+  const TRect rect = r.Rect32(56);
+  const uint32_t dxAt = r.U32(72);
+  if (chars > r.Size()) throw EMetafileError("character count");
+  std::u16string text;
+  if (wide) {
+    text = r.Utf16(stringAt, chars);
+  } else {
+    const std::span<const uint8_t> bytes = r.Sub(stringAt, chars);
+    text = Utf16FromCp1252(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), false);
+  }
+  std::vector<int32_t> dx;
+  constexpr uint32_t ETO_PDY = 0x2000; // the array holds x and y advances
+  const size_t stride = (options & ETO_PDY) ? 8 : 4;
+  if (dxAt != 0 && r.Has(dxAt, chars * stride)) {
+    for (size_t i = 0; i < chars; ++i) dx.push_back(r.I32(dxAt + i * stride));
+  }
+  painter.Text(reference, text, dx, options, rect);
+}
+
+void PlayRecord(TGdiPainter& painter, uint32_t type, const TRecordBytes& r)
+{
+  TDeviceContext& dc = painter.Dc();
+  switch (type) {
+    case EMR_POLYBEZIER: painter.PolyBezier(PolyPoints(r, false)); break;
+    case EMR_POLYBEZIER16: painter.PolyBezier(PolyPoints(r, true)); break;
+    case EMR_POLYGON: painter.Polygon(PolyPoints(r, false)); break;
+    case EMR_POLYGON16: painter.Polygon(PolyPoints(r, true)); break;
+    case EMR_POLYLINE: painter.Polyline(PolyPoints(r, false)); break;
+    case EMR_POLYLINE16: painter.Polyline(PolyPoints(r, true)); break;
+    case EMR_POLYBEZIERTO: painter.PolyBezierTo(PolyPoints(r, false)); break;
+    case EMR_POLYBEZIERTO16: painter.PolyBezierTo(PolyPoints(r, true)); break;
+    case EMR_POLYLINETO: painter.PolylineTo(PolyPoints(r, false)); break;
+    case EMR_POLYLINETO16: painter.PolylineTo(PolyPoints(r, true)); break;
+    case EMR_POLYPOLYLINE: PlayPolyPoly(painter, r, false, false); break;
+    case EMR_POLYPOLYLINE16: PlayPolyPoly(painter, r, true, false); break;
+    case EMR_POLYPOLYGON: PlayPolyPoly(painter, r, false, true); break;
+    case EMR_POLYPOLYGON16: PlayPolyPoly(painter, r, true, true); break;
+
+    case EMR_SETWINDOWEXTEX: painter.SetWindowExtent({r.I32(8), r.I32(12)}); break;
+    case EMR_SETWINDOWORGEX: painter.SetWindowOrigin(r.Point32(8)); break;
+    case EMR_SETVIEWPORTEXTEX: painter.SetViewportExtent({r.I32(8), r.I32(12)}); break;
+    case EMR_SETVIEWPORTORGEX: painter.SetViewportOrigin(r.Point32(8)); break;
+    case EMR_SCALEVIEWPORTEXTEX:
+    case EMR_SCALEWINDOWEXTEX: {
+      const int32_t xNum = r.I32(8), xDenom = r.I32(12), yNum = r.I32(16), yDenom = r.I32(20);
+      if (xDenom == 0 || yDenom == 0) break;
+      const TSize old = type == EMR_SCALEVIEWPORTEXTEX ? dc.ViewportExtent : dc.WindowExtent;
+      const TSize scaled{static_cast<int32_t>(int64_t{old.Width} * xNum / xDenom),
+                         static_cast<int32_t>(int64_t{old.Height} * yNum / yDenom)};
+      if (type == EMR_SCALEVIEWPORTEXTEX) painter.SetViewportExtent(scaled); else painter.SetWindowExtent(scaled);
+      break;
+    }
+    case EMR_SETMAPMODE: painter.SetMapMode(r.U32(8)); break;
+    case EMR_SETWORLDTRANSFORM: painter.SetWorldTransform(ReadXForm(r, 8)); break;
+    case EMR_MODIFYWORLDTRANSFORM: {
+      const TXForm given = ReadXForm(r, 8);
+      switch (r.U32(32)) {
+        case MWT_IDENTITY: painter.SetWorldTransform(TXForm{}); break;
+        case MWT_LEFTMULTIPLY: painter.SetWorldTransform(Then(given, dc.World)); break;
+        case MWT_RIGHTMULTIPLY: painter.SetWorldTransform(Then(dc.World, given)); break;
+        case MWT_SET: painter.SetWorldTransform(given); break;
+        default: break;
+      }
+      break;
+    }
+
+    case EMR_SETBKMODE: dc.OpaqueBackground = r.U32(8) == OPAQUE; break;
+    case EMR_SETBKCOLOR: dc.BackgroundColor = ColorAt(r, 8); break;
+    case EMR_SETTEXTCOLOR: dc.TextColor = ColorAt(r, 8); break;
+    case EMR_SETTEXTALIGN: dc.TextAlign = r.U32(8); break;
+    case EMR_SETPOLYFILLMODE: dc.FillMode = r.U32(8) == WINDING ? TPolyFillMode::Winding : TPolyFillMode::Alternate; break;
+    case EMR_SETROP2: dc.Rop2 = r.U32(8); break;
+    case EMR_SETSTRETCHBLTMODE: dc.SmoothStretch = r.U32(8) == HALFTONE; break;
+    case EMR_SETARCDIRECTION: dc.Clockwise = r.U32(8) == AD_CLOCKWISE; break;
+
+    case EMR_SAVEDC: painter.SaveDc(); break;
+    case EMR_RESTOREDC: painter.RestoreDc(r.I32(8)); break;
+
+    case EMR_CREATEPEN: {
+      const uint32_t style = r.U32(12);
+      painter.Objects().Put(r.U32(8), TGdiPen{PenStyleOf(style), std::max(0, r.I32(16)), ColorAt(r, 24)});
+      break;
+    }
+    case EMR_EXTCREATEPEN: {
+      const uint32_t style = r.U32(28);
+      const bool geometric = (style & PS_GEOMETRIC) != 0;
+      TGdiPen pen{PenStyleOf(style), geometric ? static_cast<int32_t>(std::min<uint32_t>(r.U32(32), 1 << 30)) : 0,
+                  ColorAt(r, 40)};
+      if (r.U32(36) == BS_NULL) pen.Style = TPenStyle::Clear;
+      painter.Objects().Put(r.U32(8), pen);
+      break;
+    }
+    case EMR_CREATEBRUSHINDIRECT:
+      painter.Objects().Put(r.U32(8), LogBrush(r.U32(12), ColorAt(r, 16), r.U32(20)));
+      break;
+    case EMR_CREATEDIBPATTERNBRUSHPT:
+    case EMR_CREATEMONOBRUSH:
+      painter.Objects().Put(r.U32(8), BitmapBrush(RecordBitmap(r, 12, 16, nullptr)));
+      break;
+    case EMR_EXTCREATEFONTINDIRECTW: painter.Objects().Put(r.U32(8), LogFontW(r, 12)); break;
+    case EMR_CREATEPALETTE: painter.Objects().Put(r.U32(8), TGdiOther{}); break;
+    case EMR_SELECTOBJECT: {
+      const uint32_t index = r.U32(8);
+      painter.Select(index & StockObjectFlag ? StockObject(index & ~StockObjectFlag) : painter.Objects().Get(index));
+      break;
+    }
+    case EMR_DELETEOBJECT: painter.Objects().Delete(r.U32(8)); break;
+
+    case EMR_MOVETOEX: painter.MoveTo(r.Point32(8)); break;
+    case EMR_LINETO: painter.LineTo(r.Point32(8)); break;
+    case EMR_SETPIXELV: painter.SetPixel(r.Point32(8), ColorAt(r, 16)); break;
+    case EMR_RECTANGLE: painter.Rectangle(r.Rect32(8)); break;
+    case EMR_ELLIPSE: painter.Ellipse(r.Rect32(8)); break;
+    case EMR_ROUNDRECT: painter.RoundRect(r.Rect32(8), {r.I32(24), r.I32(28)}); break;
+    case EMR_ARC: painter.Arc(TGdiPainter::TArcKind::Arc, r.Rect32(8), r.Point32(24), r.Point32(32)); break;
+    case EMR_ARCTO: painter.Arc(TGdiPainter::TArcKind::ArcTo, r.Rect32(8), r.Point32(24), r.Point32(32)); break;
+    case EMR_CHORD: painter.Arc(TGdiPainter::TArcKind::Chord, r.Rect32(8), r.Point32(24), r.Point32(32)); break;
+    case EMR_PIE: painter.Arc(TGdiPainter::TArcKind::Pie, r.Rect32(8), r.Point32(24), r.Point32(32)); break;
+    case EMR_ANGLEARC: painter.AngleArc(r.Point32(8), r.U32(16), r.F32(20), r.F32(24)); break;
+
+    case EMR_BEGINPATH: painter.BeginPath(); break;
+    case EMR_ENDPATH: painter.EndPath(); break;
+    case EMR_CLOSEFIGURE: painter.CloseFigure(); break;
+    case EMR_ABORTPATH: painter.AbortPath(); break;
+    case EMR_FILLPATH: painter.FillPath(); break;
+    case EMR_STROKEPATH: painter.StrokePath(); break;
+    case EMR_STROKEANDFILLPATH: painter.StrokeAndFillPath(); break;
+    case EMR_SELECTCLIPPATH: painter.SelectClipPath(); break;
+
+    case EMR_INTERSECTCLIPRECT: painter.IntersectClip(r.Rect32(8)); break;
+    case EMR_EXTSELECTCLIPRGN: {
+      const uint32_t dataBytes = r.U32(8);
+      const uint32_t mode = r.U32(12);
+      if (mode == RGN_COPY) painter.ResetClip();
+      // A region clips to its bounds here; an empty region with the copy mode only resets the clip.
+      if (dataBytes >= 32 && (mode == RGN_COPY || mode == RGN_AND)) painter.IntersectDeviceClip(r.Rect32(32));
+      break;
+    }
+
+    case EMR_EXTTEXTOUTW: PlayText(painter, r, true); break;
+    case EMR_EXTTEXTOUTA: PlayText(painter, r, false); break;
+
+    case EMR_BITBLT:
+    case EMR_STRETCHBLT: {
+      const TRect dest = SizedRect(r.I32(24), r.I32(28), r.I32(32), r.I32(36));
+      const uint32_t rop = r.U32(40);
+      if (r.U32(88) == 0) {
+        painter.PatternBlt(dest, rop);
+        break;
+      }
+      const bool stretched = type == EMR_STRETCHBLT;
+      const TRect source = SizedRect(r.I32(44), r.I32(48), stretched ? r.I32(100) : dest.Width(),
+                                     stretched ? r.I32(104) : dest.Height());
+      if (auto picture = RecordBitmap(r, 80, 84, &source)) painter.DrawBitmap(dest, *picture, rop);
+      break;
+    }
+    case EMR_STRETCHDIBITS:
+    case EMR_SETDIBITSTODEVICE: {
+      const bool stretched = type == EMR_STRETCHDIBITS;
+      const int32_t sourceWidth = r.I32(40), sourceHeight = r.I32(44);
+      const TRect dest = SizedRect(r.I32(24), r.I32(28), stretched ? r.I32(72) : sourceWidth,
+                                   stretched ? r.I32(76) : sourceHeight);
+      const TRect source = SourceFromBottom(r.From(r.U32(48)), SizedRect(r.I32(32), r.I32(36), sourceWidth, sourceHeight));
+      if (auto picture = RecordBitmap(r, 64, 48, &source))
+        painter.DrawBitmap(dest, *picture, stretched ? r.U32(68) : SRCCOPY);
+      break;
+    }
+    case EMR_ALPHABLEND: {
+      const TRect dest = SizedRect(r.I32(24), r.I32(28), r.I32(32), r.I32(36));
+      const TRect source = SizedRect(r.I32(44), r.I32(48), r.I32(100), r.I32(104));
+      if (auto picture = RecordBitmap(r, 80, 84, &source))
+        painter.AlphaBlendBitmap(dest, *picture, r.U8(42), (r.U8(43) & AC_SRC_ALPHA) != 0);
+      break;
+    }
+
+    default: break; // comments, EMF+ inside them, escapes and records without a picture of their own
+  }
+}
+
+} // namespace
+
+bool IsEmf(std::span<const uint8_t> bytes)
+{
+  const TRecordBytes r(bytes);
+  return r.Has(0, HeaderMinimumBytes) && r.U32(0) == EMR_HEADER && r.U32(40) == EmfSignature;
+}
+
+TEmfHeader ReadEmfHeader(std::span<const uint8_t> bytes)
+{
+  if (!IsEmf(bytes)) throw EMetafileError(LookupString("Unknown metafile format"));
+  const TRecordBytes r(bytes);
+  TEmfHeader header;
+  header.Bounds = r.Rect32(8);
+  header.Frame = r.Rect32(24);
+  header.Handles = r.U16(56);
+  header.Device = {r.I32(72), r.I32(76)};
+  header.Millimetres = {r.I32(80), r.I32(84)};
+  return header;
+}
+
+namespace {
+
+// Reference-device pixels per millimetre, with the screen's for headers that give no usable device.
+void PixelsPerMillimetre(const TEmfHeader& header, double& x, double& y)
+{
+  x = y = DefaultPixelsPerMillimetre;
+  if (header.Device.Width > 0 && header.Millimetres.Width > 0) x = double(header.Device.Width) / header.Millimetres.Width;
+  if (header.Device.Height > 0 && header.Millimetres.Height > 0)
+    y = double(header.Device.Height) / header.Millimetres.Height;
+}
+
+} // namespace
+
+TSize EmfPictureSize(const TEmfHeader& header)
+{
+  const double toPixels = 96.0 / 2540.0;
+  return {static_cast<int32_t>(std::lround((double(header.Frame.Right) - header.Frame.Left) * toPixels)),
+          static_cast<int32_t>(std::lround((double(header.Frame.Bottom) - header.Frame.Top) * toPixels))};
+}
+
+void PlayEmf(std::span<const uint8_t> bytes, TCanvas& canvas, const TRect& dest)
+{
+  const TEmfHeader header = ReadEmfHeader(bytes);
+  TPageMapping mapping;
+  PixelsPerMillimetre(header, mapping.PixelsPerMillimetreX, mapping.PixelsPerMillimetreY);
+  // The frame in reference-device pixels; the bounds stand in for a frame that encloses nothing.
+  double left = header.Frame.Left * mapping.PixelsPerMillimetreX / 100;
+  double top = header.Frame.Top * mapping.PixelsPerMillimetreY / 100;
+  double width = (double(header.Frame.Right) - header.Frame.Left) * mapping.PixelsPerMillimetreX / 100;
+  double height = (double(header.Frame.Bottom) - header.Frame.Top) * mapping.PixelsPerMillimetreY / 100;
+  if (width <= 0 || height <= 0) {
+    left = header.Bounds.Left, top = header.Bounds.Top;
+    width = double(header.Bounds.Right) - header.Bounds.Left + 1;
+    height = double(header.Bounds.Bottom) - header.Bounds.Top + 1;
+  }
+  if (width <= 0 || height <= 0 || dest.Width() == 0 || dest.Height() == 0) return;
+  const TXForm deviceToCanvas = Then(RectangleOnto(left, top, width, height, dest), canvas.WorldTransform());
+
+  TGdiPainter painter(canvas, deviceToCanvas, mapping);
+  size_t offset = 0;
+  for (uint32_t index = 0; offset < bytes.size(); ++index) {
+    const TRecordBytes rest(bytes.subspan(offset));
+    const uint32_t type = rest.Has(0, 8) ? rest.U32(0) : 0;
+    const uint32_t size = rest.Has(0, 8) ? rest.U32(4) : 0;
+    if (size < 8 || size > rest.Size()) throw DamagedRecord(index, type, offset, "its size does not fit the file");
+    if (type == EMR_EOF) return;
+    if (index > 0) {
+      try {
+        PlayRecord(painter, type, TRecordBytes(bytes.subspan(offset, size)));
+      } catch (const EMetafileError& error) {
+        throw DamagedRecord(index, type, offset, error.what());
+      }
+    }
+    offset += size;
+  }
+}
+
+} // namespace vt

@@ -1,0 +1,477 @@
+#include "platform/EmfRecorder.h"
+
+#include "platform/BitmapCanvas.h"
+#include "platform/EmfBytes.h"
+#include "platform/EmfDib.h"
+#include "platform/EmfFormat.h"
+#include "platform/Fonts.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace vt {
+
+using namespace emf;
+
+namespace {
+
+// The reference device: 96 pixels per inch, 9600 pixels on 2540 millimetres.
+constexpr int32_t DevicePixels = 9600;
+constexpr int32_t DeviceMillimetres = 2540;
+constexpr uint32_t HeaderBytes = 108;
+constexpr uint32_t COLORONCOLOR = 3;
+
+uint32_t PenStyleCode(TPenStyle style)
+{
+  switch (style) {
+    case TPenStyle::Dash: return PS_DASH;
+    case TPenStyle::Dot: return PS_DOT;
+    case TPenStyle::DashDot: return PS_DASHDOT;
+    case TPenStyle::DashDotDot: return PS_DASHDOTDOT;
+    case TPenStyle::Clear: return PS_NULL;
+    default: return PS_SOLID;
+  }
+}
+
+uint32_t TextAlignCode(TTextAlign align)
+{
+  uint32_t code = 0;
+  if (align.Horizontal == THorizontalTextAlign::Center) code |= TA_CENTER;
+  if (align.Horizontal == THorizontalTextAlign::Right) code |= TA_RIGHT;
+  if (align.Vertical == TVerticalTextAlign::Baseline) code |= TA_BASELINE;
+  if (align.Vertical == TVerticalTextAlign::Bottom) code |= TA_BOTTOM;
+  return code;
+}
+
+TRect BoundsOf(std::span<const TPoint> points)
+{
+  TRect r{std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(),
+          std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()};
+  for (const TPoint& p : points) {
+    r.Left = std::min(r.Left, p.X), r.Top = std::min(r.Top, p.Y);
+    r.Right = std::max(r.Right, p.X), r.Bottom = std::max(r.Bottom, p.Y);
+  }
+  return r;
+}
+
+bool Fits16(std::span<const TPoint> points)
+{
+  return std::all_of(points.begin(), points.end(), [](const TPoint& p) {
+    return p.X >= INT16_MIN && p.X <= INT16_MAX && p.Y >= INT16_MIN && p.Y <= INT16_MAX;
+  });
+}
+
+} // namespace
+
+TEmfRecorder::TEmfRecorder(TSize size) : size_(size)
+{
+  measure_ = CreateBitmapCanvas(TPixelBufferView{});
+}
+
+TEmfRecorder::~TEmfRecorder() = default;
+
+TMetafile TEmfRecorder::Finish() const
+{
+  TEmfWriter header;
+  header.Begin(EMR_HEADER);
+  header.Rect({0, 0, std::max(0, size_.Width - 1), std::max(0, size_.Height - 1)});
+  header.Rect({0, 0, size_.Width * DeviceMillimetres * 100 / DevicePixels,
+               size_.Height * DeviceMillimetres * 100 / DevicePixels});
+  header.U32(EmfSignature);
+  header.U32(0x10000); // version
+  const uint32_t eofBytes = 20;
+  header.U32(HeaderBytes + static_cast<uint32_t>(out_.Data().size()) + eofBytes);
+  header.U32(out_.Records() + 2);
+  header.U16(static_cast<uint16_t>(std::min<uint32_t>(handleCount_, 0xFFFF)));
+  header.U16(0);
+  header.U32(0), header.U32(0); // no description
+  header.U32(0);                // no palette
+  header.I32(DevicePixels), header.I32(DevicePixels);
+  header.I32(DeviceMillimetres), header.I32(DeviceMillimetres);
+  header.U32(0), header.U32(0), header.U32(0); // no pixel format, no OpenGL
+  header.I32(DeviceMillimetres * 1000), header.I32(DeviceMillimetres * 1000);
+  header.End();
+
+  std::vector<uint8_t> bytes = header.Data();
+  bytes.insert(bytes.end(), out_.Data().begin(), out_.Data().end());
+  TEmfWriter eof;
+  eof.Begin(EMR_EOF);
+  eof.U32(0), eof.U32(16), eof.U32(eofBytes);
+  eof.End();
+  bytes.insert(bytes.end(), eof.Data().begin(), eof.Data().end());
+  return TMetafile(std::move(bytes));
+}
+
+uint32_t TEmfRecorder::NewHandle()
+{
+  uint32_t handle = handleCount_;
+  if (!freeHandles_.empty()) {
+    handle = freeHandles_.back();
+    freeHandles_.pop_back();
+  } else {
+    ++handleCount_;
+  }
+  state_.CreatedHere.push_back(handle);
+  return handle;
+}
+
+void TEmfRecorder::Replace(uint32_t& recordedHandle, uint32_t newHandle, uint32_t stockObject)
+{
+  out_.Begin(EMR_SELECTOBJECT);
+  out_.U32(newHandle != 0 ? newHandle : StockObjectFlag | stockObject);
+  out_.End();
+  const uint32_t old = std::exchange(recordedHandle, newHandle);
+  auto made = std::find(state_.CreatedHere.begin(), state_.CreatedHere.end(), old);
+  if (old == 0 || made == state_.CreatedHere.end()) return;
+  state_.CreatedHere.erase(made);
+  out_.Begin(EMR_DELETEOBJECT);
+  out_.U32(old);
+  out_.End();
+  freeHandles_.push_back(old);
+}
+
+void TEmfRecorder::SyncPen()
+{
+  if (state_.Pen == Pen()) return;
+  state_.Pen = Pen();
+  uint32_t handle = 0;
+  if (Pen().Style != TPenStyle::Clear) {
+    handle = NewHandle();
+    out_.Begin(EMR_CREATEPEN);
+    out_.U32(handle);
+    out_.U32(PenStyleCode(Pen().Style));
+    out_.I32(Pen().Width > 1 ? Pen().Width : 0), out_.I32(0);
+    out_.U32(Pen().Color & 0xFFFFFF);
+    out_.End();
+  }
+  Replace(state_.PenHandle, handle, NULL_PEN);
+}
+
+void TEmfRecorder::SyncBrush()
+{
+  if (state_.Brush == Brush()) return;
+  state_.Brush = Brush();
+  uint32_t handle = 0;
+  if (Brush().Style == TBrushStyle::Solid) {
+    handle = NewHandle();
+    out_.Begin(EMR_CREATEBRUSHINDIRECT);
+    out_.U32(handle), out_.U32(BS_SOLID), out_.U32(Brush().Color & 0xFFFFFF), out_.U32(0);
+    out_.End();
+  } else if (Brush().Style == TBrushStyle::Pattern) {
+    // An 8 x 8 two-colour bitmap: set bits take the brush colour (the table's second entry).
+    handle = NewHandle();
+    TEmfWriter dib;
+    for (uint32_t v : {40u, 8u, 8u, 1u | 1u << 16, 0u, 32u, 0u, 0u, 2u, 0u}) dib.U32(v);
+    for (TColor c : {Brush().PatternBackground, Brush().Color}) dib.U8(ColorBlue(c)), dib.U8(ColorGreen(c)), dib.U8(ColorRed(c)), dib.U8(0);
+    for (int row = 7; row >= 0; --row) dib.U32(Brush().Pattern[row]);
+    out_.Begin(EMR_CREATEDIBPATTERNBRUSHPT);
+    out_.U32(handle), out_.U32(DIB_RGB_COLORS), out_.U32(32), out_.U32(48), out_.U32(80), out_.U32(32);
+    out_.Bytes(dib.Data());
+    out_.End();
+  }
+  Replace(state_.BrushHandle, handle, NULL_BRUSH);
+}
+
+void TEmfRecorder::SyncFill()
+{
+  SyncBrush();
+  SyncValue(state_.FillMode, PolyFillMode() == TPolyFillMode::Winding ? WINDING : ALTERNATE, EMR_SETPOLYFILLMODE);
+}
+
+void TEmfRecorder::SyncFont()
+{
+  TFont font = Font();
+  SyncValue(state_.TextColor, font.Color & 0xFFFFFF, EMR_SETTEXTCOLOR);
+  font.Color = clBlack; // colour is the context's, not the font's
+  if (state_.Font == font) return;
+  state_.Font = font;
+  const uint32_t handle = NewHandle();
+  out_.Begin(EMR_EXTCREATEFONTINDIRECTW);
+  out_.U32(handle);
+  out_.I32(font.Height), out_.I32(0), out_.I32(font.Escapement), out_.I32(font.Escapement);
+  out_.I32(font.Bold ? 700 : 400);
+  out_.U8(font.Italic), out_.U8(font.Underline), out_.U8(font.StrikeOut);
+  out_.U8(IsSymbolFont(font.Name) ? 2 : 0); // SYMBOL_CHARSET, ANSI_CHARSET
+  out_.U8(0), out_.U8(0), out_.U8(0), out_.U8(0);
+  out_.Utf16(Utf16FromCp1252(font.Name.substr(0, 31), false), 32);
+  out_.End();
+  Replace(state_.FontHandle, handle, SYSTEM_FONT);
+}
+
+void TEmfRecorder::SyncValue(std::optional<uint32_t>& recorded, uint32_t value, uint32_t recordType)
+{
+  if (recorded == value) return;
+  recorded = value;
+  out_.Begin(recordType);
+  out_.U32(value);
+  out_.End();
+}
+
+void TEmfRecorder::PolyRecord(uint32_t type32, uint32_t type16, std::span<const TPoint> points)
+{
+  const bool small = Fits16(points);
+  out_.Begin(small ? type16 : type32);
+  out_.Rect(BoundsOf(points));
+  out_.U32(static_cast<uint32_t>(points.size()));
+  for (const TPoint& p : points) {
+    if (small) {
+      out_.U16(static_cast<uint16_t>(p.X)), out_.U16(static_cast<uint16_t>(p.Y));
+    } else {
+      out_.Point(p);
+    }
+  }
+  out_.End();
+}
+
+void TEmfRecorder::DrawLine(TPoint from, TPoint to)
+{
+  SyncPen();
+  out_.Begin(EMR_MOVETOEX);
+  out_.Point(from);
+  out_.End();
+  out_.Begin(EMR_LINETO);
+  out_.Point(to);
+  out_.End();
+}
+
+void TEmfRecorder::Polyline(std::span<const TPoint> points)
+{
+  if (points.size() < 2) return;
+  SyncPen();
+  PolyRecord(EMR_POLYLINE, EMR_POLYLINE16, points);
+}
+
+void TEmfRecorder::Polygon(std::span<const TPoint> points)
+{
+  if (points.size() < 2) return;
+  SyncPen();
+  SyncFill();
+  PolyRecord(EMR_POLYGON, EMR_POLYGON16, points);
+}
+
+void TEmfRecorder::PolyBezier(std::span<const TPoint> points)
+{
+  if (points.size() < 4) return;
+  SyncPen();
+  PolyRecord(EMR_POLYBEZIER, EMR_POLYBEZIER16, points.first((points.size() - 1) / 3 * 3 + 1));
+}
+
+void TEmfRecorder::BoxRecord(uint32_t type, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+  SyncPen();
+  SyncFill();
+  out_.Begin(type);
+  out_.Rect({left, top, right, bottom});
+}
+
+void TEmfRecorder::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+  BoxRecord(EMR_RECTANGLE, left, top, right, bottom);
+  out_.End();
+}
+
+void TEmfRecorder::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+  BoxRecord(EMR_ELLIPSE, left, top, right, bottom);
+  out_.End();
+}
+
+void TEmfRecorder::RoundRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t cornerWidth,
+                             int32_t cornerHeight)
+{
+  BoxRecord(EMR_ROUNDRECT, left, top, right, bottom);
+  out_.I32(cornerWidth), out_.I32(cornerHeight);
+  out_.End();
+}
+
+void TEmfRecorder::Arc(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t startX, int32_t startY,
+                       int32_t endX, int32_t endY)
+{
+  BoxRecord(EMR_ARC, left, top, right, bottom);
+  out_.Point({startX, startY}), out_.Point({endX, endY});
+  out_.End();
+}
+
+// A blit without a source: the rectangle takes the brush (or black or white) exactly, without an outline.
+void TEmfRecorder::PatternFill(const TRect& rect, uint32_t rop)
+{
+  out_.Begin(EMR_BITBLT);
+  out_.Rect({rect.Left, rect.Top, rect.Right - 1, rect.Bottom - 1});
+  out_.I32(rect.Left), out_.I32(rect.Top), out_.I32(rect.Width()), out_.I32(rect.Height());
+  out_.U32(rop);
+  out_.I32(0), out_.I32(0);
+  out_.XForm(TXForm{});
+  out_.U32(0), out_.U32(DIB_RGB_COLORS);
+  out_.U32(0), out_.U32(0), out_.U32(0), out_.U32(0); // no bitmap
+  out_.End();
+}
+
+void TEmfRecorder::FillRect(const TRect& rect)
+{
+  if (rect.Width() <= 0 || rect.Height() <= 0 || Brush().Style == TBrushStyle::Clear) return;
+  SyncBrush();
+  PatternFill(rect, PATCOPY);
+}
+
+void TEmfRecorder::FrameRect(const TRect& rect)
+{
+  if (rect.Width() <= 0 || rect.Height() <= 0) return;
+  FillRect({rect.Left, rect.Top, rect.Right, rect.Top + 1});
+  FillRect({rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom});
+  FillRect({rect.Left, rect.Top + 1, rect.Left + 1, rect.Bottom - 1});
+  FillRect({rect.Right - 1, rect.Top + 1, rect.Right, rect.Bottom - 1});
+}
+
+void TEmfRecorder::SetPixel(int32_t x, int32_t y, TColor color)
+{
+  out_.Begin(EMR_SETPIXELV);
+  out_.Point({x, y});
+  out_.U32(color & 0xFFFFFF);
+  out_.End();
+}
+
+TSize TEmfRecorder::TextExtent(std::string_view text)
+{
+  measure_->SetFont(Font());
+  return measure_->TextExtent(text);
+}
+
+TTextMetrics TEmfRecorder::TextMetrics()
+{
+  measure_->SetFont(Font());
+  return measure_->TextMetrics();
+}
+
+void TEmfRecorder::TextOut(int32_t x, int32_t y, std::string_view text)
+{
+  if (text.empty()) return;
+  SyncFont();
+  SyncValue(state_.TextAlign, TextAlignCode(TextAlign()), EMR_SETTEXTALIGN);
+  // The canvas paints the text's cell with a solid brush; the format does that with an opaque background.
+  const bool opaque = Brush().Style == TBrushStyle::Solid;
+  SyncValue(state_.BackgroundMode, opaque ? OPAQUE : TRANSPARENT, EMR_SETBKMODE);
+  if (opaque) {
+    std::optional<uint32_t> background = state_.BackgroundColor;
+    SyncValue(background, Brush().Color & 0xFFFFFF, EMR_SETBKCOLOR);
+    state_.BackgroundColor = background;
+  }
+  // Advances of every character, as the platform's fonts lay the text out here.
+  measure_->SetFont(Font());
+  std::vector<int32_t> advances;
+  int32_t before = 0;
+  for (size_t i = 1; i <= text.size(); ++i) {
+    const int32_t width = measure_->TextWidth(text.substr(0, i));
+    advances.push_back(width - before);
+    before = width;
+  }
+  const std::u16string units = Utf16FromCp1252(text, IsSymbolFont(Font().Name));
+  const uint32_t chars = static_cast<uint32_t>(units.size());
+  const uint32_t stringAt = 76;
+  const uint32_t dxAt = stringAt + (chars * 2 + 3) / 4 * 4;
+  out_.Begin(EMR_EXTTEXTOUTW);
+  out_.Rect({0, 0, -1, -1});
+  out_.U32(1);          // compatible graphics mode
+  out_.F32(0), out_.F32(0);
+  out_.Point({x, y});
+  out_.U32(chars), out_.U32(stringAt), out_.U32(0);
+  out_.Rect({0, 0, 0, 0});
+  out_.U32(dxAt);
+  out_.Utf16(units, units.size());
+  while (out_.RecordBytes() < dxAt) out_.U8(0);
+  for (int32_t advance : advances) out_.I32(advance);
+  out_.End();
+}
+
+void TEmfRecorder::StretchDraw(const TRect& dest, const TPixelBufferView& picture, bool smooth)
+{
+  StretchDraw(dest, picture, TRect{0, 0, picture.Width, picture.Height}, smooth);
+}
+
+void TEmfRecorder::StretchDraw(const TRect& dest, const TPixelBufferView& picture, const TRect& source, bool smooth)
+{
+  if (picture.IsEmpty() || dest.Width() == 0 || dest.Height() == 0) return;
+  SyncValue(state_.StretchMode, smooth ? HALFTONE : COLORONCOLOR, EMR_SETSTRETCHBLTMODE);
+  const TEncodedDib dib = EncodeDib(picture);
+  const uint32_t fixed = 80;
+  out_.Begin(EMR_STRETCHDIBITS);
+  out_.Rect({std::min(dest.Left, dest.Right), std::min(dest.Top, dest.Bottom), std::max(dest.Left, dest.Right) - 1,
+             std::max(dest.Top, dest.Bottom) - 1});
+  out_.I32(dest.Left), out_.I32(dest.Top);
+  // The source is counted from the bottom row, as the rows are stored bottom-up.
+  out_.I32(source.Left), out_.I32(picture.Height - source.Bottom), out_.I32(source.Width()), out_.I32(source.Height());
+  out_.U32(fixed), out_.U32(static_cast<uint32_t>(dib.Info.size()));
+  out_.U32(fixed + static_cast<uint32_t>(dib.Info.size())), out_.U32(static_cast<uint32_t>(dib.Bits.size()));
+  out_.U32(DIB_RGB_COLORS), out_.U32(SRCCOPY);
+  out_.I32(dest.Width()), out_.I32(dest.Height());
+  out_.Bytes(dib.Info);
+  out_.Bytes(dib.Bits);
+  out_.End();
+}
+
+void TEmfRecorder::AlphaBlend(const TRect& dest, const TPixelBufferView& picture, uint8_t opacity, bool premultiplied)
+{
+  if (picture.IsEmpty() || dest.Width() == 0 || dest.Height() == 0) return;
+  const TEncodedDib dib = EncodeDib(picture);
+  const uint32_t fixed = 108;
+  out_.Begin(EMR_ALPHABLEND);
+  out_.Rect({dest.Left, dest.Top, dest.Right - 1, dest.Bottom - 1});
+  out_.I32(dest.Left), out_.I32(dest.Top), out_.I32(dest.Width()), out_.I32(dest.Height());
+  out_.U8(0), out_.U8(0), out_.U8(opacity), out_.U8(premultiplied ? uint8_t{AC_SRC_ALPHA} : uint8_t{0});
+  out_.I32(0), out_.I32(0);
+  out_.XForm(TXForm{});
+  out_.U32(0), out_.U32(DIB_RGB_COLORS);
+  out_.U32(fixed), out_.U32(static_cast<uint32_t>(dib.Info.size()));
+  out_.U32(fixed + static_cast<uint32_t>(dib.Info.size())), out_.U32(static_cast<uint32_t>(dib.Bits.size()));
+  out_.I32(picture.Width), out_.I32(picture.Height);
+  out_.Bytes(dib.Info);
+  out_.Bytes(dib.Bits);
+  out_.End();
+}
+
+void TEmfRecorder::SetWorldTransform(const TXForm& transform)
+{
+  if (transform == transform_) return;
+  transform_ = transform;
+  out_.Begin(EMR_SETWORLDTRANSFORM);
+  out_.XForm(transform);
+  out_.End();
+}
+
+void TEmfRecorder::IntersectClipRect(const TRect& rect)
+{
+  out_.Begin(EMR_INTERSECTCLIPRECT);
+  out_.Rect(rect);
+  out_.End();
+}
+
+void TEmfRecorder::SaveDeviceState()
+{
+  out_.Begin(EMR_SAVEDC);
+  out_.End();
+  saved_.push_back(state_);
+  saved_.back().CreatedHere.clear();
+  std::swap(saved_.back().CreatedHere, state_.CreatedHere);
+  savedTransforms_.push_back(transform_);
+}
+
+void TEmfRecorder::RestoreDeviceState()
+{
+  if (saved_.empty()) return;
+  out_.Begin(EMR_RESTOREDC);
+  out_.I32(-1);
+  out_.End();
+  // Objects made since the save are no longer selected once it is restored.
+  for (uint32_t handle : state_.CreatedHere) {
+    out_.Begin(EMR_DELETEOBJECT);
+    out_.U32(handle);
+    out_.End();
+    freeHandles_.push_back(handle);
+  }
+  state_ = std::move(saved_.back());
+  saved_.pop_back();
+  transform_ = savedTransforms_.back();
+  savedTransforms_.pop_back();
+}
+
+} // namespace vt
