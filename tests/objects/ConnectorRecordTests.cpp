@@ -8,6 +8,7 @@
 #include "foundation/Errors.h"
 #include "model/DiagramLayer.h"
 #include "model/FileVersions.h"
+#include "model/ObjectFieldVisitor.h"
 #include "model/PropertyObject.h"
 #include "objects/DashStyles.h"
 #include "objects/LineEnds.h"
@@ -250,6 +251,34 @@ TEST(ConnectorRecord, GlueSurvivesSavingAndLoading)
   loaded[0]->MoveHandle(0, 100, delta, 0, {1, 1}, hdPlainMove);
   EXPECT_EQ(straight.StartPoint(), (TPoint{1000, 600}));
   EXPECT_EQ(axis.EndPoint(), (TPoint{500, 1100}));
+}
+
+// Keeps what an object reports as its links.
+class TLinkRecorder : public TObjectFieldVisitor {
+public:
+  std::optional<TStoredLink> Start, End;
+
+  void Integer(std::string_view, int64_t) override {}
+  void Points(std::string_view, const std::vector<TPoint>&) override {}
+  void Links(std::string_view, const std::optional<TStoredLink>& start, const std::optional<TStoredLink>& end) override
+  {
+    Start = start;
+    End = end;
+  }
+  void Objects(std::string_view, const TBaseObjectList&) override {}
+  void Record(std::string_view, std::initializer_list<std::pair<std::string_view, int64_t>>) override {}
+};
+
+TEST(ConnectorRecord, ListingsShowTheGlueAsListIndexAndLinkPoint)
+{
+  TDiagram d;
+  d.straight.Detach(ceStart);
+  TLinkRecorder links;
+  d.straight.DescribeFields(links);
+  EXPECT_FALSE(links.Start.has_value());
+  ASSERT_TRUE(links.End.has_value());
+  EXPECT_EQ(links.End->TargetIndex, 1);
+  EXPECT_EQ(links.End->LinkPoint, lpLeft);
 }
 
 TEST(ConnectorRecord, LoadingIntoAFilledListShiftsTheGlue)
