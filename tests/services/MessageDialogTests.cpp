@@ -93,6 +93,21 @@ TEST(MessageDialogTest, LongTextWrapsWithinHalfTheScreen)
   EXPECT_GT(form->height(), 3 * form->fontMetrics().height()) << "the text took several lines";
 }
 
+TEST(MessageDialogTest, ANegativeCoordinateCentresTheBoxInThatDirection)
+{
+  const auto form = CreateMessageDialog("Placed", TMsgDlgType::Information, mbOK);
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const int centredX = screen.x() + (screen.width() - form->width()) / 2;
+  const int centredY = screen.y() + (screen.height() - form->height()) / 2;
+  const std::pair<QPoint, QPoint> cases[] = {
+      {{30, 40}, {30, 40}}, {{-1, 40}, {centredX, 40}}, {{30, -5}, {30, centredY}}, {{-1, -1}, {centredX, centredY}},
+  };
+  for (const auto& [asked, placed] : cases) {
+    form->PlaceOnScreen(asked);
+    EXPECT_EQ(form->pos(), placed) << asked.x() << "," << asked.y();
+  }
+}
+
 TEST(MessageDialogTest, HelpShowsTheTopicAndKeepsTheBoxOpen)
 {
   const auto withoutHelp = CreateMessageDialog("?", TMsgDlgType::Information, mbOK | mbHelp, 42);
