@@ -7,6 +7,7 @@
 #include "objects/EllipseObject.h"
 #include "objects/RectangleObject.h"
 #include "platform/GuiSession.h"
+#include "platform/HitCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,50 @@ TEST_F(PageRender, OneLayerIsRenderedAndStaysWithItsPage)
   EXPECT_THROW(RenderLayerBitmap(Layer(), layerPicture, context, clWhite, true), std::runtime_error);
   EXPECT_EQ(Layer().Count(), 2);
   EXPECT_EQ(box.Owner, &Layer());
+}
+
+TEST_F(PageRender, TheGlobalStencilLiesBeneathThePagesLayersAndCastsShadows)
+{
+  document.Shadows = true;
+  auto stencil = std::make_unique<TRectangleObject>();
+  stencil->Bounds = {Units(5), Units(5), Units(40), Units(40)};
+  stencil->FillColor = RGBColor(0xFF, 0, 0);
+  stencil->LineColor = clNone;
+  document.GlobalLayer->AddObject(std::move(stencil));
+  TRectangleObject& box = Add<TRectangleObject>(20, 20, 60, 60);
+  box.FillColor = Fill;
+  box.LineColor = clNone;
+  for (bool antialias : {false, true}) {
+    SCOPED_TRACE(antialias);
+    const TFastBitmap bitmap = Render(antialias);
+    EXPECT_EQ(At(bitmap, 10, 10), RGBColor(0xFF, 0, 0));
+    EXPECT_EQ(At(bitmap, 30, 30), Fill);           // the page's object on top
+    EXPECT_EQ(At(bitmap, 45, 17), ShadowColor);    // the stencil's shadow, beside the box
+    EXPECT_EQ(At(bitmap, 65, 65), ShadowColor);    // the box's
+  }
+}
+
+// The editor's passes on one canvas: the sheet in the editing colour, the objects with their hit areas,
+// and the selection handles on top, their hit areas carrying the handle id.
+TEST_F(PageRender, EditingPassesDrawSheetObjectsAndHandles)
+{
+  TRectangleObject& box = Add<TRectangleObject>(20, 20, 60, 50);
+  box.FillColor = Fill;
+  box.Selected = true;
+  TFastBitmap bitmap(Size, Size, 32, clWhite);
+  TFastBitmap hit(Size, Size, 32, clWhite);
+  const auto canvas = bitmap.CreateCanvas();
+  const auto hitCanvas = hit.CreateCanvas(TCanvasKind::Hit);
+  context.Mode = rmEditing;
+  context.HitCanvas = hitCanvas.get();
+  Page().DrawBackground(*canvas, context);
+  Page().DrawLayers(*canvas, context);
+  Layer().DrawSelections(*canvas, context);
+  EXPECT_EQ(At(bitmap, 5, 5), EditingPageColor);
+  EXPECT_EQ(At(bitmap, 40, 35), Fill);
+  EXPECT_EQ(At(hit, 40, 35), 0u);                              // object 0, its body
+  EXPECT_EQ(At(hit, 60, 50), uint32_t(hdBottomRight) << 16);  // object 0, the bottom-right handle
+  EXPECT_EQ(At(hit, 10, 10), HitNothing);
 }
 
 TEST_F(PageRender, PictureSizeFollowsTheScaleAndRefusesAbsurdOnes)
