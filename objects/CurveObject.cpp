@@ -215,7 +215,8 @@ void TCurveLineObject::Scale(TPoint origin, double factorX, double factorY)
 {
   TBaseLineObject::Scale(origin, factorX, factorY);
   for (TPoint& p : Points)
-    p = {RoundInt(factorX * (double(p.X) - origin.X) + origin.X), RoundInt(factorY * (double(p.Y) - origin.Y) + origin.Y)};
+    p = {RoundInt(factorX * (double(p.X) - origin.X) + origin.X),
+         RoundInt(factorY * (double(p.Y) - origin.Y) + origin.Y)};
 }
 
 void TCurveLineObject::RotateFlip(bool flipX, bool flipY, TPoint center, double angle)

@@ -11,13 +11,11 @@ namespace vt {
 
 namespace {
 
-bool MovesLeft(int handle) { return handle == hdTopLeft || handle == hdBottomLeft || handle == hdLeftMiddle; }
-bool MovesRight(int handle) { return handle == hdTopRight || handle == hdBottomRight || handle == hdRightMiddle; }
-bool MovesTop(int handle) { return handle == hdTopLeft || handle == hdTopRight || handle == hdTopMiddle; }
-bool MovesBottom(int handle)
-{
-  return handle == hdBottomLeft || handle == hdBottomRight || handle == hdBottomMiddle;
-}
+// The edges each resize handle moves, in the bits of the anchors that tie a member to them (index: the
+// handle, 1..8).
+constexpr uint8_t MovedEdges[] = {
+    0, anLeft | anTop, anRight | anTop, anLeft | anBottom, anRight | anBottom, anTop, anBottom, anLeft, anRight,
+};
 
 // How a member follows one moved edge of its group, by its anchors: scaling about the opposite edge,
 // stretching when anchored to both edges of the axis, moving along when anchored to the moved edge only.
@@ -70,11 +68,12 @@ void TGroupObject::MoveHandle(int32_t dx, int32_t dy, TPoint& delta, uint32_t fl
     Members.MoveSelected(delta.X, delta.Y, moved, 0, TPoint{1, 1}, hdPlainMove);
     return;
   }
+  // A handle is useful only where some member is tied to an edge it moves, or scales along it.
   const uint8_t a = AnchorsUnion();
-  const bool allowed = (MovesLeft(handle) && (a & (anLeft | anScaleHorizontal))) ||
-                       (MovesRight(handle) && (a & (anRight | anScaleHorizontal))) ||
-                       (MovesTop(handle) && (a & (anTop | anScaleVertical))) ||
-                       (MovesBottom(handle) && (a & (anBottom | anScaleVertical)));
+  const uint8_t horizontal = MovedEdges[handle] & (anLeft | anRight);
+  const uint8_t vertical = MovedEdges[handle] & (anTop | anBottom);
+  const bool allowed =
+      (horizontal && (a & (horizontal | anScaleHorizontal))) || (vertical && (a & (vertical | anScaleVertical)));
   if (!allowed) {
     delta = {0, 0};
     return;
@@ -91,11 +90,12 @@ void TGroupObject::ResizeMembers(int handle, const TRect& oldBounds, TPoint delt
   const int64_t oldWidth = int64_t(oldBounds.Right) - oldBounds.Left, newWidth = ObjectWidth();
   const int64_t oldHeight = int64_t(oldBounds.Bottom) - oldBounds.Top, newHeight = ObjectHeight();
   const TPoint topLeft{Bounds.Left, Bounds.Top}, bottomRight{Bounds.Right, Bounds.Bottom};
+  const uint8_t edges = MovedEdges[handle];
   for (TBaseObject* member : Members) {
-    if (MovesLeft(handle)) FollowEdge(*member, LeftEdge, delta.X, bottomRight, oldWidth, newWidth);
-    if (MovesRight(handle)) FollowEdge(*member, RightEdge, delta.X, topLeft, oldWidth, newWidth);
-    if (MovesTop(handle)) FollowEdge(*member, TopEdge, delta.Y, bottomRight, oldHeight, newHeight);
-    if (MovesBottom(handle)) FollowEdge(*member, BottomEdge, delta.Y, topLeft, oldHeight, newHeight);
+    if (edges & anLeft) FollowEdge(*member, LeftEdge, delta.X, bottomRight, oldWidth, newWidth);
+    if (edges & anRight) FollowEdge(*member, RightEdge, delta.X, topLeft, oldWidth, newWidth);
+    if (edges & anTop) FollowEdge(*member, TopEdge, delta.Y, bottomRight, oldHeight, newHeight);
+    if (edges & anBottom) FollowEdge(*member, BottomEdge, delta.Y, topLeft, oldHeight, newHeight);
   }
 }
 

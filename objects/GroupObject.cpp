@@ -244,7 +244,8 @@ int TGroupObject::NestingDepth() const
 {
   int deepest = 0;
   for (const TBaseObject* member : Members)
-    if (const auto* group = dynamic_cast<const TGroupObject*>(member)) deepest = std::max(deepest, group->NestingDepth());
+    if (const auto* group = dynamic_cast<const TGroupObject*>(member))
+      deepest = std::max(deepest, group->NestingDepth());
   return deepest + 1;
 }
 

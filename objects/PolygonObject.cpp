@@ -31,7 +31,8 @@ bool HasArea(std::span<const TRealPoint> vertices)
   const TRealPoint first = vertices.front();
   const auto second = std::ranges::find_if(vertices, [&](const TRealPoint& p) { return p != first; });
   if (second == vertices.end()) return false;
-  const auto third = std::find_if(second, vertices.end(), [&](const TRealPoint& p) { return p != first && p != *second; });
+  const auto third =
+      std::find_if(second, vertices.end(), [&](const TRealPoint& p) { return p != first && p != *second; });
   if (third == vertices.end()) return false;
   const auto [minX, maxX] = std::ranges::minmax(vertices, {}, &TRealPoint::X);
   const auto [minY, maxY] = std::ranges::minmax(vertices, {}, &TRealPoint::Y);
