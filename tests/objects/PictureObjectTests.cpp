@@ -2,12 +2,14 @@
 // notifications, and the link points of the stored record at each file version.
 #include "objects/BitmapObject.h"
 #include "objects/InheritedLayerObject.h"
+#include "objects/MetafileObject.h"
 
 #include "PictureTestSupport.h"
 
 #include "../model/DocumentBytes.h"
 
 #include "foundation/Errors.h"
+#include "model/DiagramContainer.h"
 #include "model/FileVersions.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +149,27 @@ TEST(PictureRecord, TooManyLinkPointsAreRefused)
   layer.LinkPoints.resize(65536);
   TMemStream stream;
   EXPECT_THROW(layer.SaveToStream(stream), Exception);
+}
+
+TEST(PictureRecord, DocumentsBringEveryPictureClassBackByItsTag)
+{
+  TDiagramContainer doc;
+  TDiagramLayer& layer = *(*doc[0])[0];
+  layer.AddObject(std::make_unique<TBitmapObject>(test::SolidPicture(3, 2, 0x00FF00), nullptr));
+  layer.AddObject(std::make_unique<TMetafileObject>());
+  layer.AddObject(std::make_unique<TInheritedLayerObject>(-1, doc[0], 0));
+  TMemStream file;
+  doc.SaveToStream(file);
+
+  TDiagramContainer loaded;
+  file.Seek(0);
+  loaded.LoadFromStream(file);
+  const TDiagramLayer& back = *(*loaded[0])[0];
+  ASSERT_EQ(back.Count(), 3);
+  const char* classes[] = {"TBitmapObject", "TMetafileObject", "TInheritedLayerObject"};
+  for (int i = 0; i < 3; ++i) EXPECT_STREQ(back[i]->ClassName(), classes[i]);
+  EXPECT_EQ(dynamic_cast<const TBitmapObject&>(*back[0]).Bitmap->GetPixel(2, 1), 0x00FF00u);
+  EXPECT_EQ(back[2]->Bounds, (TRect{0, 0, DefaultPageWidth, DefaultPageHeight}));
 }
 
 } // namespace
