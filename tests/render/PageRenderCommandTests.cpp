@@ -148,5 +148,19 @@ TEST_F(RenderCommand, FailuresAreOneLineAndLeaveNoOutput)
   }
 }
 
+// Through the program itself: the window library starts for drawing, and still nothing but the one line
+// reaches standard error.
+TEST_F(RenderCommand, TheProgramWritesOnlyItsOwnLineToStandardError)
+{
+  const std::string err = Output("stderr");
+  const std::string command = std::string(VT_CONVERT_PROGRAM) + " render '" + Input() + "' -o '" + Output() +
+                              "' --dpi 10000 2> '" + err + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(FileBytes(err), "vantrel-convert: " + Input() + ": Picture too large: 10000 x 6667 pixels\n");
+  EXPECT_FALSE(fs::exists(Output()));
+}
+
 } // namespace
 } // namespace vt
