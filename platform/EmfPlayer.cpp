@@ -288,18 +288,20 @@ TEmfHeader ReadEmfHeader(std::span<const uint8_t> bytes)
   header.Handles = r.U16(56);
   header.Device = {r.I32(72), r.I32(76)};
   header.Millimetres = {r.I32(80), r.I32(84)};
+  if (r.U32(4) >= 108 && r.Has(0, 108)) header.Micrometres = {r.I32(100), r.I32(104)};
   return header;
 }
 
 namespace {
 
-// Reference-device pixels per millimetre, with the screen's for headers that give no usable device.
-void PixelsPerMillimetre(const TEmfHeader& header, double& x, double& y)
+// Reference-device pixels per millimetre, from the micrometres where given (whole millimetres are too coarse
+// for small reference devices), with the screen's for headers that give no usable device.
+double PixelsPerMillimetre(int32_t pixels, int32_t millimetres, int32_t micrometres)
 {
-  x = y = DefaultPixelsPerMillimetre;
-  if (header.Device.Width > 0 && header.Millimetres.Width > 0) x = double(header.Device.Width) / header.Millimetres.Width;
-  if (header.Device.Height > 0 && header.Millimetres.Height > 0)
-    y = double(header.Device.Height) / header.Millimetres.Height;
+  if (pixels <= 0) return DefaultPixelsPerMillimetre;
+  if (micrometres > 0) return pixels * 1000.0 / micrometres;
+  if (millimetres > 0) return double(pixels) / millimetres;
+  return DefaultPixelsPerMillimetre;
 }
 
 } // namespace
@@ -315,7 +317,10 @@ void PlayEmf(std::span<const uint8_t> bytes, TCanvas& canvas, const TRect& dest)
 {
   const TEmfHeader header = ReadEmfHeader(bytes);
   TPageMapping mapping;
-  PixelsPerMillimetre(header, mapping.PixelsPerMillimetreX, mapping.PixelsPerMillimetreY);
+  mapping.PixelsPerMillimetreX =
+      PixelsPerMillimetre(header.Device.Width, header.Millimetres.Width, header.Micrometres.Width);
+  mapping.PixelsPerMillimetreY =
+      PixelsPerMillimetre(header.Device.Height, header.Millimetres.Height, header.Micrometres.Height);
   // The frame in reference-device pixels; the bounds stand in for a frame that encloses nothing.
   double left = header.Frame.Left * mapping.PixelsPerMillimetreX / 100;
   double top = header.Frame.Top * mapping.PixelsPerMillimetreY / 100;

@@ -19,6 +19,7 @@ struct TEmfHeader {
   TRect Frame;       // hundredths of a millimetre, inclusive
   TSize Device;      // the reference device in pixels
   TSize Millimetres; // and in millimetres
+  TSize Micrometres; // and in micrometres, when the header is long enough to say (0 otherwise)
   uint32_t Handles = 0;
 };
 

@@ -11,14 +11,14 @@
 
 namespace vt::test {
 
-QImage RenderSvg(const QString& path, int width, int height, QSize picture)
+QImage RenderSvg(const QString& path, const QRectF& rect, QSize picture)
 {
   EnsureGuiApplication();
   QImage image(picture, QImage::Format_RGB32);
   image.fill(Qt::white);
   QSvgRenderer renderer(path);
   QPainter painter(&image);
-  renderer.render(&painter, QRectF(0, 0, width, height));
+  renderer.render(&painter, rect);
   return image;
 }
 

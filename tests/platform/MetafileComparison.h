@@ -13,8 +13,8 @@ class TMetafile;
 
 namespace vt::test {
 
-// The SVG drawn into the top left width x height pixels of a picture of the given size.
-QImage RenderSvg(const QString& path, int width, int height, QSize picture);
+// The SVG drawn into the rectangle of a picture of the given size.
+QImage RenderSvg(const QString& path, const QRectF& rect, QSize picture);
 QImage PlayMetafile(const TMetafile& metafile, int width, int height);
 
 // The pictures are cut into blocks of BlockSize x BlockSize pixels, each averaged, so that edge pixels
