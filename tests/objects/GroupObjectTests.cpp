@@ -5,7 +5,10 @@
 
 #include "foundation/Errors.h"
 #include "model/DiagramLayer.h"
+#include "objects/CurveObject.h"
+#include "objects/FlowchartObject.h"
 #include "objects/GroupObject.h"
+#include "objects/PolygonObject.h"
 #include "platform/FixedMetricsCanvas.h"
 
 #include <numbers>
@@ -303,6 +306,23 @@ TEST(GroupRecord, VersionOneGroupsHaveNoLinkPoints)
   EXPECT_EQ(group.Name, "old");
   EXPECT_TRUE(group.LinkPoints.empty());
   EXPECT_FALSE(group.InnerBounds);
+}
+
+TEST(GroupRecord, EveryTruncatedRecordFailsCleanly)
+{
+  TDiagramLayer layer;
+  auto& curve = Add<TCurveLineObject>(layer, {}, true);
+  curve.Points = {{0, 0}, {100, 50}, {200, 0}};
+  curve.UpdateBounds();
+  Add<TFlowchartObject>(layer, {0, 0, 100, 50}, true).Layout = 0x41;
+  Add<TPolygonObject>(layer, {0, 0, 100, 50}, true);
+  TGroupObject group(layer);
+  const std::vector<uint8_t> bytes = test::SavedRecord(group);
+  for (size_t length = 0; length < bytes.size(); ++length) {
+    TMemBlockStream stream(bytes.data(), static_cast<int64_t>(length));
+    TGroupObject loaded;
+    EXPECT_THROW(loaded.LoadVersioned(stream, CurrentFileVersion), Exception) << length;
+  }
 }
 
 // A group holding a group holding ... depth levels in all, the innermost empty.
