@@ -5,8 +5,6 @@
 // runs far ahead of the bytes that really arrived, even inside a compressed document.
 #include "objects/BitmapObject.h"
 
-#include "foundation/Errors.h"
-#include "foundation/TextFormat.h"
 #include "model/FileVersions.h"
 #include "objects/PictureForms.h"
 
@@ -16,11 +14,6 @@
 namespace vt {
 
 namespace {
-
-[[noreturn]] void RaiseInvalidDiagram()
-{
-  throw Exception(LookupString("Invalid diagram"));
-}
 
 void WriteRows(TBaseStream& stream, const TLinearBitmap& image)
 {
@@ -88,10 +81,10 @@ void TBitmapObject::LoadVersioned(TBaseStream& stream, int version)
   const int32_t width = ReadValue<int32_t>(stream);
   const int32_t height = ReadValue<int32_t>(stream);
   const uint8_t bitsPerPixel = ReadValue<uint8_t>(stream);
-  if (bitsPerPixel != 8 && bitsPerPixel != 24) RaiseInvalidDiagram();
+  if (bitsPerPixel != 8 && bitsPerPixel != 24) RaiseInvalidRecord();
   const TPixelFormat format = bitsPerPixel == 8 ? pf8bit : pf24bit;
   if (width <= 0 || height <= 0 || int64_t(width) * height * (bitsPerPixel / 8) > MaxBitmapBytes)
-    RaiseInvalidDiagram();
+    RaiseInvalidRecord();
 
   uint8_t palette[PaletteBytes];
   if (format == pf8bit) stream.Read(palette, PaletteBytes);

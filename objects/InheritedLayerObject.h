@@ -50,7 +50,7 @@ protected:
 
 private:
   enum class TPass : uint8_t { Objects, Antialiased, Shadows };
-  // The shown layer in one of the page passes, when it exists and is not already being drawn.
+  // The shown layer in one of the page passes, when its page and layer exist.
   void DrawShownLayer(TCanvas& canvas, const TDrawContext& context, TPass pass);
 
   bool busy = false;  // set while this object draws its layer

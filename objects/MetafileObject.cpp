@@ -2,7 +2,6 @@
 
 #include "foundation/Errors.h"
 #include "foundation/Rounding.h"
-#include "foundation/TextFormat.h"
 #include "model/FileVersions.h"
 #include "model/ObjectFactory.h"
 #include "model/ObjectFieldVisitor.h"
@@ -54,11 +53,6 @@ TMetafile MirroredMetafile(const TMetafile& source, bool flipX, bool flipY)
   TEmfRecorder recorder({w, h});
   source.Draw(recorder, {flipX ? w : 0, flipY ? h : 0, flipX ? 0 : w, flipY ? 0 : h});
   return recorder.Finish();
-}
-
-[[noreturn]] void RaiseInvalidDiagram()
-{
-  throw Exception(LookupString("Invalid diagram"));
 }
 
 } // namespace
@@ -131,7 +125,7 @@ void TMetafileObject::LoadVersioned(TBaseStream& stream, int version)
 {
   TPictureObject::LoadVersioned(stream, version);
   const int32_t size = ReadValue<int32_t>(stream);
-  if (size < 0) RaiseInvalidDiagram();
+  if (size < 0) RaiseInvalidRecord();
   std::vector<uint8_t> bytes;
   try {
     // Growing steps: a damaged size allocates no more than the stream really holds.
@@ -140,7 +134,7 @@ void TMetafileObject::LoadVersioned(TBaseStream& stream, int version)
       return reinterpret_cast<std::byte*>(bytes.data());
     });
   } catch (const EInOutError&) {
-    RaiseInvalidDiagram();  // the size runs past the record
+    RaiseInvalidRecord();  // the size runs past the record
   }
   const float angle = version >= fvMetafileRotation ? ReadValue<float>(stream) : 0.0f;
 

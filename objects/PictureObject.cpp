@@ -1,6 +1,8 @@
 #include "objects/PictureObject.h"
 
+#include "foundation/Errors.h"
 #include "foundation/Rounding.h"
+#include "foundation/TextFormat.h"
 #include "model/FileVersions.h"
 #include "model/ObjectList.h"
 
@@ -114,6 +116,11 @@ void TPictureObject::CenterBounds(int64_t width, int64_t height)
   const int64_t cx = (int64_t(Bounds.Left) + Bounds.Right) / 2, cy = (int64_t(Bounds.Top) + Bounds.Bottom) / 2;
   const int64_t left = cx - width / 2, top = cy - height / 2;
   Bounds = {SaturatedInt32(left), SaturatedInt32(top), SaturatedInt32(left + width), SaturatedInt32(top + height)};
+}
+
+void TPictureObject::RaiseInvalidRecord()
+{
+  throw Exception(LookupString("Invalid diagram"));
 }
 
 } // namespace vt

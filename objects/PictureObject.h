@@ -49,6 +49,8 @@ protected:
   void TurnLinkPoints(double angle, int64_t oldWidth, int64_t oldHeight, int64_t newWidth, int64_t newHeight);
   // Bounds of width x height around the integer centre of the current bounds.
   void CenterBounds(int64_t width, int64_t height);
+  // A stored record that cannot belong to a diagram ("Invalid diagram").
+  [[noreturn]] static void RaiseInvalidRecord();
 };
 
 } // namespace vt
