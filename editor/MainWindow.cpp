@@ -2,6 +2,7 @@
 
 #include "editor/Actions.h"
 #include "editor/CanvasView.h"
+#include "editor/DialogBackground.h"
 #include "editor/Icons.h"
 #include "editor/PixmoraCoupling.h"
 #include "editor/StatusBar.h"
@@ -129,6 +130,8 @@ bool TMainForm::event(QEvent* event)
     statusBar_->SetPanelText(TEditorStatusBar::HintPanel, static_cast<QStatusTipEvent*>(event)->tip());
     return true;
   }
+  // Keys reach the window while it is active, not the control that last had the focus.
+  if (event->type() == QEvent::WindowActivate) TakeFocusFromControls();
   if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) {
     statusBar_->SetPositionPanelWidth(templateScrollBox_->width());
   }
@@ -145,6 +148,7 @@ void TMainForm::showEvent(QShowEvent* event)
 
 void TMainForm::FirstShow()
 {
+  RegisterDialogBackground();
   const TPixmoraCoupling pixmora = CoupleWithPixmora(ToQString(ProgramFolder()));
   pixmoraFolder_ = pixmora.Folder;
   imagePath_ = pixmora.ImagePath;
