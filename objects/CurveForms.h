@@ -8,7 +8,7 @@
 //
 // Sampling is bounded: the Catmull-Rom steps of a whole curve are thinned proportionally when its chords add
 // up to more than MaxCatmullRomPieces, so a curve whose points lie kilometres apart cannot stall drawing or
-// exhaust memory. Curves of any drawable size are sampled exactly as described above.
+// exhaust memory. Curves of less than about a kilometre of chords in all are sampled exactly as above.
 #pragma once
 
 #include "model/DrawContext.h"
