@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <numbers>
 
 namespace vt {
@@ -178,6 +179,31 @@ TEST_F(TMetafileFixture, TurnedPictureIsDrawnAboutTheCentreUnderTheWorldTransfor
   EXPECT_EQ(target.At(12, 15), clWhite) << "the turned picture is 11 wide";
   EXPECT_EQ(target.Canvas().WorldTransform(), TXForm{});
   EXPECT_EQ(hit.ColorAt(12, 15), 3u) << "the hit area is the unturned rectangle";
+
+  // Inside a transform the canvas already has, the turn is made within it.
+  test::TTestBitmap shifted(40, 40);
+  const TXForm right5{1, 0, 0, 1, 5, 0};
+  shifted.Canvas().SetWorldTransform(right5);
+  object.Draw(shifted.Canvas(), context, 3);
+  EXPECT_EQ(shifted.At(25, 8), Red);
+  EXPECT_EQ(shifted.At(25, 23), Blue);
+  EXPECT_EQ(shifted.Canvas().WorldTransform(), right5);
+}
+
+TEST_F(TMetafileFixture, PictureWhosePlaybackFailsIsFramedAndLeavesTheCanvasAsItWas)
+{
+  // The record after the header claims far more bytes than the file has; the header alone is checked at load.
+  std::vector<uint8_t> bytes = object.Metafile->Bytes();
+  uint32_t headerSize;
+  std::memcpy(&headerSize, bytes.data() + 4, 4);
+  const uint32_t hugeSize = 0x7FFFFFF0;
+  std::memcpy(bytes.data() + headerSize + 4, &hugeSize, 4);
+  *object.Metafile = TMetafile(bytes);
+  object.RotationAngle = 0.5;
+  object.Draw(target.Canvas(), context, 3);
+  EXPECT_EQ(target.At(0, 0), 0x808080u);
+  EXPECT_EQ(target.Canvas().WorldTransform(), TXForm{});
+  EXPECT_EQ(hit.ColorAt(5, 5), 3u);
 }
 
 TEST_F(TMetafileFixture, KnobDraggedToTheRightTurnsAQuarterAndEndMoveTurnsTheLinkPoints)
