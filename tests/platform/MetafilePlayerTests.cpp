@@ -1,0 +1,245 @@
+// The players against hand-made records: the mapping from logical coordinates to the destination, and what
+// damaged or hostile records do (end playback with an error naming the record, never read outside the data,
+// never loop, leave the canvas as it was); records the player does not know are skipped.
+#include "TestBitmap.h"
+
+#include "foundation/MemStream.h"
+#include "platform/EmfBytes.h"
+#include "platform/EmfFormat.h"
+#include "platform/EmfRecorder.h"
+#include "platform/EmfWriter.h"
+#include "platform/Metafile.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace vt {
+namespace {
+
+using namespace emf;
+using test::TTestBitmap;
+
+constexpr TColor Red = 0x0000FF;
+
+// An enhanced metafile of the given size in pixels whose body the caller writes.
+std::vector<uint8_t> MakeEmf(TSize size, const std::function<void(TEmfWriter&)>& body)
+{
+  std::vector<uint8_t> bytes = TEmfRecorder(size).Finish().Bytes();
+  const std::vector<uint8_t> eof(bytes.end() - 20, bytes.end());
+  bytes.resize(bytes.size() - 20);
+  TEmfWriter records;
+  body(records);
+  bytes.insert(bytes.end(), records.Data().begin(), records.Data().end());
+  bytes.insert(bytes.end(), eof.begin(), eof.end());
+  return bytes;
+}
+
+void SolidRedBrushAndPen(TEmfWriter& w)
+{
+  w.Begin(EMR_CREATEBRUSHINDIRECT), w.U32(1), w.U32(BS_SOLID), w.U32(Red), w.U32(0), w.End();
+  w.Begin(EMR_SELECTOBJECT), w.U32(1), w.End();
+  w.Begin(EMR_SELECTOBJECT), w.U32(StockObjectFlag | NULL_PEN), w.End();
+}
+
+void RectangleRecord(TEmfWriter& w, const TRect& r)
+{
+  w.Begin(EMR_RECTANGLE), w.Rect(r), w.End();
+}
+
+std::optional<TRect> PlayedInk(const std::vector<uint8_t>& bytes, TSize canvasSize, const TRect& dest,
+                               const TXForm& canvasTransform = {})
+{
+  TTestBitmap bitmap(canvasSize.Width, canvasSize.Height);
+  bitmap.Canvas().SetWorldTransform(canvasTransform);
+  TMetafile(bytes).Draw(bitmap.Canvas(), dest);
+  return bitmap.InkBounds();
+}
+
+TEST(MetafilePlayer, MapsLogicalCoordinatesThroughWindowViewportWorldAndDestination)
+{
+  struct TCase {
+    const char* Name;
+    std::function<void(TEmfWriter&)> Mapping;
+    TRect Dest;
+    TXForm CanvasTransform;
+    TRect ExpectedInk;
+  };
+  const TCase cases[] = {
+    {"plain pixels", [](TEmfWriter&) {}, {0, 0, 100, 100}, {}, {10, 20, 30, 40}},
+    {"anisotropic window onto viewport", [](TEmfWriter& w) {
+       w.Begin(EMR_SETMAPMODE), w.U32(MM_ANISOTROPIC), w.End();
+       w.Begin(EMR_SETWINDOWEXTEX), w.I32(10), w.I32(10), w.End();
+       w.Begin(EMR_SETVIEWPORTEXTEX), w.I32(20), w.I32(10), w.End();
+       w.Begin(EMR_SETVIEWPORTORGEX), w.I32(5), w.I32(0), w.End();
+     }, {0, 0, 100, 100}, {}, {25, 20, 65, 40}},
+    {"world transform scales first", [](TEmfWriter& w) {
+       w.Begin(EMR_SETWORLDTRANSFORM), w.XForm({2, 0, 0, 2, 1, 0}), w.End();
+     }, {0, 0, 100, 100}, {}, {21, 40, 61, 80}},
+    {"stretched into half the size", [](TEmfWriter&) {}, {0, 0, 50, 50}, {}, {5, 10, 15, 20}},
+    {"under the canvas's transform", [](TEmfWriter&) {}, {0, 0, 100, 100}, {1, 0, 0, 1, 30, 5}, {40, 25, 60, 45}},
+    {"mirrored destination", [](TEmfWriter&) {}, {100, 0, 0, 100}, {}, {70, 20, 90, 40}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto bytes = MakeEmf({100, 100}, [&](TEmfWriter& w) {
+      c.Mapping(w);
+      SolidRedBrushAndPen(w);
+      RectangleRecord(w, {10, 20, 30, 40});
+    });
+    const auto ink = PlayedInk(bytes, {120, 120}, c.Dest, c.CanvasTransform);
+    ASSERT_TRUE(ink.has_value());
+    EXPECT_NEAR(ink->Left, c.ExpectedInk.Left, 1);
+    EXPECT_NEAR(ink->Top, c.ExpectedInk.Top, 1);
+    EXPECT_NEAR(ink->Right, c.ExpectedInk.Right, 1);
+    EXPECT_NEAR(ink->Bottom, c.ExpectedInk.Bottom, 1);
+  }
+}
+
+TEST(MetafilePlayer, SkipsCommentsEmfPlusAndUnknownRecords)
+{
+  const auto bytes = MakeEmf({50, 50}, [](TEmfWriter& w) {
+    w.Begin(EMR_GDICOMMENT), w.U32(12), w.U32(0x2B464D45), w.U32(0xFFFFFFFF), w.U32(0xDEADBEEF), w.End(); // "EMF+"
+    w.Begin(200), w.U32(0xFFFFFFFF), w.End();
+    SolidRedBrushAndPen(w);
+    RectangleRecord(w, {5, 5, 15, 15});
+  });
+  EXPECT_EQ(PlayedInk(bytes, {50, 50}, {0, 0, 50, 50}), (TRect{5, 5, 15, 15}));
+}
+
+// A metafile whose last record is damaged: what came before is drawn, the error names the record, and the
+// canvas comes back with the transform and clip it had.
+TEST(MetafilePlayer, DamagedRecordsEndPlaybackWithAnErrorNamingThem)
+{
+  struct TCase {
+    const char* Name;
+    std::function<void(TEmfWriter&)> Damage;
+  };
+  const TCase cases[] = {
+    {"polyline claims more points than it holds", [](TEmfWriter& w) {
+       w.Begin(EMR_POLYLINE), w.Rect({}), w.U32(1000000), w.Point({1, 1}), w.End();
+     }},
+    {"poly-polygon claims a billion figures", [](TEmfWriter& w) {
+       w.Begin(EMR_POLYPOLYGON), w.Rect({}), w.U32(1000000000), w.U32(2), w.End();
+     }},
+    {"object index beyond the table", [](TEmfWriter& w) {
+       w.Begin(EMR_CREATEPEN), w.U32(0x7FFFFFFF), w.U32(0), w.I32(1), w.I32(0), w.U32(0), w.End();
+     }},
+    {"text runs past its record", [](TEmfWriter& w) {
+       w.Begin(EMR_EXTTEXTOUTW), w.Rect({}), w.U32(1), w.F32(0), w.F32(0), w.Point({0, 0});
+       w.U32(500), w.U32(76), w.U32(0), w.Rect({}), w.U32(0), w.U32(0x00410041), w.End();
+     }},
+    {"bitmap rows missing", [](TEmfWriter& w) {
+       w.Begin(EMR_STRETCHDIBITS), w.Rect({}), w.I32(0), w.I32(0), w.I32(0), w.I32(0), w.I32(100), w.I32(100);
+       w.U32(80), w.U32(40), w.U32(120), w.U32(4), w.U32(DIB_RGB_COLORS), w.U32(SRCCOPY), w.I32(100), w.I32(100);
+       for (uint32_t v : {40u, 100u, 100u, 1u | 24u << 16, 0u, 0u, 0u, 0u, 0u, 0u}) w.U32(v);
+       w.U32(0), w.End();
+     }},
+    {"saved states nested without end", [](TEmfWriter& w) {
+       for (int i = 0; i < 100000; ++i) w.Begin(EMR_SAVEDC), w.End();
+     }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto bytes = MakeEmf({50, 50}, [&](TEmfWriter& w) {
+      SolidRedBrushAndPen(w);
+      RectangleRecord(w, {5, 5, 15, 15});
+      c.Damage(w);
+    });
+    TTestBitmap bitmap(50, 50);
+    try {
+      TMetafile(bytes).Draw(bitmap.Canvas(), {0, 0, 50, 50});
+      ADD_FAILURE() << "no error";
+    } catch (const EMetafileError& error) {
+      EXPECT_NE(std::string(error.what()).find("Damaged metafile: record"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(bitmap.InkBounds(), (TRect{5, 5, 15, 15}));
+    EXPECT_EQ(bitmap.Canvas().WorldTransform(), TXForm{});
+    bitmap.Canvas().SetBrush(TBrush::SolidBrush(Red));
+    bitmap.Canvas().FillRect({40, 40, 45, 45}); // no clip was left behind
+    EXPECT_EQ(bitmap.At(42, 42), Red);
+  }
+}
+
+TEST(MetafilePlayer, RecordSizesThatDoNotFitTheFileAreErrors)
+{
+  const std::vector<uint8_t> valid = MakeEmf({20, 20}, [](TEmfWriter&) {});
+  struct TCase {
+    const char* Name;
+    uint32_t Size; // of the record after the header
+  };
+  for (const TCase& c : {TCase{"zero size (would never advance)", 0}, TCase{"below the record header", 4},
+                         TCase{"past the end of the file", 4000}}) {
+    SCOPED_TRACE(c.Name);
+    std::vector<uint8_t> bytes = valid;
+    const size_t at = bytes.size() - 20 + 4; // the size field of the end record
+    for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(c.Size >> (8 * i));
+    TTestBitmap bitmap(20, 20);
+    EXPECT_THROW(TMetafile(bytes).Draw(bitmap.Canvas(), {0, 0, 20, 20}), EMetafileError);
+  }
+}
+
+TEST(MetafilePlayer, KeepsTheBytesItWasGivenAndRefusesOtherData)
+{
+  const auto bytes = MakeEmf({30, 20}, [](TEmfWriter& w) { RectangleRecord(w, {1, 1, 5, 5}); });
+  const TMetafile metafile(bytes);
+  EXPECT_EQ(metafile.Format(), TMetafileFormat::Enhanced);
+  EXPECT_EQ(metafile.Size(), (TSize{30, 20}));
+  TMemStream stream;
+  metafile.SaveToStream(stream);
+  stream.Seek(0);
+  TMetafile loaded;
+  loaded.LoadFromStream(stream, stream.GetSize());
+  EXPECT_EQ(loaded.Bytes(), bytes);
+
+  EXPECT_TRUE(TMetafile(std::vector<uint8_t>{}).Empty());
+  EXPECT_THROW(TMetafile(std::vector<uint8_t>{'G', 'I', 'F', '8', '9', 'a'}), EMetafileError);
+}
+
+// A Windows metafile of 16-bit words, with a placeable header for a box of 0..200 at 200 units per inch
+// (a picture of 96 x 96 pixels), drawing a filled rectangle of 50..150.
+std::vector<uint8_t> MakeWmf(bool placeable, uint16_t function, std::vector<int16_t> params)
+{
+  std::vector<uint16_t> words;
+  if (placeable) {
+    words = {0xCDD7, 0x9AC6, 0, 0, 0, 200, 200, 200, 0, 0};
+    uint16_t checksum = 0;
+    for (uint16_t w : words) checksum ^= w;
+    words.push_back(checksum);
+  }
+  auto record = [&words](uint16_t fn, std::vector<int16_t> p) {
+    const uint32_t size = uint32_t(3 + p.size());
+    words.push_back(uint16_t(size)), words.push_back(uint16_t(size >> 16)), words.push_back(fn);
+    for (int16_t v : p) words.push_back(uint16_t(v));
+  };
+  words.insert(words.end(), {1, 9, 0x300, 0, 0, 2, 0, 0, 0});
+  if (!placeable) record(META_SETWINDOWEXT, {200, 200});
+  record(META_CREATEBRUSHINDIRECT, {BS_SOLID, 0x00FF, 0, 0});
+  record(META_SELECTOBJECT, {0});
+  record(function, params);
+  record(META_EOF, {});
+  std::vector<uint8_t> bytes;
+  for (uint16_t w : words) bytes.push_back(uint8_t(w)), bytes.push_back(uint8_t(w >> 8));
+  return bytes;
+}
+
+TEST(MetafilePlayer, WindowsMetafilesMapTheirWindowOntoTheDestination)
+{
+  for (bool placeable : {true, false}) {
+    SCOPED_TRACE(placeable ? "placeable" : "window only");
+    const auto bytes = MakeWmf(placeable, META_RECTANGLE, {150, 150, 50, 50});
+    const TMetafile metafile(bytes);
+    EXPECT_EQ(metafile.Format(), TMetafileFormat::Windows);
+    const auto ink = PlayedInk(bytes, {100, 100}, {0, 0, 100, 100});
+    ASSERT_TRUE(ink.has_value());
+    EXPECT_NEAR(ink->Left, 25, 1);
+    EXPECT_NEAR(ink->Right, 75, 1);
+  }
+  // A polygon claiming more points than its record holds.
+  TTestBitmap bitmap(10, 10);
+  EXPECT_THROW(TMetafile(MakeWmf(true, META_POLYGON, {30000, 1, 1})).Draw(bitmap.Canvas(), {0, 0, 10, 10}),
+               EMetafileError);
+}
+
+} // namespace
+} // namespace vt
