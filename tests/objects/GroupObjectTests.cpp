@@ -189,6 +189,26 @@ TEST(GroupMoves, WithoutAnchorsAGroupShowsAFrameAndCannotBeResized)
   EXPECT_EQ(group.Bounds, (TRect{0, 0, 4000, 1000}));
 }
 
+TEST(GroupDrawing, MembersDrawAsOneHitAreaOutsideTheEditingModes)
+{
+  TGluedPair pair;
+  TGroupObject group(pair.Layer);
+  group.LinkPoints = {{0.5, 0.5}};
+  TFixedMetricsCanvas canvas, hit;
+  TDrawContext context = test::ContextAtScale(0.1);
+  context.HitCanvas = &hit;
+  context.Mode = rmEditingLinkPoints;
+  group.Draw(canvas, context, 6);
+  // Both boxes (filled: their whole figure) and the line, all in the group's colour.
+  ASSERT_EQ(hit.CallsOf(TKind::Rectangle).size(), 2u);
+  for (const TCanvasCall& call : hit.CallsOf(TKind::Rectangle)) EXPECT_EQ(call.Brush, TBrush::SolidBrush(6));
+  for (const TCanvasCall& call : hit.CallsOf(TKind::Line)) EXPECT_EQ(call.Pen.Color, 6u);
+  EXPECT_FALSE(hit.CallsOf(TKind::Line).empty());
+  // The line member, and the cross of two lines on the group's own link point; the members' ten link
+  // points are not marked.
+  EXPECT_EQ(canvas.CallsOf(TKind::Line).size(), 1u + 2);
+}
+
 TEST(GroupSelection, HandlesOnlyWhereTheAnchorsAllowAResize)
 {
   const struct {
