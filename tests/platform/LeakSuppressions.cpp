@@ -4,3 +4,9 @@ extern "C" const char* __lsan_default_suppressions()
 {
   return "leak:libfontconfig.so\n";
 }
+
+// Expected, suppressed allocations are not worth a summary on standard error after every run.
+extern "C" const char* __lsan_default_options()
+{
+  return "print_suppressions=0";
+}
