@@ -69,13 +69,6 @@ void TPictureObject::SetProperty(int id, const TPropertyValue& value)
   }
 }
 
-std::unique_ptr<TBaseObject> TPictureObject::CreateFrom(const TBaseObject* templ) const
-{
-  std::unique_ptr<TPictureObject> obj = NewEmpty();
-  if (templ) obj->Assign(*templ);
-  return obj;
-}
-
 void TPictureObject::MoveHandle(int32_t dx, int32_t dy, TPoint& delta, uint32_t flags, TPoint grid, int handle)
 {
   if (!IsCorner(handle) || (flags & mfFreeResize)) {

@@ -29,8 +29,8 @@ public:
   // indices that no longer exist come off, the highest first.
   void SetProperty(int id, const TPropertyValue& value) override;
   // Pictures are made by their own constructors, never as a styled default object: a plain object of the
-  // class, given templ's properties when there is one.
-  std::unique_ptr<TBaseObject> CreateFrom(const TBaseObject* templ) const override;
+  // class. The template is ignored, since a style's fill colour would replace a bitmap's picture.
+  std::unique_ptr<TBaseObject> CreateFrom(const TBaseObject* templ) const override { return NewEmpty(); }
   // Corner handles keep the proportions the picture had at the first corner step: the left or right
   // edge follows the mouse and the top or bottom edge follows the width. Every other move, and Ctrl,
   // resizes as any object does and forgets the proportions.
