@@ -81,7 +81,7 @@ public:
   void LinkPointDeleted(TBaseObject& source, int index) override;
   void StoreLinkIndices() override;
   void ResolveLinkIndices() override;
-  // The bounds rectangle, green frames around glued ends, and the two end handles.
+  // When selected: a green frame around each glued end, and the handles ceStart and ceEnd on the two ends.
   void DrawSelection(TCanvas& canvas, const TDrawContext& context, uint32_t hitColor) override;
   // The supersampled pass: only the markers and rounded bends, unless the first pass left the whole line
   // to it. Never the text.
