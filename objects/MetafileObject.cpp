@@ -158,7 +158,8 @@ void TMetafileObject::Draw(TCanvas& canvas, const TDrawContext& context, uint32_
   bool shown = !SavedBytes;
   if (shown) {
     try {
-      if (RotationAngle != 0) {
+      // A damaged record's angle that is not a number draws the picture unturned.
+      if (RotationAngle != 0 && std::isfinite(RotationAngle)) {
         const TWorldTransformScope restore(canvas);
         const double a = RotationAngle, c = std::cos(a), s = std::sin(a);
         const TXForm turn{c, s, -s, c, double(ObjectWidth()) * context.ScaleX * 0.5 + r.Left,

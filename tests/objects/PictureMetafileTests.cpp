@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <numbers>
 
@@ -161,11 +162,15 @@ struct TMetafileFixture : ::testing::Test {
 TEST_F(TMetafileFixture, UnturnedPictureFillsTheRectangle)
 {
   EXPECT_EQ(object.Name, "Metafile");
-  object.Draw(target.Canvas(), context, 3);
-  EXPECT_EQ(target.At(2, 5), Red);
-  EXPECT_EQ(target.At(17, 5), Blue);
-  EXPECT_EQ(hit.ColorAt(20, 10), 3u);
-  EXPECT_EQ(hit.ColorAt(21, 11), HitNothing);
+  // An angle that is not a number (a damaged record) draws as no turn at all.
+  for (float angle : {0.0f, std::nanf(""), INFINITY}) {
+    object.RotationAngle = angle;
+    object.Draw(target.Canvas(), context, 3);
+    EXPECT_EQ(target.At(2, 5), Red) << angle;
+    EXPECT_EQ(target.At(17, 5), Blue) << angle;
+    EXPECT_EQ(hit.ColorAt(20, 10), 3u);
+    EXPECT_EQ(hit.ColorAt(21, 11), HitNothing);
+  }
 }
 
 TEST_F(TMetafileFixture, TurnedPictureIsDrawnAboutTheCentreUnderTheWorldTransform)
