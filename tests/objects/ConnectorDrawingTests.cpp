@@ -286,9 +286,9 @@ TEST(ConnectorSelection, GluedEndsAreFramedAndBothHandlesCanBeHit)
 {
   TDiagramLayer layer;
   TRectangleObject& box = test::Add(layer, {0, 0, 1000, 1000});
-  TStraightLineObject& line = test::Add<TStraightLineObject>(layer, {0, 0, 100 * 889 / 10, 100 * 889 / 10});
+  TStraightLineObject& line = test::Add<TStraightLineObject>(layer, {});
   line.Connect(ceStart, box, test::lpCentre);
-  line.Bounds = {0, 0, 10 * 889, 10 * 889};
+  line.Bounds = {0, 0, 10 * 889, 10 * 889};  // the start at (0, 0) and the end at (100, 100) pixels
   TFixedMetricsCanvas canvas;
   THitCanvas hit(200, 200);
   TDrawContext context = TenPixelsPerPoint();

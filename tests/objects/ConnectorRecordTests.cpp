@@ -317,38 +317,43 @@ TEST(ConnectorRecord, PastedSelectionsKeepTheGlueAmongTheSelectedObjects)
 
 TEST(ConnectorRecord, StoredGlueThatPointsNowhereLeavesTheEndFree)
 {
+  // A stored list of two boxes and a line, read into a layer that holds one object already. The line's end
+  // is glued to the second box; its start as each case says.
   const struct {
     int32_t Index, LinkPoint;
+    bool Glued;
     const char* What;
   } cases[] = {
-      {2, 0, "the connector itself is not a box, but a valid target"},
-      {3, 0, "beyond the list"},
-      {0x7FFFFFFF, 0, "at the limit of the index, shifted further"},
-      {-7, 0, "negative"},
-      {0, 5, "a link point the box lacks"},
-      {2, 2, "a link point the connector lacks"},
+      {0, lpRight, true, "the first box"},
+      {3, 0, false, "beyond the list"},
+      {0x7FFFFFFF, 0, false, "at the limit of the index, shifted further"},
+      {-7, 0, false, "negative"},
+      {0, 5, false, "a link point the box lacks"},
+      {2, 2, false, "a link point the line itself lacks"},
   };
+  TMemStream boxRecord;
+  TRectangleObject().SaveToStream(boxRecord);
+  const std::vector<uint8_t> box = test::StoredBytes(boxRecord);
   for (const auto& c : cases) {
     TBytes list;
-    list.U16(3).U8(TRectangleObject::Tag);
-    TMemStream boxRecord;
-    TRectangleObject().SaveToStream(boxRecord);
-    for (uint8_t byte : test::StoredBytes(boxRecord)) list.U8(byte);
-    list.U8(TRectangleObject::Tag);
-    for (uint8_t byte : test::StoredBytes(boxRecord)) list.U8(byte);
+    list.U16(3);
+    for (int i = 0; i < 2; ++i) {
+      list.U8(TRectangleObject::Tag);
+      for (uint8_t byte : box) list.U8(byte);
+    }
     list.U8(TStraightLineObject::Tag).Append(Record(CurrentFileVersion, Glued(c.Index, c.LinkPoint, 1, lpRight)));
 
     TDiagramLayer layer;
-    Add(layer, {});  // one object before the loaded ones
+    Add(layer, {});
     TMemBlockStream stream(list.Data().data(), static_cast<int64_t>(list.Data().size()));
     layer.TBaseObjectList::LoadVersioned(stream, CurrentFileVersion);
     ASSERT_EQ(layer.Count(), 4);
-    const auto& line = dynamic_cast<const TStraightLineObject&>(*layer[3]);
-    const bool valid = c.Index == 2 && c.LinkPoint == 0;
-    EXPECT_EQ(line.StartGlue.Object, valid ? layer[3] : nullptr) << c.What;
-    EXPECT_EQ(line.StartGlue.Index, valid ? 3 : -1) << c.What;
+    auto& line = dynamic_cast<TStraightLineObject&>(*layer[3]);
+    EXPECT_EQ(line.StartGlue.Object, c.Glued ? layer[1] : nullptr) << c.What;
+    EXPECT_EQ(line.StartGlue.Index, c.Glued ? 1 : -1) << c.What;
     EXPECT_EQ(line.EndGlue.Object, layer[2]) << c.What;
-    EXPECT_EQ(test::SavedRecord(*layer[3]).size(), Record(CurrentFileVersion, Glued(valid ? 3 : -1, 0, 2, lpRight)).Data().size());
+    EXPECT_EQ(test::SavedRecord(line), Record(CurrentFileVersion, c.Glued ? Glued(1, lpRight, 2, lpRight) : Glued(-1, 0, 2, lpRight)).Data())
+        << c.What << ": saved again as it now is";
   }
 }
 
