@@ -43,8 +43,11 @@ TBitmapObject::TBitmapObject(const TLinearBitmap& picture, const TLinearBitmap* 
 
 void TBitmapObject::SetMaskFrom(const TLinearBitmap* source)
 {
-  ColorKeyMask.reset();
-  if (source && source->Present()) ColorKeyMask = CoverageMask(*source, Bitmap->Width(), Bitmap->Height());
+  // Made before the old mask goes: source may be that mask, handed back through the property.
+  std::unique_ptr<TLinearBitmap> mask;
+  if (source && source->Present() && Bitmap->Present())
+    mask = CoverageMask(*source, Bitmap->Width(), Bitmap->Height());
+  ColorKeyMask = std::move(mask);
 }
 
 TPropertyValue TBitmapObject::GetProperty(int id) const

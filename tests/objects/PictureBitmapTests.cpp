@@ -89,6 +89,13 @@ TEST(BitmapForms, MasksAreGrayCoverageOfThePicturesSize)
   EXPECT_EQ(object.ColorKeyMask->Width(), 8);
   EXPECT_EQ(object.ColorKeyMask->Height(), 6);
 
+  // Its own mask handed back through the property.
+  const uint8_t coverage = object.ColorKeyMask->ScanLine(0)[1];
+  object.SetProperty(piColorKeyMask, object.GetProperty(piColorKeyMask));
+  EXPECT_EQ(object.ColorKeyMask->ScanLine(0)[1], coverage);
+  object.SetProperty(piBitmap, object.GetProperty(piBitmap));
+  EXPECT_EQ(object.Bitmap->Width(), 8);
+
   object.SetProperty(piColorKeyMask, TPropertyValue::Bitmap(nullptr));
   EXPECT_FALSE(object.ColorKeyMask);
 }
