@@ -3,8 +3,9 @@
 //
 // The metafile keeps the bytes it came from, so an unchanged picture is saved with exactly the bytes it was
 // loaded from; mirroring records a new, mirrored metafile. Bytes the player cannot read (a format it does
-// not know, a damaged header) do not fail the document: they are kept in SavedBytes, saved unchanged, and
-// the object draws a framed placeholder instead of the picture. So does a picture whose playback fails.
+// not know, a damaged header) do not fail the document: they are kept in SavedBytes and saved unchanged
+// (mirroring cannot change them), and the object draws a framed placeholder instead of the picture. A
+// picture whose playback fails part-way gets the same frame over what was drawn.
 //
 // Stored record, after the picture part (objects/PictureObject.h):
 //   size S         int32    a size running past the record is not a diagram
