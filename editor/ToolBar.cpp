@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace vt {
@@ -84,21 +85,26 @@ TEditorToolBar::TEditorToolBar(TEditorActions& actions, QMenu* recentFilesMenu, 
     addAction(actions[name]);
   }
   addSeparator();
+  // Plain push buttons, framed, so that they show before their glyphs are painted.
   for (const char* name : PropertyButtonActions) {
-    auto* button = new QToolButton(this);
+    QAction* action = actions[name];
+    auto* button = new QPushButton(this);
     button->setObjectName(QString::fromLatin1(name).replace(QStringLiteral("Action"), QStringLiteral("Button")));
-    button->setDefaultAction(actions[name]);
     button->setFixedSize(23, 22);
-    // Framed, so that the buttons show before their glyphs are painted.
-    button->setAutoRaise(false);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolTip(action->toolTip());
+    button->setStatusTip(action->statusTip());
+    button->setEnabled(action->isEnabled());
+    connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+    connect(button, &QPushButton::clicked, action, &QAction::trigger);
     addWidget(button);
   }
 }
 
-QToolButton* TEditorToolBar::PropertyButton(const QString& actionName) const
+QPushButton* TEditorToolBar::PropertyButton(const QString& actionName) const
 {
   QString buttonName = actionName;
-  return findChild<QToolButton*>(buttonName.replace(QStringLiteral("Action"), QStringLiteral("Button")));
+  return findChild<QPushButton*>(buttonName.replace(QStringLiteral("Action"), QStringLiteral("Button")));
 }
 
 } // namespace vt

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QMenu;
+class QPushButton;
 class QToolButton;
 
 namespace vt {
@@ -39,7 +40,7 @@ public:
   TZoomBox* ZoomBox() const { return zoomBox_; }
   // The Save button follows the modification state, while the Save command stays available.
   QToolButton* SaveButton() const { return saveButton_; }
-  QToolButton* PropertyButton(const QString& actionName) const;
+  QPushButton* PropertyButton(const QString& actionName) const;
 
 private:
   TZoomBox* zoomBox_;
