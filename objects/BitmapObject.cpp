@@ -41,6 +41,15 @@ TBitmapObject::TBitmapObject(const TLinearBitmap& picture, const TLinearBitmap* 
   SetMaskFrom(maskSource);
 }
 
+void TBitmapObject::KeepPictureAndMask(TLinearBitmap& picture, std::unique_ptr<TLinearBitmap> mask)
+{
+  Bitmap->TakeOver(picture);
+  if (ColorKeyMask && mask)
+    ColorKeyMask->TakeOver(*mask);
+  else
+    ColorKeyMask = std::move(mask);
+}
+
 void TBitmapObject::SetMaskFrom(const TLinearBitmap* source)
 {
   // Made before the old mask goes: source may be that mask, handed back through the property.
@@ -74,10 +83,10 @@ void TBitmapObject::SetProperty(int id, const TPropertyValue& value)
   case piBitmap:
     if (const TLinearBitmap* picture = value.AsBitmap()) {
       drawCache.reset();
-      auto kept = std::make_unique<TLinearBitmap>(*picture);
-      BringToStoredForm(*kept);
-      if (ColorKeyMask) FitMask(*ColorKeyMask, kept->Width(), kept->Height());
-      Bitmap = std::move(kept);
+      TLinearBitmap kept(*picture);
+      BringToStoredForm(kept);
+      if (ColorKeyMask) FitMask(*ColorKeyMask, kept.Width(), kept.Height());
+      Bitmap->TakeOver(kept);
       AspectRatio = 0;
     }
     break;
@@ -147,34 +156,33 @@ void TBitmapObject::RotateFlip(bool flipX, bool flipY, TPoint center, double ang
   const int64_t w = ObjectWidth(), h = ObjectHeight();
 
   // Turned copies replace picture and mask together, so a failing turn leaves both as they were.
-  auto picture = std::make_unique<TLinearBitmap>(*Bitmap);
-  RotateBitmap(*picture, clWhite, PictureGamma, -angle);
+  TLinearBitmap picture(*Bitmap);
+  RotateBitmap(picture, clWhite, PictureGamma, -angle);
   std::unique_ptr<TLinearBitmap> mask;
   if (ColorKeyMask)
     mask = std::make_unique<TLinearBitmap>(*ColorKeyMask);
-  else if (picture->Present() && UncoversCorners(angle))
+  else if (picture.Present() && UncoversCorners(angle))
     mask = OpaqueMask(bw, bh);
   if (mask) {
     RotateBitmap(*mask, 0, MaskGamma, -angle);
     // A palette picture is turned at its own resolution and its mask at twice that; they may differ by
     // a pixel.
-    FitMask(*mask, picture->Width(), picture->Height());
+    FitMask(*mask, picture.Width(), picture.Height());
   }
   if (flipX) {
-    FlipHorizontal(*picture);
+    FlipHorizontal(picture);
     if (mask) FlipHorizontal(*mask);
   }
   if (flipY) {
-    FlipVertical(*picture);
+    FlipVertical(picture);
     if (mask) FlipVertical(*mask);
   }
 
   // The rectangle grows as the picture did.
-  const int64_t newW = bw > 0 ? RoundInt64(double(w) * picture->Width() / bw) : w;
-  const int64_t newH = bh > 0 ? RoundInt64(double(h) * picture->Height() / bh) : h;
+  const int64_t newW = bw > 0 ? RoundInt64(double(w) * picture.Width() / bw) : w;
+  const int64_t newH = bh > 0 ? RoundInt64(double(h) * picture.Height() / bh) : h;
   TurnLinkPoints(angle, w, h, newW, newH);
-  Bitmap = std::move(picture);
-  ColorKeyMask = std::move(mask);
+  KeepPictureAndMask(picture, std::move(mask));
 
   TPictureObject::RotateFlip(flipX, flipY, center, angle);
   CenterBounds(newW, newH);

@@ -72,6 +72,9 @@ protected:
   std::unique_ptr<TPictureObject> NewEmpty() const override { return std::make_unique<TBitmapObject>(); }
 
 private:
+  // Moves the pixels of a new picture and mask into the objects already kept, so that the references the
+  // properties handed out stay valid; without a mask the old one goes.
+  void KeepPictureAndMask(TLinearBitmap& picture, std::unique_ptr<TLinearBitmap> mask);
   void SetMaskFrom(const TLinearBitmap* source);
 
   std::unique_ptr<TFastBitmap> drawCache;

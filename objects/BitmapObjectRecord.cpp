@@ -98,8 +98,7 @@ void TBitmapObject::LoadVersioned(TBaseStream& stream, int version)
   const int32_t opacity = version >= fvBitmapOpacity ? ReadValue<uint8_t>(stream) : 255;
 
   Halftone = halftone;
-  Bitmap = std::move(picture);
-  ColorKeyMask = std::move(mask);
+  KeepPictureAndMask(*picture, std::move(mask));
   Opacity = opacity;
   drawCache.reset();
 }

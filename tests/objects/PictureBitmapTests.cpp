@@ -127,10 +127,16 @@ TEST(BitmapProperties, ValuesAndMask)
   EXPECT_EQ(object.Opacity, 0);
   EXPECT_THROW(object.GetProperty(piLineWidth), Exception);
 
+  // The picture handed out stays the object's picture through replacing, turning and loading.
+  const TLinearBitmap* handedOut = object.GetProperty(piBitmap).AsBitmap();
   object.AspectRatio = 2;
   TLinearBitmap other = test::SolidPicture(3, 3, Blue);
   object.SetProperty(piBitmap, TPropertyValue::Bitmap(&other));
   EXPECT_EQ(object.AspectRatio, 0);
+  object.RotateFlip(false, false, {0, 0}, 0.5);
+  test::LoadRecord(object, test::SavedRecord(object), CurrentFileVersion);
+  EXPECT_EQ(object.Bitmap.get(), handedOut);
+  EXPECT_EQ(handedOut->Width(), object.Bitmap->Width());
 }
 
 TEST(BitmapProperties, CloneCopiesPictureMaskAndSettings)
