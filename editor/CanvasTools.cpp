@@ -143,7 +143,7 @@ void TCanvasTools::DoubleClick()
     return;
   }
   if (const std::optional<int> page = LinkTargetPageNumber(hint.Text)) {
-    GoToPage(std::clamp(*page - 1, 0, std::max(0, host_.PageCount() - 1)));
+    GoToPage(static_cast<int>(std::clamp<int64_t>(int64_t(*page) - 1, 0, std::max(0, host_.PageCount() - 1))));
   } else {
     host_.FollowLinkTarget(std::string(hint.Text));
   }

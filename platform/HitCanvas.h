@@ -24,6 +24,8 @@ public:
   int32_t Height() const { return view_.Height; }
   // The colour at a pixel without its fourth byte; HitNothing outside the picture.
   TColor ColorAt(int32_t x, int32_t y) const;
+  // The pixels, for scans over an area (selection boxes).
+  const TPixelBufferView& Pixels() const { return view_; }
   // Back to all white.
   void Clear();
 

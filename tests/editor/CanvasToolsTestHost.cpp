@@ -90,6 +90,12 @@ std::vector<uint8_t> TCanvasToolsTestHost::LayerBytes()
   return bytes;
 }
 
+std::vector<uint8_t> TCanvasToolsTestHost::StartHistory()
+{
+  Undo.RestartHistory();
+  return LayerBytes();
+}
+
 TDiagramLayer* TCanvasToolsTestHost::ActiveLayer()
 {
   if (ActiveLayerIndex < 0) return Document.GlobalLayer.get();

@@ -72,6 +72,9 @@ public:
   TPoint DocumentAt(int x, int y) const { return DocFromDevice(ViewContext, {x, y}); }
   // The active layer as a snapshot writes it.
   std::vector<uint8_t> LayerBytes();
+  // The layer as set up becomes the first state of its history, as when it is made the active layer;
+  // answers its bytes.
+  std::vector<uint8_t> StartHistory();
 
   // ICanvasToolHost and IUndoHost
   TDiagramLayer* ActiveLayer() override;

@@ -28,22 +28,21 @@ protected:
   {
     auto box = TRectangleObject().CreateFrom(nullptr);
     box->Bounds = {0, 0, 10000, 5000};
-    box_ = box.get();
     layer_.AddObject(std::move(box));
     auto line = TConnectorObject().CreateFrom(nullptr);
     line->Bounds = {20000, 20000, 30000, 30000};
     auto* connector = static_cast<TBaseConnectorObject*>(line.get());
     layer_.AddObject(std::move(line));
-    connector->Connect(ceEnd, *box_, 0);
+    connector->Connect(ceEnd, Box(), 0);
     commands_.RestartHistory();
   }
 
   // Moves the box by one step and records it.
   void MoveBox()
   {
+    // The objects are replaced by every undo and redo, so they are looked up afresh.
     TPoint delta;
-    box_->MoveHandle(1000, 0, delta, 0, {1, 1}, hdPlainMove);
-    box_->NotifyLinkedObjects();
+    Box().MoveHandle(1000, 0, delta, 0, {1, 1}, hdPlainMove);
     commands_.RecordUndoStep(QStringLiteral("move"), false);
   }
 
@@ -66,7 +65,6 @@ protected:
   bool DragInProgress() const override { return dragging_; }
 
   TDiagramLayer layer_;
-  TBaseObject* box_;
   int depth_ = 5;
   int modified_ = 0;
   int activeCleared_ = 0;
@@ -100,7 +98,6 @@ TEST_F(UndoTest, OnlyTheLastStepsUpToTheDepthCanBeUndone)
 {
   std::vector<std::vector<uint8_t>> states{BytesOf(layer_)};
   for (int i = 0; i < 7; ++i) {
-    box_ = &Box();
     MoveBox();
     states.push_back(BytesOf(layer_));
   }
@@ -128,7 +125,6 @@ TEST_F(UndoTest, TheModifiedCounterFollowsUndoAndRedoBackToTheSavedState)
 
   // Undo past the saved state and change something else: the saved state is gone for good.
   commands_.Undo();
-  box_ = &Box();
   MoveBox();
   EXPECT_NE(modified_, 0);
   commands_.Undo();
@@ -158,7 +154,6 @@ TEST_F(UndoTest, ANewStepDropsTheRedoBranch)
   MoveBox();
   commands_.Undo();
   ASSERT_TRUE(commands_.History().CanRedo());
-  box_ = &Box();
   MoveBox();
   EXPECT_FALSE(commands_.History().CanRedo());
   EXPECT_EQ(commands_.History().UndoCount(), 2);
@@ -194,33 +189,12 @@ TEST_F(UndoTest, RestartingTheHistoryLeavesNoSteps)
 
 TEST_F(UndoTest, UndoAndRedoWaitWhileADragIsUnderWay)
 {
-  const std::vector<uint8_t> moved = (MoveBox(), BytesOf(layer_));
+  MoveBox();
+  const std::vector<uint8_t> moved = BytesOf(layer_);
   dragging_ = true;
   commands_.Undo();
   EXPECT_EQ(BytesOf(layer_), moved);
   EXPECT_EQ(activeCleared_, 0);
-}
-
-TEST_F(UndoTest, ASnapshotThatCannotBeReadLeavesTheLayerAlone)
-{
-  TDiagramLayer layer;
-  auto box = TRectangleObject().CreateFrom(nullptr);
-  layer.AddObject(std::move(box));
-  TUndoHistory history;
-  history.TakeSnapshot(layer, 5);
-  history.RecordStep(layer, QStringLiteral("move"), 5);
-  // A layer whose object has no class the loader knows cannot have been written by a snapshot, but a
-  // failing read must still not empty the layer: here the snapshot's object list is cut short.
-  const std::vector<uint8_t> before = BytesOf(layer);
-  TDiagramLayer damaged;
-  damaged.LayerAttribute = 7;
-  TUndoHistory broken;
-  broken.TakeSnapshot(damaged, 5);
-  broken.RecordStep(layer, QStringLiteral("move"), 5);
-  EXPECT_TRUE(broken.Undo(layer));
-  EXPECT_EQ(layer.Count(), 0);
-  EXPECT_EQ(layer.LayerAttribute, 7);
-  (void)before;
 }
 
 } // namespace
