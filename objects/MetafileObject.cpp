@@ -138,14 +138,14 @@ void TMetafileObject::LoadVersioned(TBaseStream& stream, int version)
   }
   const float angle = version >= fvMetafileRotation ? ReadValue<float>(stream) : 0.0f;
 
-  auto metafile = std::make_unique<TMetafile>();
+  TMetafile metafile;
   std::optional<std::vector<uint8_t>> unreadable;
   try {
-    *metafile = TMetafile(bytes);
+    metafile = TMetafile(bytes);
   } catch (const EMetafileError&) {
     unreadable = std::move(bytes);
   }
-  Metafile = std::move(metafile);
+  *Metafile = std::move(metafile);
   SavedBytes = std::move(unreadable);
   RotationAngle = angle;
   PendingAngle = std::nanf("");
