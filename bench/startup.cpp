@@ -2,6 +2,7 @@
 // line to its first complete picture (document read, canvas painted), beside an empty Qt main window
 // created, shown and painted the same way. Both run repeatedly in one process on the offscreen platform, so
 // that loading fonts and the platform plug-in once weighs on neither; the summary prints the ratio.
+#include "RunTimeReporter.h"
 #include "editor/MainWindow.h"
 #include "editor/ProgramStart.h"
 #include "services/ErrorReport.h"
@@ -17,7 +18,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -59,18 +59,6 @@ void EmptyQtMainWindow(benchmark::State& state)
   }
 }
 
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-  std::map<std::string, double> milliseconds;
-
-  void ReportRuns(const std::vector<Run>& runs) override
-  {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -85,11 +73,11 @@ int main(int argc, char** argv)
   benchmark::Initialize(&argc, argv);
   benchmark::RegisterBenchmark("EditorWithSample", EditorWithSample)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("EmptyQtMainWindow", EmptyQtMainWindow)->Unit(benchmark::kMillisecond);
-  TRatioReporter reporter;
+  vt::bench::TRunTimeReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  const double editor = reporter.milliseconds["EditorWithSample"];
-  const double empty = reporter.milliseconds["EmptyQtMainWindow"];
+  const double editor = reporter.Times["EditorWithSample"];
+  const double empty = reporter.Times["EmptyQtMainWindow"];
   std::printf("\nstart-up to a painted window: editor with the sample %.1f ms, empty Qt main window %.1f ms, "
               "ratio %.2f\n", editor, empty, empty > 0 ? editor / empty : 0.0);
   benchmark::Shutdown();
