@@ -11,6 +11,7 @@
 #include "imaging/LinarBitmap.h"
 #include "imaging/PCXLoader.h"
 #include "imaging/PNGLoader.h"
+#include "imaging/WMFLoader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -237,6 +238,7 @@ TBitmapLoaders& BitmapLoaders()
 {
   static TBitmapLoaders registry = [] {
     TBitmapLoaders builtIn;
+    builtIn.Add(std::make_unique<TWMFLoader>());
     builtIn.Add(CreateRegisteredPngLoader());
     builtIn.Add(std::make_unique<TBMPLoader>());
     builtIn.Add(std::make_unique<TJPEGLoader>());
