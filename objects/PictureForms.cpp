@@ -60,9 +60,12 @@ void FitMask(TLinearBitmap& mask, int width, int height)
 
 TFastBitmap OpaqueForm(const TLinearBitmap& picture)
 {
-  TFastBitmap form(picture.Width(), picture.Height(), 32, clWhite);
-  // A plain stretch at the same size copies pixel for pixel and converts any depth to 32 bits.
-  if (picture.Present()) picture.Draw(*form.CreateCanvas(), {0, 0, picture.Width(), picture.Height()}, false);
+  TFastBitmap form;
+  if (!picture.Present()) return form;
+  // A plain stretch at the same size copies pixel for pixel, converts any depth to 32 bits and paints every
+  // pixel (the fourth byte opaque), so the bitmap need not be filled first.
+  form.SetSizeUnfilled(picture.Width(), picture.Height(), 32);
+  picture.Draw(*form.CreateCanvas(), {0, 0, picture.Width(), picture.Height()}, false);
   return form;
 }
 
