@@ -40,7 +40,7 @@ public:
 protected:
   TPictureObject() = default;
 
-  // A plain-constructed object of the same class, for CreateFrom and Clone.
+  // A plain-constructed object of the same class, for CreateFrom.
   virtual std::unique_ptr<TPictureObject> NewEmpty() const = 0;
 
   // Re-expresses the link points after the picture turned by angle (clockwise on the screen) about its
