@@ -1,10 +1,20 @@
 // make-sample OUT: builds the sample document that shows what Vantrel draws - boxes and ellipses with
-// fills, rounded corners and shadows, and texts with every kind of markup - and saves it as OUT.
+// fills, rounded corners and shadows, texts with every kind of markup, and a flowchart with glued
+// connectors, line ends, dashes, curves, polygons and a group - and saves it as OUT.
 // examples/sample.vtl is its output; run it again after changing this file:
 //   build/<tree>/tools/make-sample/make-sample examples/sample.vtl
 #include "model/DiagramContainer.h"
+#include "model/DiagramLayer.h"
+#include "objects/AxisLineObject.h"
+#include "objects/CurveObject.h"
+#include "objects/DashStyles.h"
 #include "objects/EllipseObject.h"
+#include "objects/FlowchartObject.h"
+#include "objects/GroupObject.h"
+#include "objects/LineEnds.h"
+#include "objects/PolygonObject.h"
 #include "objects/RectangleObject.h"
+#include "objects/StraightLineObject.h"
 
 #include <exception>
 #include <iostream>
@@ -30,6 +40,18 @@ TShape& AddShape(TBaseObjectList& layer, const TRect& bounds, TColor fill, const
   typed.FillColor = fill;
   typed.SetText(text);
   layer.AddObject(std::move(shape));
+  return typed;
+}
+
+// An object of class T with its class's defaults, placed at bounds (for lines: from the top left to the
+// bottom right corner).
+template <class T>
+T& AddObject(TBaseObjectList& layer, const TRect& bounds)
+{
+  auto object = T().CreateFrom(nullptr);
+  auto& typed = static_cast<T&>(*object);
+  typed.Bounds = bounds;
+  layer.AddObject(std::move(object));
   return typed;
 }
 
@@ -129,6 +151,111 @@ void FillSecondPage(TDiagramLayer& layer)
   plain.CornerRadius = 6 * Mm;
 }
 
+// Shape link points: 0 centre, 1 top, 2 bottom, 3 left, 4 right.
+enum { lpTop = 1, lpBottom = 2, lpLeft = 3, lpRight = 4 };
+
+template <class TLine>
+TLine& Glue(TBaseObjectList& layer, TBaseObject& from, int fromPoint, TBaseObject& to, int toPoint)
+{
+  TLine& line = AddObject<TLine>(layer, {});
+  line.Connect(ceStart, from, fromPoint);
+  line.Connect(ceEnd, to, toPoint);
+  return line;
+}
+
+TFlowchartObject& AddSymbol(TBaseObjectList& layer, const TRect& bounds, int32_t layout, TColor fill,
+                            const std::string& text)
+{
+  TFlowchartObject& symbol = AddObject<TFlowchartObject>(layer, bounds);
+  symbol.Layout = layout;
+  symbol.FillColor = fill;
+  symbol.SetText(text);
+  return symbol;
+}
+
+TPolygonObject& AddPolygon(TBaseObjectList& layer, std::initializer_list<TRealPoint> millimetres, TColor fill)
+{
+  std::vector<TRealPoint> vertices;
+  for (const TRealPoint& p : millimetres) vertices.push_back({p.X * Mm, p.Y * Mm});
+  TPolygonObject& polygon = AddObject<TPolygonObject>(layer, {});
+  polygon.SetDocumentVertices(vertices);
+  polygon.FillColor = fill;
+  return polygon;
+}
+
+// A small flowchart whose connectors stay glued to the symbols, then every line end, every dash style,
+// the four curve types, polygons and a group.
+void FillThirdPage(TDiagramLayer& layer)
+{
+  TTextObject& title = AddText(layer, Box(15, 12, 180, 16), "\\16\\BFlowchart, lines and curves\\b\\_");
+  title.TextHAlign = haLeft;
+
+  TFlowchartObject& start = AddSymbol(layer, Box(20, 32, 40, 14), 0x21, 0xD0FFD0, "Start");
+  TRectangleObject& work = AddShape<TRectangleObject>(layer, Box(20, 58, 40, 16), 0xFFE8C8, "Collect data");
+  TPolygonObject& decision = AddPolygon(layer, {{40, 84}, {62, 96}, {40, 108}, {18, 96}}, 0xC8F0FF);
+  decision.SetText("Valid?");
+  TFlowchartObject& output = AddSymbol(layer, Box(85, 89, 40, 14), 0x31, 0xF0D8FF, "Write report");
+  TFlowchartObject& fix = AddSymbol(layer, Box(20, 122, 40, 14), 0x11, 0xFFFFC0, "Correct input");
+  TFlowchartObject& stop = AddSymbol(layer, Box(85, 122, 40, 14), 0x22, 0xD0D0FF, "Stop");
+
+  Glue<TArrowObject>(layer, start, lpBottom, work, lpTop);
+  Glue<TArrowObject>(layer, work, lpBottom, decision, 0);                       // the diamond's top vertex
+  Glue<TConnectorObject>(layer, decision, 1, output, lpLeft).SetText("yes");    // right vertex
+  Glue<TConnectorObject>(layer, decision, 2, fix, lpTop).SetText("no");         // bottom vertex
+  TConnectorObject& retry = Glue<TConnectorObject>(layer, fix, lpLeft, work, lpLeft);
+  retry.CornerRadius = 3 * Mm;
+  TConnectorObject& done = Glue<TConnectorObject>(layer, output, lpBottom, stop, lpTop);
+  done.LineStyle = DashStyles[3].Code;
+
+  // Every marker at the end of a line, sizes growing down the column, and every dash style beside them.
+  int32_t y = 32;
+  for (const TMarkerStyleInfo& marker : MarkerStyles) {
+    if (marker.Code == msNone) continue;
+    TStraightLineObject& line = AddObject<TStraightLineObject>(layer, {140 * Mm, y * Mm, 165 * Mm, y * Mm});
+    line.LineEnd = marker.Code | (2 + (y - 32) / 20) << 8;
+    line.LineStart = msBall | 1 << 8;
+    line.FillColor = 0x00C0FF;
+    y += 7;
+  }
+  y = 32;
+  for (const TDashStyle& dash : DashStyles) {
+    TStraightLineObject& line = AddObject<TStraightLineObject>(layer, {172 * Mm, y * Mm, 195 * Mm, y * Mm});
+    line.LineStyle = dash.Code;
+    line.LineWidth = 4 * 222;
+    line.FillColor = clWhite;
+    y += 7;
+  }
+
+  // The four curve types through the same five points.
+  const TCurveType types[] = {ctCatmullRom, ctLegacy, ctBezier, ctLineSegments};
+  const TColor colours[] = {0x0000C0, 0x008000, 0xC00000, 0x808080};  // red, green, blue, gray
+  for (int i = 0; i < 4; ++i) {
+    TCurveLineObject& curve = AddObject<TCurveLineObject>(layer, {});
+    const int32_t left = (15 + 46 * i) * Mm, top = 150 * Mm;
+    curve.Points = {{left, top + 30 * Mm}, {left + 10 * Mm, top}, {left + 20 * Mm, top + 25 * Mm},
+                    {left + 30 * Mm, top + 5 * Mm}, {left + 40 * Mm, top + 30 * Mm}};
+    curve.UpdateBounds();
+    curve.CurveType = types[i];
+    curve.LineColor = colours[i];
+    curve.LineWidth = 6 * 222;
+  }
+
+  // Polygons: a star and a hexagon; then a group of a box and an ellipse glued by a connector.
+  AddPolygon(layer, {{25, 200}, {29, 212}, {42, 212}, {32, 219}, {36, 232}, {25, 224}, {14, 232}, {18, 219},
+                     {8, 212}, {21, 212}},
+             0x40D0FF);
+  AddPolygon(layer, {{60, 203}, {75, 203}, {82, 216}, {75, 229}, {60, 229}, {53, 216}}, 0xA0FFA0)
+      .SetText("Hexagon");
+  TRectangleObject& member = AddShape<TRectangleObject>(layer, Box(100, 202, 35, 14), 0xFFFFFF, "Grouped");
+  TEllipseObject& partner = AddShape<TEllipseObject>(layer, Box(155, 215, 35, 16), 0xE0E0E0, "together");
+  TConnectorObject& link = Glue<TConnectorObject>(layer, member, lpRight, partner, lpTop);
+  layer.DeselectAll();
+  member.Selected = partner.Selected = link.Selected = true;
+  auto group = std::make_unique<TGroupObject>(layer);
+  layer.DeleteSelected();
+  layer.AddObject(std::move(group));
+}
+
 void MakeSample(const std::string& fileName)
 {
   TDiagramContainer doc;
@@ -141,9 +268,14 @@ void MakeSample(const std::string& fileName)
   second->Reset(doc[0]);
   second->Title = "Details";
   doc.Add(std::move(second));
+  auto third = std::make_unique<TDiagramPage>();
+  third->Reset(doc[0]);
+  third->Title = "Flowchart";
+  doc.Add(std::move(third));
   FillGlobalLayer(*doc.GlobalLayer);
   FillFirstPage(*(*doc[0])[0]);
   FillSecondPage(*(*doc[1])[0]);
+  FillThirdPage(*(*doc[2])[0]);
   doc.SaveToFile(fileName);
 }
 
