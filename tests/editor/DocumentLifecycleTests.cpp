@@ -4,6 +4,7 @@
 #include "model/DiagramContainer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 
@@ -96,6 +97,7 @@ TEST_F(DocumentLifecycleTest, AFailedOpenLeavesTheOpenDocumentAndItsName)
   Prompts().OpenChoices = {broken};
   Window().Actions()["OpenAction"]->trigger();
   EXPECT_EQ(Prompts().Errors.size(), 1);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the busy cursor went with the error
   EXPECT_EQ(Window().Document().Count(), 2);
   EXPECT_EQ(State().FileName, plan_);
   EXPECT_EQ(Window().windowTitle(), "plan - Vantrel");

@@ -82,7 +82,12 @@ TEST_F(StartTest, TheZoomOfTheSettingsAppliesToEveryOpenedDocument)
 
   // A zoom the box refuses leaves the view as it was and says why.
   EXPECT_THROW(Window().ApplyZoomText("0%"), Exception);
+  Q_EMIT Window().Tools().ZoomBox()->ZoomTextChosen("0");
+  EXPECT_EQ(Prompts().Errors, QStringList{"Invalid numeric value"});
   EXPECT_DOUBLE_EQ(Window().Canvas().ZoomFactor(), 2.0);
+  Q_EMIT Window().Tools().ZoomBox()->ZoomTextChosen("50");
+  EXPECT_DOUBLE_EQ(Window().Canvas().ZoomFactor(), 0.5);
+  EXPECT_EQ(Window().Tools().ZoomBox()->currentText(), "50%");
 
   // A stored zoom out of range falls back to 100 % instead of failing every open.
   Settings().WriteInteger(SettingKey::Zoom, 0);
