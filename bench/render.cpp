@@ -1,4 +1,4 @@
-// Page rendering at 96 dpi, two pages of 10,000 mixed figures.
+// Page rendering at 96 dpi, pages of 10,000 mixed figures.
 //
 // The canvas alone: boxes, rounded boxes, ellipses and triangles, each with a short text, and straight and
 // diagonal lines, drawn as figure records.
@@ -14,11 +14,17 @@
 //   the place the layout puts it) drawn straight with QPainter; "ratio" is ours / direct (target 1.25).
 // - PageAntialiased: the page renderer with antialiasing against itself without; "ratio" is antialiased /
 //   plain (target 3).
+// - LinesAntialiased: a page of boxes glued together by arrows and rounded axis connectors, curves of every
+//   type and groups, antialiased against plain.
 #include "render/DiagramAntialiasingDrawing.h"
 
 #include "model/DiagramContainer.h"
+#include "objects/AxisLineObject.h"
+#include "objects/CurveObject.h"
 #include "objects/EllipseObject.h"
+#include "objects/GroupObject.h"
 #include "objects/RectangleObject.h"
+#include "objects/StraightLineObject.h"
 #include "objects/TextLayout.h"
 #include "platform/GuiSession.h"
 #include "render/PageRenderer.h"
@@ -327,10 +333,90 @@ void PageAntialiased(benchmark::State& state)
                 {"plain_ms", clear, [&] { RenderDocumentPage(bitmap, false); }});
 }
 
+// A page of the other object kinds: boxes with glued arrows and axis connectors between them, curves of
+// every type, and groups of two boxes with a connector; antialiased against plain.
+struct TLinesBench {
+  TDiagramContainer Document;
+  TFont Font{.Name = "Arial", .Height = FontHeightOfPoints(10)};
+  TDrawContext Context;
+
+  TLinesBench()
+  {
+    Document.New();
+    TDiagramLayer& layer = *(*Document[0])[0];
+    std::mt19937 random(20261223);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    auto box = [&](int x, int y) -> TRectangleObject& {
+      auto object = TRectangleObject().CreateFrom(nullptr);
+      auto& shape = static_cast<TRectangleObject&>(*object);
+      shape.Bounds = {x * UnitsPerPixel, y * UnitsPerPixel, (x + 40) * UnitsPerPixel, (y + 20) * UnitsPerPixel};
+      shape.FillColor = RGBColor(uniform(128, 255), uniform(128, 255), uniform(128, 255));
+      layer.AddObject(std::move(object));
+      return shape;
+    };
+    auto glue = [&](const TBaseObject& kind, TBaseObject& from, TBaseObject& to) {
+      layer.AddObject(kind.CreateFrom(nullptr));
+      auto& line = static_cast<TBaseConnectorObject&>(*layer[layer.Count() - 1]);
+      line.Connect(ceStart, from, 4);
+      line.Connect(ceEnd, to, 3);
+    };
+    while (layer.Count() < FigureCount) {
+      const int x = uniform(0, PageWidth - 140), y = uniform(0, PageHeight - 60);
+      switch (uniform(0, 3)) {
+      case 0: {  // two boxes and an arrow
+        TRectangleObject& a = box(x, y);
+        glue(TArrowObject(), a, box(x + 90, y + uniform(0, 30)));
+        break;
+      }
+      case 1: {  // two boxes and a rounded axis connector
+        TRectangleObject& a = box(x, y);
+        glue(TConnectorObject(), a, box(x + 90, y + uniform(-20, 30)));
+        static_cast<TAxisLineObject&>(*layer[layer.Count() - 1]).CornerRadius = 4 * UnitsPerPixel;
+        break;
+      }
+      case 2: {  // a curve of any type
+        auto object = TCurveLineObject().CreateFrom(nullptr);
+        auto& curve = static_cast<TCurveLineObject&>(*object);
+        for (int i = 0; i < 5; ++i) curve.Points.push_back({(x + i * 25) * UnitsPerPixel, (y + uniform(0, 50)) * UnitsPerPixel});
+        curve.CurveType = static_cast<uint8_t>(uniform(0, 3));
+        curve.UpdateBounds();
+        layer.AddObject(std::move(object));
+        break;
+      }
+      default: {  // a group of two boxes glued together
+        layer.DeselectAll();
+        TRectangleObject& a = box(x, y);
+        TRectangleObject& b = box(x + 70, y + 30);
+        glue(TConnectorObject(), a, b);
+        a.Selected = b.Selected = (*layer[layer.Count() - 1]).Selected = true;
+        auto group = std::make_unique<TGroupObject>(layer);
+        layer.DeleteSelected();
+        layer.AddObject(std::move(group));
+      }
+      }
+    }
+    Context.ScaleX = Context.ScaleY = PageScale;
+    Context.Mode = rmOutput;
+    Context.DefaultFont = &Font;
+    Context.Document = &Document;
+  }
+};
+
+void LinesAntialiased(benchmark::State& state)
+{
+  static TLinesBench bench;
+  TFastBitmap bitmap(PageWidth, PageHeight, 32, clWhite);
+  const auto clear = [&] { bitmap.Fill(clWhite); };
+  TDiagramPage& page = *bench.Document[0];
+  RunSideBySide(state, {"antialiased_ms", clear, [&] { RenderPageBitmap(page, bitmap, bench.Context, clWhite, true); }},
+                {"plain_ms", clear, [&] { RenderPageBitmap(page, bitmap, bench.Context, clWhite, false); }});
+}
+
 BENCHMARK(PlainCanvas)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(Antialiased)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(PagePlain)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(PageAntialiased)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(LinesAntialiased)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 } // namespace vt
