@@ -81,6 +81,12 @@ void TCanvasView::SetZoomFactor(double factor)
   UpdateScrollRanges();
 }
 
+void TCanvasView::SetSurroundColor(TColor color)
+{
+  surround_ = color;
+  InvalidateCanvas();
+}
+
 void TCanvasView::SetDocumentFont(const std::string& name, int pointSize)
 {
   documentFont_.Name = name;

@@ -34,6 +34,9 @@ public:
   void SetZoomFactor(double factor);
 
   TDrawContext& ViewContext() { return view_; }
+  // The colour around the page.
+  void SetSurroundColor(TColor color);
+  TColor SurroundColor() const { return surround_; }
   // The document's default text font: name and size in points.
   void SetDocumentFont(const std::string& name, int pointSize);
   const TFont& DocumentFont() const { return documentFont_; }
@@ -69,6 +72,7 @@ private:
   TFont documentFont_;
   double screenScale_;
   double zoomFactor_ = 1.0;
+  TColor surround_ = 0x808080;
   bool canvasDirty_ = false;
   TFastBitmap picture_;
   std::unique_ptr<THitCanvas> hit_;

@@ -195,21 +195,20 @@ void TMainForm::ApplyPanelColours()
   // grey so that the page stands out; the palette is halfway between that and white.
   const QColor surround = Average(palette().color(QPalette::Mid),
                                   Average(palette().color(QPalette::Highlight), palette().color(QPalette::Window)));
-  canvas_->setProperty("surroundColour", surround);
+  canvas_->SetSurroundColor(ToTColor(surround));
   QPalette paletteColours = templateFrame_->palette();
   paletteColours.setColor(QPalette::Window, Average(surround, Qt::white));
   templateFrame_->setPalette(paletteColours);
-  InvalidateCanvas();
 }
 
-TCanvasScene TMainForm::CanvasScene() const
+TCanvasScene TMainForm::CanvasScene()
 {
   TCanvasScene scene;
-  scene.Document = const_cast<TDiagramContainer*>(&state_.Document());
+  scene.Document = &state_.Document();
   scene.ActivePageIndex = state_.ActivePageIndex;
   scene.ActiveLayerIndex = state_.ActiveLayerIndex;
   scene.Preview = (*actions_)["PrintPreviewAction"]->isChecked();
-  scene.Surround = ToTColor(canvas_->property("surroundColour").value<QColor>());
+  scene.Surround = canvas_->SurroundColor();
   scene.ShowGrid = editorOptions_.ShowGrid;
   scene.GridX = editorOptions_.GridX;
   scene.GridY = editorOptions_.GridY;

@@ -76,6 +76,8 @@ public:
   const TEditorMenus& Menus() const { return menus_; }
   const TRecentFiles& RecentFiles() const { return recentFiles_; }
   const TDesignerSetup& EditorOptions() const { return editorOptions_; }
+  // The style given to objects drawn with the mouse.
+  const TPropertyObject& DefaultProperties() const { return defaultProperties_; }
   const QString& PixmoraFolder() const { return pixmoraFolder_; }
   const QString& PalettePath() const { return palettePath_; }
   // Entries of the recent files menu are enabled on opening when their file can be offered.
@@ -100,7 +102,7 @@ private:
   void FirstShow();
   void ReadWindowSettings();
   void CarryOutStartRequest();
-  TCanvasScene CanvasScene() const;
+  TCanvasScene CanvasScene();
   void SetDefaultProperties();
   void ApplyPanelColours();
 
