@@ -45,10 +45,14 @@ std::vector<uint8_t> ReadRest(TBaseStream& stream)
 bool AtMost256Colors(const TLinearBitmap& bitmap)
 {
   std::unordered_set<uint32_t> colors;
+  uint32_t last = 0xFFFFFFFF; // runs of one colour, the common case in drawings, cost no lookup
   for (int y = 0; y < bitmap.Height(); ++y) {
     const uint8_t* p = bitmap.ScanLine(y);
     for (int x = 0; x < bitmap.Width(); ++x, p += 3) {
-      colors.insert(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16);
+      const uint32_t color = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+      if (color == last) continue;
+      last = color;
+      colors.insert(color);
       if (colors.size() > 256) return false;
     }
   }

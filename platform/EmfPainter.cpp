@@ -15,6 +15,8 @@ namespace {
 
 // Coordinates handed to the canvas stay well inside its range however the picture is scaled.
 constexpr double CanvasLimit = double(1 << 30);
+// The tallest font handed to the canvas, in its units.
+constexpr int64_t MaxFontHeight = 32767;
 
 int32_t ClampToCanvas(double v)
 {
@@ -239,15 +241,29 @@ void TGdiPainter::LineTo(TPoint p)
 
 void TGdiPainter::Polyline(std::span<const TPoint> points)
 {
+  Stroke(points, false);
+}
+
+// An open figure from its first point: drawn at once, or added to the path as a new figure.
+void TGdiPainter::Stroke(std::span<const TPoint> points, bool curves)
+{
   if (points.empty()) return;
   if (inPath_) {
     MoveTo(points[0]);
-    PolylineTo(points.subspan(1));
+    if (curves) PolyBezierTo(points.subspan(1)); else PolylineTo(points.subspan(1));
     return;
   }
   Prepare();
   ApplyPen();
-  canvas_.Polyline(ToCanvas(points));
+  const std::vector<TPoint> onCanvas = ToCanvas(points);
+  if (curves) canvas_.PolyBezier(onCanvas); else canvas_.Polyline(onCanvas);
+}
+
+std::vector<TPoint> TGdiPainter::FromPosition(std::span<const TPoint> points) const
+{
+  std::vector<TPoint> all{dc_.Position};
+  all.insert(all.end(), points.begin(), points.end());
+  return all;
 }
 
 void TGdiPainter::PolylineTo(std::span<const TPoint> points)
@@ -257,11 +273,7 @@ void TGdiPainter::PolylineTo(std::span<const TPoint> points)
     TFigure& figure = OpenFigure();
     for (const TPoint& p : points) figure.push_back({double(p.X), double(p.Y)});
   } else {
-    std::vector<TPoint> all{dc_.Position};
-    all.insert(all.end(), points.begin(), points.end());
-    Prepare();
-    ApplyPen();
-    canvas_.Polyline(ToCanvas(std::span<const TPoint>(all)));
+    Stroke(FromPosition(points), false);
   }
   dc_.Position = points.back();
 }
@@ -288,15 +300,7 @@ void TGdiPainter::AddFlattenedBezier(TFigure& figure, std::pair<double, double> 
 
 void TGdiPainter::PolyBezier(std::span<const TPoint> points)
 {
-  if (points.empty()) return;
-  if (inPath_) {
-    MoveTo(points[0]);
-    PolyBezierTo(points.subspan(1));
-    return;
-  }
-  Prepare();
-  ApplyPen();
-  canvas_.PolyBezier(ToCanvas(points));
+  Stroke(points, true);
 }
 
 void TGdiPainter::PolyBezierTo(std::span<const TPoint> points)
@@ -308,11 +312,7 @@ void TGdiPainter::PolyBezierTo(std::span<const TPoint> points)
     TFigure& figure = OpenFigure();
     AddFlattenedBezier(figure, figure.back(), points);
   } else {
-    std::vector<TPoint> all{dc_.Position};
-    all.insert(all.end(), points.begin(), points.end());
-    Prepare();
-    ApplyPen();
-    canvas_.PolyBezier(ToCanvas(std::span<const TPoint>(all)));
+    Stroke(FromPosition(points), true);
   }
   dc_.Position = points.back();
 }
@@ -605,7 +605,13 @@ void TGdiPainter::Text(TPoint reference, std::u16string_view text, std::span<con
   const std::string bytes = Cp1252FromUtf16(text);
 
   TFont font = dc_.Font.Font;
-  font.Height = static_cast<int32_t>(std::clamp<int64_t>(int64_t{font.Height} * unit_, -(1 << 24), 1 << 24));
+  // Heights beyond what any font is made at only occur in damaged files; the canvas need not meet them.
+  const int64_t height = int64_t{font.Height} * unit_;
+  if (height > MaxFontHeight || height < -MaxFontHeight) {
+    if (clipped) RestoreCanvasState();
+    return;
+  }
+  font.Height = static_cast<int32_t>(height);
   font.Color = dc_.Rop2 == R2_NOP ? clNone : dc_.TextColor;
   canvas_.SetFont(font);
   canvas_.SetBrush(dc_.OpaqueBackground ? TBrush::SolidBrush(dc_.BackgroundColor) : TBrush::ClearBrush());

@@ -114,6 +114,8 @@ private:
   TRect ToCanvas(const TRect& r) const;
   std::vector<TPoint> ToCanvas(std::span<const TPoint> points) const;
   std::vector<TPoint> ToCanvas(const TFigure& figure) const;
+  void Stroke(std::span<const TPoint> points, bool curves);
+  std::vector<TPoint> FromPosition(std::span<const TPoint> points) const;
   void ApplyPen();
   void ApplyBrush();
   bool DrawsNothing() const;
