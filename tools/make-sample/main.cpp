@@ -1,6 +1,7 @@
 // make-sample OUT: builds the sample document that shows what Vantrel draws - boxes and ellipses with
 // fills, rounded corners and shadows, texts with every kind of markup, and a flowchart with glued
-// connectors, line ends, dashes, curves, polygons and a group - and saves it as OUT.
+// connectors, line ends, dashes, curves, polygons and a group, and pictures: bitmaps with a mask and with
+// translucency, a turned metafile and an inherited layer - and saves it as OUT.
 // examples/sample.vtl is its output; run it again after changing this file:
 //   build/<tree>/tools/make-sample/make-sample examples/sample.vtl
 #include "model/DiagramContainer.h"
@@ -10,12 +11,18 @@
 #include "objects/DashStyles.h"
 #include "objects/EllipseObject.h"
 #include "objects/FlowchartObject.h"
+#include "imaging/LinarBitmap.h"
+#include "objects/BitmapObject.h"
 #include "objects/GroupObject.h"
+#include "objects/InheritedLayerObject.h"
 #include "objects/LineEnds.h"
+#include "objects/MetafileObject.h"
 #include "objects/PolygonObject.h"
 #include "objects/RectangleObject.h"
 #include "objects/StraightLineObject.h"
+#include "platform/EmfRecorder.h"
 
+#include <cmath>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -256,6 +263,81 @@ void FillThirdPage(TDiagramLayer& layer)
   layer.AddObject(std::move(group));
 }
 
+// A 96 x 96 picture of colour bands, and a mask that shows a disc of it with a soft edge.
+TLinearBitmap BandsPicture()
+{
+  TLinearBitmap picture;
+  picture.New(96, 96, 0, pf24bit);
+  for (int y = 0; y < 96; ++y)
+    for (int x = 0; x < 96; ++x)
+      picture.SetPixel(x, y, RGBColor(uint8_t(x * 255 / 95), uint8_t(y * 255 / 95), uint8_t(((x + y) / 12 % 2) * 200)));
+  return picture;
+}
+
+TLinearBitmap DiscMask()
+{
+  TLinearBitmap mask;
+  mask.New(96, 96, 0, pf8bit);
+  mask.SetGrayPalette();
+  for (int y = 0; y < 96; ++y)
+    for (int x = 0; x < 96; ++x) {
+      const double outside = std::hypot(x - 47.5, y - 47.5) - 40;
+      const int coverage = static_cast<int>(std::lround(std::clamp(0.5 - outside / 6, 0.0, 1.0) * 255));
+      mask.ScanLine(y)[x] = static_cast<uint8_t>(coverage);
+    }
+  return mask;
+}
+
+// A small vector picture, recorded through the metafile canvas.
+TMetafile RecordedPicture()
+{
+  TEmfRecorder recorder({240, 140});
+  recorder.SetPen({.Color = 0x804000, .Width = 3});
+  recorder.SetBrush(TBrush::SolidBrush(0xFFE0C0));
+  recorder.RoundRect(4, 4, 236, 136, 30, 30);
+  recorder.SetBrush(TBrush::SolidBrush(0x40C0FF));
+  recorder.Ellipse(24, 30, 104, 110);
+  recorder.SetBrush(TBrush::SolidBrush(0x60C060));
+  const TPoint triangle[] = {{130, 110}, {175, 30}, {220, 110}};
+  recorder.Polygon(triangle);
+  recorder.SetFont({.Name = "Arial", .Height = -18, .Bold = true, .Color = 0x404040});
+  recorder.SetBrush(TBrush::ClearBrush());
+  recorder.TextOut(70, 112, "Metafile");
+  return recorder.Finish();
+}
+
+void FillFourthPage(TDiagramLayer& layer, const TDiagramPage& flowchartPage)
+{
+  TTextObject& title = AddText(layer, Box(15, 12, 180, 16), "\\16\\BPictures\\b\\_");
+  title.TextHAlign = haLeft;
+
+  const TLinearBitmap picture = BandsPicture();
+  const TLinearBitmap mask = DiscMask();
+  auto masked = std::make_unique<TBitmapObject>(picture, &mask);
+  masked->Bounds = Box(15, 35, 50, 50);
+  layer.AddObject(std::move(masked));
+  AddText(layer, Box(15, 87, 50, 8), "\\8A bitmap with a soft mask");
+
+  AddShape<TRectangleObject>(layer, Box(80, 45, 45, 30), 0x3030E0, "\\CFFFFFF\\BUnder the picture");
+  auto translucent = std::make_unique<TBitmapObject>(picture, nullptr);
+  translucent->Bounds = Box(95, 35, 50, 50);
+  translucent->Opacity = 128;
+  layer.AddObject(std::move(translucent));
+  AddText(layer, Box(80, 87, 65, 8), "\\8Half opaque over a box");
+
+  auto turned = std::make_unique<TMetafileObject>(RecordedPicture());
+  turned->Bounds = Box(150, 38, 48, 28);
+  turned->SetProperty(piRotationAngle, TPropertyValue::Float(0.35f));
+  layer.AddObject(std::move(turned));
+  AddText(layer, Box(150, 87, 48, 8), "\\8A turned metafile");
+
+  // The flowchart page (one page back) shown small.
+  auto inherited = std::make_unique<TInheritedLayerObject>(-1, &flowchartPage, 0);
+  inherited->Bounds = Box(40, 110, 130, 130 * 297 / 210);
+  layer.AddObject(std::move(inherited));
+  AddText(layer, Box(40, 110 + 130 * 297 / 210 + 2, 130, 8), "\\8The flowchart page through an inherited layer");
+}
+
 void MakeSample(const std::string& fileName)
 {
   TDiagramContainer doc;
@@ -272,10 +354,15 @@ void MakeSample(const std::string& fileName)
   third->Reset(doc[0]);
   third->Title = "Flowchart";
   doc.Add(std::move(third));
+  auto fourth = std::make_unique<TDiagramPage>();
+  fourth->Reset(doc[0]);
+  fourth->Title = "Pictures";
+  doc.Add(std::move(fourth));
   FillGlobalLayer(*doc.GlobalLayer);
   FillFirstPage(*(*doc[0])[0]);
   FillSecondPage(*(*doc[1])[0]);
   FillThirdPage(*(*doc[2])[0]);
+  FillFourthPage(*(*doc[3])[0], *doc[2]);
   doc.SaveToFile(fileName);
 }
 
