@@ -1,5 +1,7 @@
 #include "editor/CanvasPainter.h"
 
+#include "editor/CanvasToolsHitPass.h"
+
 #include "model/DiagramContainer.h"
 #include "platform/HitCanvas.h"
 
@@ -66,9 +68,17 @@ void PaintCanvas(TCanvas& canvas, TSize size, THitCanvas& hit, const TDrawContex
     c.Mode = rmOtherLayers;
     page.DrawBackground(canvas, c);
     DrawShadows(canvas, page, c);
-    stencil.DrawObjects(canvas, stencilActive ? WithHit(c, hit, rmOtherLayers) : c);
+    if (stencilActive) {
+      DrawObjectsWithHits(stencil, canvas, WithHit(c, hit, rmOtherLayers));
+    } else {
+      stencil.DrawObjects(canvas, c);
+    }
     for (int i = 0; i < page.Count(); ++i) {
-      page[i]->DrawObjects(canvas, i == scene.ActiveLayerIndex ? WithHit(c, hit, rmOtherLayers) : c);
+      if (i == scene.ActiveLayerIndex) {
+        DrawObjectsWithHits(*page[i], canvas, WithHit(c, hit, rmOtherLayers));
+      } else {
+        page[i]->DrawObjects(canvas, c);
+      }
     }
   } else {
     c.Mode = rmEditing;
@@ -77,12 +87,15 @@ void PaintCanvas(TCanvas& canvas, TSize size, THitCanvas& hit, const TDrawContex
     DrawShadows(canvas, page, c);
     const uint8_t activeMode = scene.ShowLinkPoints ? rmEditingLinkPoints : rmEditing;
     if (stencilActive) {
-      stencil.DrawObjects(canvas, WithHit(c, hit, activeMode));
+      DrawObjectsWithHits(stencil, canvas, WithHit(c, hit, activeMode));
     } else {
       stencil.DrawObjects(canvas, WithoutHit(c, rmOtherLayers));
       for (int i = 0; i <= scene.ActiveLayerIndex && i < page.Count(); ++i) {
-        page[i]->DrawObjects(canvas, i == scene.ActiveLayerIndex ? WithHit(c, hit, activeMode)
-                                                                 : WithoutHit(c, rmOtherLayers));
+        if (i == scene.ActiveLayerIndex) {
+          DrawObjectsWithHits(*page[i], canvas, WithHit(c, hit, activeMode));
+        } else {
+          page[i]->DrawObjects(canvas, WithoutHit(c, rmOtherLayers));
+        }
       }
     }
   }
@@ -90,7 +103,7 @@ void PaintCanvas(TCanvas& canvas, TSize size, THitCanvas& hit, const TDrawContex
   TDiagramLayer* active = stencilActive ? &stencil
                           : scene.ActiveLayerIndex < page.Count() ? page[scene.ActiveLayerIndex]
                                                                    : nullptr;
-  if (active) active->DrawSelections(canvas, WithHit(c, hit, c.Mode));
+  if (active) DrawSelectionsWithHits(*active, canvas, WithHit(c, hit, c.Mode));
 }
 
 } // namespace vt

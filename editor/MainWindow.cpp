@@ -1,6 +1,7 @@
 #include "editor/MainWindow.h"
 
 #include "editor/Actions.h"
+#include "editor/CanvasToolsWiring.h"
 #include "editor/CanvasView.h"
 #include "editor/DialogBackground.h"
 #include "editor/Icons.h"
@@ -61,6 +62,8 @@ TMainForm::TMainForm(TProgramSetup& settings, TStartRequest start, std::unique_p
     if (uiStateDirty_) UpdateUiState();
   });
   BuildLayout();
+  interaction_ = new TCanvasInteraction({*this, *this, *canvas_, *actions_, *statusBar_, *toolBar_->ZoomBox(), state_,
+                                         editorOptions_, defaultProperties_, *prompts_});
   ConnectFileCommands();
   ConnectViewCommands();
   ConnectHelpCommands();
@@ -210,6 +213,7 @@ TCanvasScene TMainForm::CanvasScene()
   scene.Preview = (*actions_)["PrintPreviewAction"]->isChecked();
   scene.Surround = canvas_->SurroundColor();
   scene.ShowGrid = editorOptions_.ShowGrid;
+  scene.ShowLinkPoints = interaction_ && interaction_->ShowLinkPoints();
   scene.GridX = editorOptions_.GridX;
   scene.GridY = editorOptions_.GridY;
   return scene;

@@ -29,6 +29,7 @@ class QTreeWidget;
 
 namespace vt {
 
+class TCanvasInteraction;
 class TCanvasView;
 class TEditorActions;
 class TEditorStatusBar;
@@ -71,6 +72,8 @@ public:
   TEditorActions& Actions() { return *actions_; }
   TFileCommands& FileCommands() { return files_; }
   TCanvasView& Canvas() { return *canvas_; }
+  // The mouse, wheel and keys on the canvas, and the undo history.
+  TCanvasInteraction& Interaction() { return *interaction_; }
   TEditorStatusBar& StatusPanels() { return *statusBar_; }
   TEditorToolBar& Tools() { return *toolBar_; }
   const TEditorMenus& Menus() const { return menus_; }
@@ -143,6 +146,7 @@ private:
   QSplitter* splitter_;
   QTreeWidget* treeView_;
   TCanvasView* canvas_;
+  TCanvasInteraction* interaction_ = nullptr;  // a child of the window
   QScrollArea* templateScrollBox_;
   QWidget* templateFrame_;
   QTimer* idleTimer_;

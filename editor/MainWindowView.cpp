@@ -2,6 +2,7 @@
 #include "editor/MainWindow.h"
 
 #include "editor/Actions.h"
+#include "editor/CanvasToolsWiring.h"
 #include "editor/CanvasView.h"
 #include "editor/CommandStates.h"
 #include "editor/StatusBar.h"
@@ -77,7 +78,7 @@ void TMainForm::SetActiveObject(TBaseObject* object)
 
 void TMainForm::SetActivePage(int index)
 {
-  if (index == state_.ActivePageIndex) return;
+  if (index == state_.ActivePageIndex || interaction_->DragInProgress()) return;
   state_.ActivePageIndex = index;
   TDrawContext& view = canvas_->ViewContext();
   view.PageIndex = index;
@@ -91,6 +92,8 @@ void TMainForm::SetActivePage(int index)
 
 void TMainForm::SetActiveLayer(int index)
 {
+  // A drag works on objects of the active layer until the button goes up.
+  if (interaction_->DragInProgress()) return;
   if (const QString previous = LayerActionName(state_.ActiveLayerIndex); !previous.isEmpty()) {
     (*actions_)[previous]->setChecked(false);
   }
@@ -98,6 +101,7 @@ void TMainForm::SetActiveLayer(int index)
   SetActiveObject(nullptr);
   state_.ActiveLayerIndex = index;
   if (const QString current = LayerActionName(index); !current.isEmpty()) (*actions_)[current]->setChecked(true);
+  interaction_->ActiveLayerChanged();
   if (TDiagramLayer* layer = ActiveLayer()) layer->DeselectAll();
   ShowLayerInStatusBar();
   InvalidateCanvas();
@@ -173,6 +177,8 @@ void TMainForm::UpdateUiState()
   context.HasFileName = state_.HasFileName;
   context.ModifiedCount = state_.ModifiedCount;
   context.ActiveObject = state_.ActiveObject;
+  context.UndoCount = interaction_->Undo().History().UndoCount();
+  context.RedoCount = interaction_->Undo().History().RedoCount();
   const TCommandStates states = EvaluateCommandStates(context);
   for (auto it = states.Allowed.begin(); it != states.Allowed.end(); ++it) actions_->SetAllowed(it.key(), it.value());
   toolBar_->SaveButton()->setEnabled(states.SaveButtonEnabled);
