@@ -6,7 +6,7 @@ namespace {
 
 // The rotation and align hints are shared by their groups when the hints are completed; the help and
 // support commands show the web addresses they open, which are build settings (Actions.cpp).
-constexpr TActionSpec Actions[] = {
+constexpr TActionRow Actions[] = {
   // File
   {"NewAction", "File", "&New...", "", "", "New diagram", "document-new", "new"},
   {"OpenAction", "File", "&Open...", "Ctrl+O", "F3", "", "document-open", "open"},
@@ -114,6 +114,6 @@ constexpr TActionSpec Actions[] = {
 
 } // namespace
 
-std::span<const TActionSpec> ActionTable() { return Actions; }
+std::span<const TActionRow> ActionTable() { return Actions; }
 
 } // namespace vt

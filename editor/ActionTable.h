@@ -6,7 +6,7 @@
 
 namespace vt {
 
-struct TActionSpec {
+struct TActionRow {
   const char* Name;
   const char* Category;
   const char* Caption;     // "&" marks the access key
@@ -19,6 +19,6 @@ struct TActionSpec {
   int Tag = 0;
 };
 
-std::span<const TActionSpec> ActionTable();
+std::span<const TActionRow> ActionTable();
 
 } // namespace vt

@@ -13,11 +13,11 @@ namespace vt {
 
 namespace {
 
-QList<QKeySequence> Shortcuts(const TActionSpec& spec)
+QList<QKeySequence> Shortcuts(const TActionRow& row)
 {
   QList<QKeySequence> keys;
-  if (*spec.Shortcut) keys.append(QKeySequence(QString::fromLatin1(spec.Shortcut), QKeySequence::PortableText));
-  for (const QString& key : QString::fromLatin1(spec.Secondary).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+  if (*row.Shortcut) keys.append(QKeySequence(QString::fromLatin1(row.Shortcut), QKeySequence::PortableText));
+  for (const QString& key : QString::fromLatin1(row.Secondary).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
     keys.append(QKeySequence(key, QKeySequence::PortableText));
   }
   return keys;
@@ -29,19 +29,19 @@ TEditorActions::TEditorActions(QObject* parent) : QObject(parent)
 {
   QHash<QString, QString> hints;
   QHash<QString, QString> captions;
-  for (const TActionSpec& spec : ActionTable()) {
-    auto* action = new QAction(Tr(spec.Caption), this);
-    const QString name = QString::fromLatin1(spec.Name);
+  for (const TActionRow& row : ActionTable()) {
+    auto* action = new QAction(Tr(row.Caption), this);
+    const QString name = QString::fromLatin1(row.Name);
     action->setObjectName(name);
-    action->setProperty("category", QString::fromLatin1(spec.Category));
-    action->setData(spec.Tag);
-    action->setCheckable(spec.Checkable);
-    action->setShortcuts(Shortcuts(spec));
-    action->setIcon(CommandIcon(spec.ThemeIcon, spec.OwnIcon));
+    action->setProperty("category", QString::fromLatin1(row.Category));
+    action->setData(row.Tag);
+    action->setCheckable(row.Checkable);
+    action->setShortcuts(Shortcuts(row));
+    action->setIcon(CommandIcon(row.ThemeIcon, row.OwnIcon));
     action->setEnabled(false);
     byName_.insert(name, action);
     ordered_.append(action);
-    hints.insert(name, *spec.Hint ? Tr(spec.Hint) : QString());
+    hints.insert(name, *row.Hint ? Tr(row.Hint) : QString());
     captions.insert(name, action->text());
   }
   hints[QStringLiteral("InternetHelpAction")] = HelpWebAddress().toString();

@@ -22,16 +22,16 @@ TEST(ActionTableTest, NamesAreUniqueAndNoKeyStartsTwoCommands)
 {
   QSet<QString> names;
   QSet<QString> keys;
-  for (const TActionSpec& spec : ActionTable()) {
-    EXPECT_FALSE(names.contains(spec.Name)) << spec.Name;
-    names.insert(spec.Name);
-    QStringList shortcuts = QString(spec.Secondary).split(';', Qt::SkipEmptyParts);
-    if (*spec.Shortcut) shortcuts.prepend(spec.Shortcut);
+  for (const TActionRow& row : ActionTable()) {
+    EXPECT_FALSE(names.contains(row.Name)) << row.Name;
+    names.insert(row.Name);
+    QStringList shortcuts = QString(row.Secondary).split(';', Qt::SkipEmptyParts);
+    if (*row.Shortcut) shortcuts.prepend(row.Shortcut);
     for (const QString& key : shortcuts) {
       const QKeySequence sequence(key, QKeySequence::PortableText);
-      EXPECT_FALSE(sequence.isEmpty()) << spec.Name << " " << key.toStdString();
+      EXPECT_FALSE(sequence.isEmpty()) << row.Name << " " << key.toStdString();
       const QString normal = sequence.toString(QKeySequence::PortableText);
-      EXPECT_FALSE(keys.contains(normal)) << spec.Name << " " << normal.toStdString();
+      EXPECT_FALSE(keys.contains(normal)) << row.Name << " " << normal.toStdString();
       keys.insert(normal);
     }
   }
@@ -48,9 +48,9 @@ TEST(ActionTableTest, PlainCaptionsDropAccessKeysAndEllipsis)
 TEST(ActionTableTest, HintsAreCompletedInOrder)
 {
   QHash<QString, QString> hints, captions;
-  for (const TActionSpec& spec : ActionTable()) {
-    hints.insert(spec.Name, spec.Hint);
-    captions.insert(spec.Name, QString::fromUtf8(spec.Caption));
+  for (const TActionRow& row : ActionTable()) {
+    hints.insert(row.Name, row.Hint);
+    captions.insert(row.Name, QString::fromUtf8(row.Caption));
   }
   CompleteActionHints(hints, captions);
   EXPECT_EQ(hints["AlignBottomAction"], "Align single object to page or multiple objects to group");
