@@ -14,6 +14,12 @@
 
 using namespace vt;
 
+// The font matcher keeps a few allocations of its configuration until the process ends.
+extern "C" const char* __lsan_default_suppressions()
+{
+  return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   static const bool ready = (EnsureGuiApplication(), true);

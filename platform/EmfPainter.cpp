@@ -13,10 +13,16 @@ using namespace emf;
 
 namespace {
 
-// Coordinates handed to the canvas stay well inside its range however the picture is scaled.
-constexpr double CanvasLimit = double(1 << 30);
-// The tallest font handed to the canvas, in its units.
+// Coordinates handed to the canvas stay well inside its range however the picture is scaled, so that
+// widths and heights of rectangles between them cannot overflow either.
+constexpr double CanvasLimit = double(1 << 28);
+// The tallest font and the widest pen handed to the canvas, in its units (the platform's painter takes
+// no wider pens).
 constexpr int64_t MaxFontHeight = 32767;
+constexpr int64_t MaxPenWidth = 32767;
+constexpr double MaxGlyphPixels = 4096;
+// How much more a mapping may stretch text on one axis than on the other.
+constexpr double MaxGlyphDistortion = 64;
 
 int32_t ClampToCanvas(double v)
 {
@@ -133,6 +139,10 @@ void TGdiPainter::Prepare()
     }
     const TXForm logicalToDevice = Then(Then(dc_.World, page), deviceToCanvas_);
     deviceScale_ = std::sqrt(std::abs(Determinant(logicalToDevice)));
+    const TXForm& t = logicalToDevice;
+    const double xAxis = std::hypot(t.eM11, t.eM12), yAxis = std::hypot(t.eM21, t.eM22);
+    deviceStretch_ = std::max(xAxis, yAxis);
+    deviceShrink_ = std::min(xAxis, yAxis);
     unit_ = deviceScale_ >= 1.5 ? 4 : 1;
     logicalToCanvas_ = Then(TXForm{1.0 / unit_, 0, 0, 1.0 / unit_, 0, 0}, logicalToDevice);
     mappingDirty_ = false;
@@ -184,7 +194,7 @@ void TGdiPainter::ApplyPen()
   if (dc_.Rop2 == R2_WHITE) pen.Color = clWhite;
   if (DrawsNothing()) pen.Style = TPenStyle::Clear;
   if (dc_.Pen.Width > 0 && dc_.Pen.Width * deviceScale_ >= 1.5)
-    pen.Width = static_cast<int32_t>(std::min<int64_t>(int64_t{dc_.Pen.Width} * unit_, 1 << 24));
+    pen.Width = static_cast<int32_t>(std::min<int64_t>(int64_t{dc_.Pen.Width} * unit_, MaxPenWidth));
   canvas_.SetPen(pen);
 }
 
@@ -573,7 +583,8 @@ void TGdiPainter::IntersectClip(const TRect& logical)
 void TGdiPainter::IntersectDeviceClip(const TRect& device)
 {
   canvas_.SetWorldTransform(deviceToCanvas_);
-  canvas_.IntersectClipRect(device);
+  canvas_.IntersectClipRect({ClampToCanvas(device.Left), ClampToCanvas(device.Top), ClampToCanvas(device.Right),
+                             ClampToCanvas(device.Bottom)});
   transformSet_ = false;
 }
 
@@ -605,9 +616,14 @@ void TGdiPainter::Text(TPoint reference, std::u16string_view text, std::span<con
   const std::string bytes = Cp1252FromUtf16(text);
 
   TFont font = dc_.Font.Font;
-  // Heights beyond what any font is made at only occur in damaged files; the canvas need not meet them.
+  // Heights beyond what any font is made at only occur in damaged files; the canvas need not meet them,
+  // in its own units nor on the device (where the platform's glyph cache would have to hold the glyphs).
   const int64_t height = int64_t{font.Height} * unit_;
-  if (height > MaxFontHeight || height < -MaxFontHeight) {
+  // Text squeezed below a pixel on one axis shows nothing, and the glyph cache fails on such glyphs.
+  const double longest = std::abs(double(font.Height)) * deviceStretch_;
+  const double shortest = std::abs(double(font.Height)) * deviceShrink_;
+  if (height > MaxFontHeight || height < -MaxFontHeight || longest > MaxGlyphPixels || shortest < 1 ||
+      longest > MaxGlyphDistortion * shortest) {
     if (clipped) RestoreCanvasState();
     return;
   }

@@ -138,7 +138,9 @@ private:
   bool transformSet_ = false;
   TXForm logicalToCanvas_; // for coordinates multiplied by unit_
   int32_t unit_ = 1;
-  double deviceScale_ = 1; // device pixels per logical unit
+  double deviceScale_ = 1;   // device pixels per logical unit, on average over both axes
+  double deviceStretch_ = 1; // along the axis the mapping stretches most
+  double deviceShrink_ = 1;  // and along the one it stretches least
 
   bool inPath_ = false;
   bool figureOpen_ = false;
