@@ -96,6 +96,36 @@ TEST(MetafilePlayer, MapsLogicalCoordinatesThroughWindowViewportWorldAndDestinat
   }
 }
 
+// Pies and chords run counter-clockwise from the ray through the start point to the ray through the end
+// point, or the other way round once the arc direction is set clockwise.
+TEST(MetafilePlayer, PiesAndChordsFollowTheArcDirection)
+{
+  struct TCase {
+    const char* Name;
+    uint32_t Type;
+    bool Clockwise;
+    TPoint Inside;
+    TPoint Outside;
+  };
+  const TCase cases[] = {
+    {"pie, the top right quarter", EMR_PIE, false, {30, 10}, {10, 30}},
+    {"pie, clockwise: three quarters", EMR_PIE, true, {10, 30}, {30, 10}},
+    {"chord, above its chord", EMR_CHORD, false, {30, 5}, {25, 15}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto bytes = MakeEmf({40, 40}, [&](TEmfWriter& w) {
+      if (c.Clockwise) w.Begin(EMR_SETARCDIRECTION), w.U32(AD_CLOCKWISE), w.End();
+      SolidRedBrushAndPen(w);
+      w.Begin(c.Type), w.Rect({0, 0, 40, 40}), w.Point({40, 20}), w.Point({20, 0}), w.End();
+    });
+    TTestBitmap bitmap(40, 40);
+    TMetafile(bytes).Draw(bitmap.Canvas(), {0, 0, 40, 40});
+    EXPECT_EQ(bitmap.At(c.Inside.X, c.Inside.Y), Red);
+    EXPECT_EQ(bitmap.At(c.Outside.X, c.Outside.Y), clWhite);
+  }
+}
+
 TEST(MetafilePlayer, SkipsCommentsEmfPlusAndUnknownRecords)
 {
   const auto bytes = MakeEmf({50, 50}, [](TEmfWriter& w) {
