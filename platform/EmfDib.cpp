@@ -87,7 +87,11 @@ TEncodedDib EncodeDib(const TPixelBufferView& picture)
 
 TRect SizedRect(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-  return {x, y, static_cast<int32_t>(int64_t{x} + width), static_cast<int32_t>(int64_t{y} + height)};
+  // Kept within 2^29 of the origin, so that the corners and the rectangle's own width and height fit.
+  static constexpr int32_t Limit = 1 << 29;
+  auto limited = [](int32_t v) { return std::clamp(v, -Limit, Limit); };
+  x = limited(x), y = limited(y);
+  return {x, y, x + limited(width), y + limited(height)};
 }
 
 TRect SourceFromBottom(std::span<const uint8_t> infoBytes, const TRect& source)

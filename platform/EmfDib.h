@@ -42,7 +42,8 @@ struct TEncodedDib {
 };
 TEncodedDib EncodeDib(const TPixelBufferView& picture);
 
-// A rectangle from its corner and size.
+// A rectangle from its corner and size; every value is limited to 2^29 either way, so that no corner or
+// size of it overflows.
 TRect SizedRect(int32_t x, int32_t y, int32_t width, int32_t height);
 
 // The bitmap records give their source from the bottom row when the rows are stored bottom-up; this turns

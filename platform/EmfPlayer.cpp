@@ -242,8 +242,8 @@ void PlayRecord(TGdiPainter& painter, uint32_t type, const TRecordBytes& r)
         break;
       }
       const bool stretched = type == EMR_STRETCHBLT;
-      const TRect source = SizedRect(r.I32(44), r.I32(48), stretched ? r.I32(100) : dest.Width(),
-                                     stretched ? r.I32(104) : dest.Height());
+      const TRect source = SizedRect(r.I32(44), r.I32(48), stretched ? r.I32(100) : r.I32(32),
+                                     stretched ? r.I32(104) : r.I32(36));
       if (auto picture = RecordBitmap(r, 80, 84, &source)) painter.DrawBitmap(dest, *picture, rop);
       break;
     }
