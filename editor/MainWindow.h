@@ -17,6 +17,7 @@
 #include "services/DesignerSetup.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -30,6 +31,7 @@ class QTreeWidget;
 namespace vt {
 
 class TCanvasInteraction;
+class TCommandSearch;
 class TCanvasView;
 class TEditorActions;
 class TEditorStatusBar;
@@ -87,11 +89,15 @@ public:
   void RefreshRecentFileStates(const TVolumeClassifier& classify);
   // Writes the settings the window keeps (done when the window is destroyed).
   void SaveSettings();
+  // The quick command search with the text already typed; only one is open at a time.
+  void OpenCommandSearch(const QString& typed = {});
+  TCommandSearch* CommandSearch() const;
 
 protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -150,6 +156,7 @@ private:
   QScrollArea* templateScrollBox_;
   QWidget* templateFrame_;
   QTimer* idleTimer_;
+  QPointer<TCommandSearch> commandSearch_;
   bool uiStateDirty_ = false;
   bool firstShown_ = false;
 };

@@ -4,6 +4,7 @@
 #include "editor/Actions.h"
 #include "editor/CanvasToolsWiring.h"
 #include "editor/CanvasView.h"
+#include "editor/CommandSearch.h"
 #include "editor/CommandStates.h"
 #include "editor/StatusBar.h"
 #include "editor/ToolBar.h"
@@ -16,6 +17,7 @@
 #include "services/SettingsKeys.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
@@ -183,6 +185,30 @@ void TMainForm::UpdateUiState()
   for (auto it = states.Allowed.begin(); it != states.Allowed.end(); ++it) actions_->SetAllowed(it.key(), it.value());
   toolBar_->SaveButton()->setEnabled(states.SaveButtonEnabled);
 }
+
+void TMainForm::keyPressEvent(QKeyEvent* event)
+{
+  const bool commandKey = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+  if (!commandKey && OpensCommandSearch(event->text())) {
+    OpenCommandSearch(event->text());
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
+}
+
+void TMainForm::OpenCommandSearch(const QString& typed)
+{
+  if (commandSearch_) {
+    commandSearch_->SetSearchText(typed);
+  } else {
+    commandSearch_ = new TCommandSearch(actions_->All(), typed, this);
+  }
+  commandSearch_->show();
+  commandSearch_->raise();
+  commandSearch_->activateWindow();
+}
+
+TCommandSearch* TMainForm::CommandSearch() const { return commandSearch_; }
 
 void TMainForm::RebuildPageMenu()
 {

@@ -1,0 +1,56 @@
+#include "MainWindowFixture.h"
+
+#include "editor/Actions.h"
+#include "editor/CommandSearch.h"
+
+#include <QAction>
+#include <QTest>
+
+namespace vt::test {
+namespace {
+
+TEST(CommandSearchKeysTest, LettersAndDigitsOpenTheSearch)
+{
+  for (const char* typed : {"a", "Z", "7", "\xC3\xA9"}) EXPECT_TRUE(OpensCommandSearch(QString::fromUtf8(typed))) << typed;
+  for (const char* typed : {"", " ", "+", "ab", "\t"}) EXPECT_FALSE(OpensCommandSearch(typed)) << typed;
+}
+
+using CommandSearchTest = MainWindowTest;
+
+TEST_F(CommandSearchTest, TypingInTheWindowListsMatchingCommandsAndRunsTheChosenOne)
+{
+  ASSERT_TRUE(Start());
+  Window().SetModifiedCount(1);
+  QTest::keyClick(&Window(), Qt::Key_R);
+  TCommandSearch* search = Window().CommandSearch();
+  ASSERT_NE(search, nullptr);
+  EXPECT_TRUE(search->ListedCaptions().contains("Redo"));
+  EXPECT_TRUE(search->ListedCaptions().contains("Reload"));
+
+  // A second key goes to the same window.
+  QTest::keyClick(&Window(), Qt::Key_N);
+  EXPECT_EQ(Window().CommandSearch(), search);
+  search->SetSearchText("new dia");
+  EXPECT_TRUE(search->ListedCaptions().isEmpty());
+  search->SetSearchText("New");
+  EXPECT_EQ(search->ListedCaptions().value(0), "New");
+
+  Prompts().Answers = {mrNo};
+  search->RunSelected();
+  EXPECT_FALSE(Window().State().IsModified());  // New ran, after asking
+  EXPECT_EQ(Prompts().Questions.size(), 1);
+}
+
+TEST_F(CommandSearchTest, DisabledCommandsAreListedButDoNotRun)
+{
+  ASSERT_TRUE(Start());
+  Window().OpenCommandSearch("Cut");
+  TCommandSearch* search = Window().CommandSearch();
+  ASSERT_NE(search, nullptr);
+  EXPECT_EQ(search->ListedCaptions(), QStringList{"Cut"});
+  search->RunSelected();
+  EXPECT_TRUE(search->isVisible());
+}
+
+} // namespace
+} // namespace vt::test
