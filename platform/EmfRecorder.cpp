@@ -76,8 +76,9 @@ TMetafile TEmfRecorder::Finish() const
   TEmfWriter header;
   header.Begin(EMR_HEADER);
   header.Rect({0, 0, std::max(0, size_.Width - 1), std::max(0, size_.Height - 1)});
-  header.Rect({0, 0, size_.Width * DeviceMillimetres * 100 / DevicePixels,
-               size_.Height * DeviceMillimetres * 100 / DevicePixels});
+  // The frame in hundredths of a millimetre.
+  auto frame = [](int32_t pixels) { return static_cast<int32_t>(int64_t{pixels} * DeviceMillimetres * 100 / DevicePixels); };
+  header.Rect({0, 0, frame(size_.Width), frame(size_.Height)});
   header.U32(EmfSignature);
   header.U32(0x10000); // version
   const uint32_t eofBytes = 20;

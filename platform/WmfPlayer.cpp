@@ -98,9 +98,12 @@ void PlayRecord(TGdiPainter& painter, uint16_t function, const TRecordBytes& r, 
   switch (function) {
     case META_SETWINDOWORG: painter.SetWindowOrigin({Param(r, 1), Param(r, 0)}); break;
     case META_SETWINDOWEXT: painter.SetWindowExtent({Param(r, 1), Param(r, 0)}); break;
-    case META_OFFSETWINDOWORG:
-      painter.SetWindowOrigin({dc.WindowOrigin.X + Param(r, 1), dc.WindowOrigin.Y + Param(r, 0)});
+    case META_OFFSETWINDOWORG: {
+      // Offsets add up over records; the origin stays where coordinates of 16 bits can still reach.
+      auto moved = [](int32_t origin, int16_t by) { return std::clamp(origin + by, -(1 << 20), 1 << 20); };
+      painter.SetWindowOrigin({moved(dc.WindowOrigin.X, Param(r, 1)), moved(dc.WindowOrigin.Y, Param(r, 0))});
       break;
+    }
     case META_SCALEWINDOWEXT: {
       const int32_t yDenom = Param(r, 0), yNum = Param(r, 1), xDenom = Param(r, 2), xNum = Param(r, 3);
       if (xDenom != 0 && yDenom != 0)
