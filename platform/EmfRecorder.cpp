@@ -352,11 +352,7 @@ void TEmfRecorder::TextOut(int32_t x, int32_t y, std::string_view text)
   // The canvas paints the text's cell with a solid brush; the format does that with an opaque background.
   const bool opaque = Brush().Style == TBrushStyle::Solid;
   SyncValue(state_.BackgroundMode, opaque ? OPAQUE : TRANSPARENT, EMR_SETBKMODE);
-  if (opaque) {
-    std::optional<uint32_t> background = state_.BackgroundColor;
-    SyncValue(background, Brush().Color & 0xFFFFFF, EMR_SETBKCOLOR);
-    state_.BackgroundColor = background;
-  }
+  if (opaque) SyncValue(state_.BackgroundColor, Brush().Color & 0xFFFFFF, EMR_SETBKCOLOR);
   // Advances of every character, as the platform's fonts lay the text out here.
   measure_->SetFont(Font());
   std::vector<int32_t> advances;
