@@ -56,17 +56,22 @@ void TCanvasTools::DrawPress(const TCanvasMouseEvent& event)
   host_.InvalidateCanvas();
   host_.RepaintIfDirty();
   std::unique_ptr<TBaseObject> created = drawClass_->CreateFrom(&host_.DefaultProperties());
-  created->Bounds = {event.Position.X, event.Position.Y, event.Position.X, event.Position.Y};
+  // The first corner or end point starts on the grid point nearest the press (Alt: at the press). Snapping
+  // it by a drag of its handle instead could not move it down or right past the other corner, which lies
+  // at the same place.
+  const TPoint corner = event.With(kmAlt) ? event.Position : event.Snapped;
+  created->Bounds = {corner.X, corner.Y, corner.X, corner.Y};
+  dragOrigin_ = corner;
   TBaseObject& object = *created;
   layer->AddObject(std::move(created));
   host_.SetActiveObject(&object);
   SetMouseMode(mmEdit);
-  // The first corner or end point snaps to the grid as a drag of it would.
+  // A drag of the first end without moving glues a line's start to a link point under the press.
   dragHandle_ = hdTopLeft;
-  TCanvasMouseEvent snapFirst = event;
-  snapFirst.Button = cbNone;
-  snapFirst.Buttons = cbLeft;
-  MouseMove(snapFirst);
+  TCanvasMouseEvent firstEnd = event;
+  firstEnd.Button = cbNone;
+  firstEnd.Buttons = cbLeft;
+  MouseMove(firstEnd);
   dragHandle_ = DrawnHandle(object);
   // The new object is a change even when the mouse goes up without moving, so the release records it.
   moved_ = true;

@@ -20,7 +20,8 @@ struct TGlueTarget {
 
 // Scans the square of +-4 pixels around pixel (clipped to the bitmap) row by row, skipping runs of equal
 // pixels, and among the objects found other than exclude takes the link point nearest to pixel at a
-// squared distance below 32 pixels.
+// squared distance below 32 pixels. Where exclude (the dragged line) covers part of the square, objects
+// whose rectangles reach within 4 pixels of pixel count as found too, since the line may hide them.
 std::optional<TGlueTarget> FindGlueTarget(const THitCanvas& hit, const TDiagramLayer& layer,
                                           const TDrawContext& view, TPoint pixel, const TBaseObject* exclude);
 

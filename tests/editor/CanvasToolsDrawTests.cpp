@@ -52,6 +52,16 @@ TEST_P(CanvasToolsDrawTest, AClickWithoutMovingStillRecordsTheNewObject)
   EXPECT_TRUE(host_.Undo.History().CanUndo());
 }
 
+TEST_P(CanvasToolsDrawTest, TheFirstCornerStartsOnTheNearestGridPoint)
+{
+  host_.Tools.ChooseDrawClass(GetParam().Prototype);
+  // Page pixel (24, 26): the grid point (20, 30) lies left of and below the press.
+  host_.Drag({34, 36}, {83, 67});
+  const TRect drawn = host_.Layer()[0]->Bounds;
+  EXPECT_EQ(std::min(drawn.Left, drawn.Right), 2000);
+  EXPECT_EQ(std::min(drawn.Top, drawn.Bottom), 3000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Tools, CanvasToolsDrawTest, testing::ValuesIn(DrawTools()),
                          [](const testing::TestParamInfo<TDrawTool>& info) {
                            return info.param.ActionName.toStdString();
@@ -108,6 +118,21 @@ TEST(CanvasToolsLineTest, ARightClickDuringAConnectorDragStartsAGluedSegment)
   EXPECT_TRUE(host.MenuEnabled);
   // The first segment was recorded before the second began.
   EXPECT_EQ(host.Undo.History().UndoCount(), 2);
+}
+
+TEST(CanvasToolsLineTest, ANewConnectorGluesBothEndsToTheLinkPointsItIsDrawnBetween)
+{
+  TCanvasToolsTestHost host;
+  TBaseObject& from = host.AddRectangle({20, 20, 60, 50});
+  TBaseObject& to = host.AddRectangle({20, 100, 60, 130});
+  host.Tools.ChooseDrawClass(ToolOf("DrawConnectorAction"));
+  // From just inside the first box's bottom edge to just above the second box's top edge.
+  host.Drag({50, 59}, {51, 109});
+  auto& line = *AsConnector(host.Layer()[2]);
+  EXPECT_EQ(line.StartGlue.Object, &from);
+  EXPECT_EQ(line.EndGlue.Object, &to);
+  EXPECT_EQ(line.StartPoint(), (TPoint{4000, 5000}));
+  EXPECT_EQ(line.EndPoint(), (TPoint{4000, 10000}));
 }
 
 TEST(CanvasToolsLineTest, ConnectorToolsShowTheLinkPointsWhileTheLineIsPlaced)
