@@ -169,34 +169,30 @@ bool TCanvasInteraction::CanvasEvent(QEvent* event)
 {
   switch (event->type()) {
   case QEvent::MouseButtonPress:
-  case QEvent::MouseButtonDblClick: {
+  case QEvent::MouseButtonDblClick:
+  case QEvent::MouseMove:
+  case QEvent::MouseButtonRelease: {
     auto& mouse = static_cast<QMouseEvent&>(*event);
     // The view's origin follows the scroll bars at the next paint; events are measured against it.
     parts_.Canvas.RepaintIfDirty();
-    const TCanvasMouseEvent press =
-        pointer_.Press(View(), Grid(), PixelOf(mouse), Button(mouse.button()), Buttons(mouse.buttons()),
-                       Modifiers(mouse.modifiers()), static_cast<int64_t>(mouse.timestamp()));
+    const TPoint pixel = PixelOf(mouse);
+    const TCanvasButton button = Button(mouse.button());
+    const uint8_t held = Buttons(mouse.buttons()), modifiers = Modifiers(mouse.modifiers());
+    const auto time = static_cast<int64_t>(mouse.timestamp());
     Guarded([&] {
-      tools_.MousePress(press);
-      if (event->type() == QEvent::MouseButtonDblClick && mouse.button() == Qt::LeftButton) tools_.DoubleClick();
+      switch (event->type()) {
+      case QEvent::MouseMove:
+        tools_.MouseMove(pointer_.Move(View(), Grid(), pixel, held, modifiers, time));
+        break;
+      case QEvent::MouseButtonRelease:
+        tools_.MouseRelease(pointer_.Release(View(), Grid(), pixel, button, held, modifiers, time));
+        break;
+      default:
+        tools_.MousePress(pointer_.Press(View(), Grid(), pixel, button, held, modifiers, time));
+        if (event->type() == QEvent::MouseButtonDblClick && button == cbLeft) tools_.DoubleClick();
+        break;
+      }
     });
-    return true;
-  }
-  case QEvent::MouseMove: {
-    auto& mouse = static_cast<QMouseEvent&>(*event);
-    parts_.Canvas.RepaintIfDirty();
-    const TCanvasMouseEvent move = pointer_.Move(View(), Grid(), PixelOf(mouse), Buttons(mouse.buttons()),
-                                                 Modifiers(mouse.modifiers()), static_cast<int64_t>(mouse.timestamp()));
-    Guarded([&] { tools_.MouseMove(move); });
-    return true;
-  }
-  case QEvent::MouseButtonRelease: {
-    auto& mouse = static_cast<QMouseEvent&>(*event);
-    parts_.Canvas.RepaintIfDirty();
-    const TCanvasMouseEvent release =
-        pointer_.Release(View(), Grid(), PixelOf(mouse), Button(mouse.button()), Buttons(mouse.buttons()),
-                         Modifiers(mouse.modifiers()), static_cast<int64_t>(mouse.timestamp()));
-    Guarded([&] { tools_.MouseRelease(release); });
     return true;
   }
   case QEvent::Wheel: {
@@ -243,17 +239,15 @@ void TCanvasInteraction::SetActivePage(int index) { parts_.Host.SetActivePage(in
 
 const TBaseObject& TCanvasInteraction::DefaultProperties() const { return parts_.DefaultProperties; }
 
-void TCanvasInteraction::ShowProperties()
+void TCanvasInteraction::TriggerCommand(const QString& name)
 {
-  if (parts_.Actions.HasHandler(QStringLiteral("PropertiesAction")))
-    parts_.Actions[QStringLiteral("PropertiesAction")]->trigger();
+  // The object commands belong to another part of the editor; until it attaches them they do nothing.
+  if (parts_.Actions.HasHandler(name)) parts_.Actions[name]->trigger();
 }
 
-void TCanvasInteraction::EditText()
-{
-  if (parts_.Actions.HasHandler(QStringLiteral("EditTextAction")))
-    parts_.Actions[QStringLiteral("EditTextAction")]->trigger();
-}
+void TCanvasInteraction::ShowProperties() { TriggerCommand(QStringLiteral("PropertiesAction")); }
+
+void TCanvasInteraction::EditText() { TriggerCommand(QStringLiteral("EditTextAction")); }
 
 void TCanvasInteraction::FollowLinkTarget(const std::string& target)
 {

@@ -68,6 +68,7 @@ private:
   bool CanvasEvent(QEvent* event);
   bool WindowKeyEvent(QEvent* event);
   void Guarded(const std::function<void()>& handler);
+  void TriggerCommand(const QString& name);
   TPoint Grid() const;
 
   // ICanvasToolHost

@@ -1,6 +1,5 @@
 #include "CanvasToolsTestHost.h"
 
-#include "foundation/MemStream.h"
 #include "objects/AxisLineObject.h"
 #include "objects/RectangleObject.h"
 #include "platform/GuiSession.h"
@@ -60,35 +59,23 @@ void TCanvasToolsTestHost::Key(int key, uint8_t modifiers)
   Tools.KeyRelease(event);
 }
 
-TBaseObject& TCanvasToolsTestHost::AddRectangle(TRect pixels)
+TBaseObject& TCanvasToolsTestHost::Add(std::unique_ptr<TBaseObject> object, TRect pixels)
 {
-  auto box = TRectangleObject().CreateFrom(nullptr);
-  box->Bounds = {pixels.Left * 100, pixels.Top * 100, pixels.Right * 100, pixels.Bottom * 100};
-  TBaseObject& added = *box;
-  Layer().AddObject(std::move(box));
+  object->Bounds = {pixels.Left * 100, pixels.Top * 100, pixels.Right * 100, pixels.Bottom * 100};
+  TBaseObject& added = *object;
+  Layer().AddObject(std::move(object));
   InvalidateCanvas();
   return added;
 }
+
+TBaseObject& TCanvasToolsTestHost::AddRectangle(TRect pixels) { return Add(TRectangleObject().CreateFrom(nullptr), pixels); }
 
 TBaseObject& TCanvasToolsTestHost::AddConnector(TPoint from, TPoint to)
 {
-  auto line = TConnectorObject().CreateFrom(nullptr);
-  line->Bounds = {from.X * 100, from.Y * 100, to.X * 100, to.Y * 100};
-  TBaseObject& added = *line;
-  Layer().AddObject(std::move(line));
-  InvalidateCanvas();
-  return added;
+  return Add(TConnectorObject().CreateFrom(nullptr), {from.X, from.Y, to.X, to.Y});
 }
 
-std::vector<uint8_t> TCanvasToolsTestHost::LayerBytes()
-{
-  TMemStream stream;
-  Layer().SaveToStream(stream);
-  std::vector<uint8_t> bytes(static_cast<size_t>(stream.GetSize()));
-  stream.Seek(0);
-  stream.Read(bytes.data(), static_cast<int64_t>(bytes.size()));
-  return bytes;
-}
+std::vector<uint8_t> TCanvasToolsTestHost::LayerBytes() { return SavedBytes(Layer()); }
 
 std::vector<uint8_t> TCanvasToolsTestHost::StartHistory()
 {

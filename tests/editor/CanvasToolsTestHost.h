@@ -7,6 +7,7 @@
 #include "editor/CanvasPainter.h"
 #include "editor/CanvasTools.h"
 #include "editor/UndoHistory.h"
+#include "foundation/MemStream.h"
 #include "model/DiagramContainer.h"
 #include "model/PropertyObject.h"
 #include "platform/HitCanvas.h"
@@ -20,6 +21,17 @@
 #include <vector>
 
 namespace vt::test {
+
+// A layer as a snapshot writes it.
+inline std::vector<uint8_t> SavedBytes(TDiagramLayer& layer)
+{
+  TMemStream stream;
+  layer.SaveToStream(stream);
+  std::vector<uint8_t> bytes(static_cast<size_t>(stream.GetSize()));
+  stream.Seek(0);
+  stream.Read(bytes.data(), static_cast<int64_t>(bytes.size()));
+  return bytes;
+}
 
 class TCanvasToolsTestHost : public ICanvasToolHost, public IUndoHost {
 public:
@@ -65,7 +77,8 @@ public:
   void AdvanceClock(int64_t ms) { clock_ += ms; }
 
   TDiagramLayer& Layer() { return *ActiveLayer(); }
-  // A rectangle in pixels of the unzoomed, unscrolled view (document units / 100 - the scroll).
+  // Objects placed in page pixels: document units / 100, which the unzoomed view shows 10 pixels further
+  // right and down (it starts scrolled 10 pixels before the page).
   TBaseObject& AddRectangle(TRect pixels);
   TBaseObject& AddConnector(TPoint from, TPoint to);
   TPoint PixelOf(TPoint document) const { return DocToDevice(ViewContext, document); }
@@ -115,7 +128,7 @@ public:
   bool DragInProgress() const override { return Tools.DragInProgress(); }
 
 private:
-  uint8_t Held() const { return held_; }
+  TBaseObject& Add(std::unique_ptr<TBaseObject> object, TRect pixels);
 
   TCanvasPointer pointer_;
   THitCanvas hit_{CanvasWidth, CanvasHeight};

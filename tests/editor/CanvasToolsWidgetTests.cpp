@@ -1,12 +1,12 @@
 // The canvas tools in the real main window, driven with synthesized mouse and key events on the offscreen
 // platform: what the canvas frame receives reaches the document, the undo commands and the status bar.
+#include "CanvasToolsTestHost.h"
 #include "MainWindowFixture.h"
 
 #include "editor/Actions.h"
 #include "editor/CanvasToolsWiring.h"
 #include "editor/CanvasView.h"
 #include "editor/StatusBar.h"
-#include "foundation/MemStream.h"
 #include "model/DiagramLayer.h"
 #include "objects/AxisLineObject.h"
 #include "objects/RectangleObject.h"
@@ -64,15 +64,7 @@ protected:
 
   void Trigger(const char* action) { Window().Actions()[QString::fromLatin1(action)]->trigger(); }
 
-  std::vector<uint8_t> LayerBytes()
-  {
-    TMemStream stream;
-    Layer().SaveToStream(stream);
-    std::vector<uint8_t> bytes(static_cast<size_t>(stream.GetSize()));
-    stream.Seek(0);
-    stream.Read(bytes.data(), static_cast<int64_t>(bytes.size()));
-    return bytes;
-  }
+  std::vector<uint8_t> LayerBytes() { return SavedBytes(Layer()); }
 
   // A rectangle put into the layer as a saved document would bring it; its history starts with it.
   TBaseObject& AddBox(TRect bounds)

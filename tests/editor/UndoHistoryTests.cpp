@@ -1,5 +1,6 @@
+#include "CanvasToolsTestHost.h"
+
 #include "editor/UndoHistory.h"
-#include "foundation/MemStream.h"
 #include "model/DiagramLayer.h"
 #include "objects/AxisLineObject.h"
 #include "objects/RectangleObject.h"
@@ -10,16 +11,6 @@
 
 namespace vt {
 namespace {
-
-std::vector<uint8_t> BytesOf(TDiagramLayer& layer)
-{
-  TMemStream stream;
-  layer.SaveToStream(stream);
-  std::vector<uint8_t> bytes(static_cast<size_t>(stream.GetSize()));
-  stream.Seek(0);
-  stream.Read(bytes.data(), static_cast<int64_t>(bytes.size()));
-  return bytes;
-}
 
 // A layer with a box and a connector glued to it, and a host that counts what the commands ask of it.
 class UndoTest : public testing::Test, protected IUndoHost {
@@ -76,13 +67,13 @@ protected:
 
 TEST_F(UndoTest, UndoAndRedoRestoreTheExactBytesOfTheLayerWithItsGlue)
 {
-  const std::vector<uint8_t> before = BytesOf(layer_);
+  const std::vector<uint8_t> before = test::SavedBytes(layer_);
   MoveBox();
-  const std::vector<uint8_t> after = BytesOf(layer_);
+  const std::vector<uint8_t> after = test::SavedBytes(layer_);
   ASSERT_NE(before, after);
 
   commands_.Undo();
-  EXPECT_EQ(BytesOf(layer_), before);
+  EXPECT_EQ(test::SavedBytes(layer_), before);
   // The restored connector holds its restored target, not the object that was replaced.
   EXPECT_EQ(Line().EndGlue.Object, &Box());
   ASSERT_EQ(Box().LinkedObjects().size(), 1u);
@@ -90,26 +81,26 @@ TEST_F(UndoTest, UndoAndRedoRestoreTheExactBytesOfTheLayerWithItsGlue)
   EXPECT_EQ(layer_[0]->Owner, &layer_);
 
   commands_.Redo();
-  EXPECT_EQ(BytesOf(layer_), after);
+  EXPECT_EQ(test::SavedBytes(layer_), after);
   EXPECT_GE(activeCleared_, 2);
 }
 
 TEST_F(UndoTest, OnlyTheLastStepsUpToTheDepthCanBeUndone)
 {
-  std::vector<std::vector<uint8_t>> states{BytesOf(layer_)};
+  std::vector<std::vector<uint8_t>> states{test::SavedBytes(layer_)};
   for (int i = 0; i < 7; ++i) {
     MoveBox();
-    states.push_back(BytesOf(layer_));
+    states.push_back(test::SavedBytes(layer_));
   }
   EXPECT_EQ(commands_.History().UndoCount(), 5);
   EXPECT_EQ(commands_.History().SnapshotCount(), 6);
   for (int i = 0; i < 5; ++i) commands_.Undo();
-  EXPECT_EQ(BytesOf(layer_), states[2]);
+  EXPECT_EQ(test::SavedBytes(layer_), states[2]);
   EXPECT_FALSE(commands_.History().CanUndo());
   commands_.Undo();
-  EXPECT_EQ(BytesOf(layer_), states[2]);
+  EXPECT_EQ(test::SavedBytes(layer_), states[2]);
   for (int i = 0; i < 5; ++i) commands_.Redo();
-  EXPECT_EQ(BytesOf(layer_), states[7]);
+  EXPECT_EQ(test::SavedBytes(layer_), states[7]);
   EXPECT_FALSE(commands_.History().CanRedo());
 }
 
@@ -190,10 +181,10 @@ TEST_F(UndoTest, RestartingTheHistoryLeavesNoSteps)
 TEST_F(UndoTest, UndoAndRedoWaitWhileADragIsUnderWay)
 {
   MoveBox();
-  const std::vector<uint8_t> moved = BytesOf(layer_);
+  const std::vector<uint8_t> moved = test::SavedBytes(layer_);
   dragging_ = true;
   commands_.Undo();
-  EXPECT_EQ(BytesOf(layer_), moved);
+  EXPECT_EQ(test::SavedBytes(layer_), moved);
   EXPECT_EQ(activeCleared_, 0);
 }
 
