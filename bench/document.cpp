@@ -6,6 +6,7 @@
 // file, the model alone on the uncompressed body (object records through a memory stream), and DEFLATE alone
 // on that body. The summary prints model and DEFLATE time per load and save, and their ratio: the model's
 // own work should cost less than the DEFLATE work.
+#include "RunTimeReporter.h"
 #include "foundation/BufferedStream.h"
 #include "foundation/Deflate.h"
 #include "foundation/MemStream.h"
@@ -16,7 +17,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -234,18 +234,6 @@ void LoadDeflate(benchmark::State& state)
   }
 }
 
-class TSplitReporter : public benchmark::ConsoleReporter {
-public:
-  std::map<std::string, double> milliseconds;
-
-  void ReportRuns(const std::vector<Run>& runs) override
-  {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -257,7 +245,7 @@ int main(int argc, char** argv)
   } benchmarks[] = {{"SaveFile", SaveFile}, {"SaveModel", SaveModel}, {"SaveDeflate", SaveDeflate},
                     {"LoadFile", LoadFile}, {"LoadModel", LoadModel}, {"LoadDeflate", LoadDeflate}};
   for (const auto& b : benchmarks) benchmark::RegisterBenchmark(b.name, b.function)->Unit(benchmark::kMillisecond);
-  TSplitReporter reporter;
+  vt::bench::TRunTimeReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   const TSamples& s = Samples();
@@ -265,8 +253,8 @@ int main(int argc, char** argv)
   std::printf("%-5s %10s %10s %10s %18s\n", "", "file ms", "model ms", "DEFLATE ms", "model / DEFLATE");
   for (const char* direction : {"Save", "Load"}) {
     const auto ms = [&](const char* part) {
-      const auto it = reporter.milliseconds.find(std::string(direction) + part);
-      return it == reporter.milliseconds.end() ? 0.0 : it->second;
+      const auto it = reporter.Times.find(std::string(direction) + part);
+      return it == reporter.Times.end() ? 0.0 : it->second;
     };
     const double deflate = ms("Deflate");
     std::printf("%-5s %10.1f %10.1f %10.1f %17.2fx\n", direction, ms("File"), ms("Model"), deflate,

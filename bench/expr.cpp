@@ -6,14 +6,13 @@
 // trial point, as the engine defines; the reference runs the same search over muparser's compiled form,
 // which is where a compiling parser shines.
 // Every benchmark is a pair "<topic>/ours" and "<topic>/reference"; the ratios are printed at the end.
+#include "RunTimeReporter.h"
 #include "expr/ExpressionEval.h"
 
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -99,37 +98,13 @@ BENCHMARK(FreshStringsReference)->Name("FreshStrings/reference");
 BENCHMARK(SolverRunOurs)->Name("SolverRun/ours")->Unit(benchmark::kMicrosecond);
 BENCHMARK(SolverRunReference)->Name("SolverRun/reference")->Unit(benchmark::kMicrosecond);
 
-// The console table, plus each pair's time for the ratio.
-class PairTimes : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override
-  {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const std::string name = run.benchmark_name();
-      const size_t slash = name.find('/');
-      if (slash != std::string::npos) seconds_[name.substr(0, slash)][name.substr(slash + 1)] = run.GetAdjustedRealTime();
-    }
-  }
-  void PrintRatios() const
-  {
-    std::printf("\nmuparser time / our time (above 1: ours is faster)\n");
-    for (const auto& [topic, side] : seconds_)
-      if (side.count("ours") && side.count("reference"))
-        std::printf("  %-14s %.2f\n", topic.c_str(), side.at("reference") / side.at("ours"));
-  }
-
-private:
-  std::map<std::string, std::map<std::string, double>> seconds_;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
   benchmark::Initialize(&argc, argv);
-  PairTimes reporter;
+  vt::bench::TRunTimeReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  reporter.PrintPairRatios("muparser time / our time (above 1: ours is faster)", 14);
   benchmark::Shutdown();
 }

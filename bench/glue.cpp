@@ -5,6 +5,7 @@
 //
 // The reference is the same step on the same box with its connectors unglued: the difference is the cost of
 // the glue. The target is well under a millisecond per step, so dragging stays smooth at any mouse rate.
+#include "RunTimeReporter.h"
 #include "model/DiagramLayer.h"
 #include "objects/AxisLineObject.h"
 #include "objects/RectangleObject.h"
@@ -13,9 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
@@ -83,18 +82,6 @@ void DragBox(benchmark::State& state, bool glued)
 void DragGluedBox(benchmark::State& state) { DragBox(state, true); }
 void DragFreeBox(benchmark::State& state) { DragBox(state, false); }
 
-class TStepReporter : public benchmark::ConsoleReporter {
-public:
-  std::map<std::string, double> microseconds;
-
-  void ReportRuns(const std::vector<Run>& runs) override
-  {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) microseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -102,10 +89,10 @@ int main(int argc, char** argv)
   benchmark::Initialize(&argc, argv);
   benchmark::RegisterBenchmark("DragGluedBox", DragGluedBox)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("DragFreeBox", DragFreeBox)->Unit(benchmark::kMicrosecond);
-  TStepReporter reporter;
+  vt::bench::TRunTimeReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  const double glued = reporter.microseconds["DragGluedBox"], free = reporter.microseconds["DragFreeBox"];
+  const double glued = reporter.Times["DragGluedBox"], free = reporter.Times["DragFreeBox"];
   std::printf("\n%d boxes, 3 connectors each: %.3f us per move step with glue, %.3f us without (%.1fx); "
               "target below 1000 us: %s\n",
               BoxCount, glued, free, free > 0 ? glued / free : 0.0, glued < 1000 ? "met" : "missed");

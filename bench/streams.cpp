@@ -1,6 +1,7 @@
 // Our memory and buffered file streams against the C++ and C library equivalents, side by side.
 // Every benchmark is a pair "<topic>/ours" and "<topic>/reference"; after the run the ratio of their
 // times is printed, so that a noisy machine does not change the verdict.
+#include "RunTimeReporter.h"
 #include "foundation/FileStream.h"
 #include "foundation/MemStream.h"
 #include "foundation/StreamUtils.h"
@@ -9,7 +10,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -120,32 +120,13 @@ BENCHMARK(SmallWritesReference)->Name("BufferedFileWriteInt32/reference")->Unit(
 BENCHMARK(SmallReadsOurs)->Name("BufferedFileReadInt32/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(SmallReadsReference)->Name("BufferedFileReadInt32/reference")->Unit(benchmark::kMillisecond);
 
-// Prints the usual table and remembers each run's time for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  std::map<std::string, std::map<std::string, double>> times;  // topic -> side -> seconds per iteration
-
-  void ReportRuns(const std::vector<Run>& runs) override
-  {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const std::string name = run.benchmark_name();
-      const auto slash = name.find('/');
-      if (slash != std::string::npos) times[name.substr(0, slash)][name.substr(slash + 1)] = run.GetAdjustedRealTime();
-    }
-  }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  vt::bench::TRunTimeReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nreference time / our time (above 1: ours is faster)\n");
-  for (const auto& [topic, sides] : reporter.times)
-    if (sides.count("ours") && sides.count("reference"))
-      std::printf("  %-28s %.2f\n", topic.c_str(), sides.at("reference") / sides.at("ours"));
+  reporter.PrintPairRatios("reference time / our time (above 1: ours is faster)", 28);
   benchmark::Shutdown();
 }
