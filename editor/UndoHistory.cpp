@@ -4,6 +4,8 @@
 #include "model/DiagramLayer.h"
 #include "model/FileVersions.h"
 
+#include <exception>
+
 namespace vt {
 
 namespace {
@@ -115,12 +117,20 @@ int TUndoHistory::ModifiedAfterStep(int modifiedCount) const
 
 void TUndoCommands::RecordUndoStep(const QString& caption, bool refreshTree)
 {
-  if (TDiagramLayer* layer = host_.ActiveLayer()) history_.RecordStep(*layer, caption, host_.UndoDepth());
+  // The change has happened whether or not its snapshot can be taken: it is counted in any case, so that
+  // the document is still offered for saving, and the error is reported afterwards.
+  std::exception_ptr failure;
+  try {
+    if (TDiagramLayer* layer = host_.ActiveLayer()) history_.RecordStep(*layer, caption, host_.UndoDepth());
+  } catch (...) {
+    failure = std::current_exception();
+  }
   ShowTexts();
   host_.SetModifiedCount(history_.ModifiedAfterStep(host_.ModifiedCount()));
   host_.MarkUiStateDirty();
   host_.InvalidateCanvas();
   if (refreshTree) host_.RefreshObjectTree();
+  if (failure) std::rethrow_exception(failure);
 }
 
 void TUndoCommands::RestartHistory()

@@ -1,6 +1,7 @@
 #include "CanvasToolsTestHost.h"
 
 #include "editor/UndoHistory.h"
+#include "foundation/Errors.h"
 #include "model/DiagramLayer.h"
 #include "objects/AxisLineObject.h"
 #include "objects/RectangleObject.h"
@@ -186,6 +187,17 @@ TEST_F(UndoTest, UndoAndRedoWaitWhileADragIsUnderWay)
   commands_.Undo();
   EXPECT_EQ(test::SavedBytes(layer_), moved);
   EXPECT_EQ(activeCleared_, 0);
+}
+
+TEST_F(UndoTest, AChangeWhoseSnapshotFailsStillCountsAndLeavesNoStepsThatSkipIt)
+{
+  MoveBox();
+  // A list beyond the stored count limit cannot be written, so its snapshot fails.
+  for (int i = 0; i <= TBaseObjectList::MaxStoredCount; ++i) layer_.AddObject(std::make_unique<TTextObject>());
+  EXPECT_THROW(commands_.RecordUndoStep(QStringLiteral("Paste"), true), Exception);
+  EXPECT_EQ(modified_, 2);
+  EXPECT_FALSE(commands_.History().CanUndo());
+  EXPECT_EQ(treeRefreshes_, 1);
 }
 
 } // namespace
