@@ -1,10 +1,10 @@
 #include "editor/CanvasTools.h"
 
 #include "editor/CanvasToolsLinks.h"
-
 #include "model/DiagramLayer.h"
 #include "objects/ConnectorObject.h"
 #include "objects/TextMarkup.h"
+#include "objects/TextObject.h"
 #include "services/DesignerSetup.h"
 
 #include <algorithm>

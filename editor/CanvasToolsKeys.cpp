@@ -85,10 +85,12 @@ bool TCanvasTools::KeyPress(const TCanvasKeyEvent& event)
   case Qt::Key_F10:
     host_.OpenCommandSearch();
     return true;
+  case Qt::Key_Equal:
+    // The main keyboard's plus key, unshifted; the number pad's "=" is no zoom key.
+    if (event.Keypad) return false;
+    [[fallthrough]];
   case Qt::Key_Plus:
-  case Qt::Key_Equal:  // the plus key of the main keyboard, unshifted
   case Qt::Key_Minus:
-    if (event.Key == Qt::Key_Equal && event.Keypad) return false;
     if (!DragInProgress()) ZoomAt(event.Key != Qt::Key_Minus, mousePos_);
     return true;
   default:
