@@ -7,18 +7,19 @@
 // Qt has no gamma: with gamma 2.2 ours does the extra table work and is compared with the same Qt run.
 // Qt converts a 24-bit image to 32 bits before it scales; the counter qt_rgb32_ms shows Qt starting from
 // 32-bit pixels, its fastest path, for comparison.
+#include "WallClock.h"
 #include "imaging/LinarBitmap.h"
 #include "render/BitmapResize.h"
 
 #include <QImage>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <random>
 
 namespace {
 
 using namespace vt;
+using vt::bench::Milliseconds;
 
 constexpr int SourceSize = 4096;
 constexpr int TargetSize = 3000;
@@ -36,14 +37,6 @@ const TLinearBitmap& SourcePicture()
     return bitmap;
   }();
   return picture;
-}
-
-template <typename Work>
-double Milliseconds(Work work)
-{
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BilinearResize24bit(benchmark::State& state)

@@ -5,19 +5,20 @@
 //
 // The scene mixes what diagrams draw: filled rectangles with outlines, ellipses, polylines, polygons and
 // short labels, with pen and brush changes between them, so that object records count among the 10,000.
+#include "WallClock.h"
 #include "platform/BitmapCanvas.h"
 #include "platform/EmfRecorder.h"
 #include "platform/GuiSession.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace vt;
+using vt::bench::Milliseconds;
 
 constexpr int32_t Width = 800;
 constexpr int32_t Height = 600;
@@ -65,11 +66,6 @@ const TScene& Recorded()
   return scene;
 }
 
-double Milliseconds(const std::chrono::steady_clock::time_point& start)
-{
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 void MetafilePlayback(benchmark::State& state)
 {
   EnsureGuiApplication();
@@ -81,12 +77,8 @@ void MetafilePlayback(benchmark::State& state)
   auto playedCanvas = CreateBitmapCanvas(playedView);
   double directMs = 0, playbackMs = 0;
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    DrawScene(*directCanvas);
-    directMs += Milliseconds(start);
-    start = std::chrono::steady_clock::now();
-    scene.Metafile.Draw(*playedCanvas, {0, 0, Width, Height});
-    const double playback = Milliseconds(start);
+    directMs += Milliseconds([&] { DrawScene(*directCanvas); });
+    const double playback = Milliseconds([&] { scene.Metafile.Draw(*playedCanvas, {0, 0, Width, Height}); });
     playbackMs += playback;
     state.SetIterationTime(playback / 1000);
   }

@@ -8,6 +8,7 @@
 // - Warm: the object's cached premultiplied form exists, as on every repaint after the first.
 // - Cold: the cache is dropped before each draw (a new mask), and the direct side converts its picture
 //   to premultiplied form each time as well.
+#include "WallClock.h"
 #include "objects/BitmapObject.h"
 #include "platform/GuiSession.h"
 
@@ -16,7 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 
 namespace vt {
@@ -63,11 +63,6 @@ QImage MaskedQImage(const TLinearBitmap& picture, const TLinearBitmap& mask)
   return image;
 }
 
-struct TTimer {
-  std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
-  double Seconds() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count(); }
-};
-
 void MaskedBitmap(benchmark::State& state, bool warm)
 {
   EnsureGuiApplication();
@@ -90,18 +85,14 @@ void MaskedBitmap(benchmark::State& state, bool warm)
   for (auto _ : state) {
     page.Fill(clWhite);
     if (!warm) object.SetProperty(piColorKeyMask, TPropertyValue::Bitmap(const_cast<TLinearBitmap*>(&mask)));
-    const TTimer oursTimer;
-    object.Draw(*canvas, context, 0);
-    const double oursSeconds = oursTimer.Seconds();
+    const double oursSeconds = bench::Milliseconds([&] { object.Draw(*canvas, context, 0); }) / 1000;
 
     direct.fill(Qt::white);
-    const TTimer referenceTimer;
-    {
+    reference += bench::Milliseconds([&] {
       QPainter painter(&direct);
       painter.drawImage(QRect(0, 0, side, side),
                         warm ? premultiplied : unpremultiplied.convertToFormat(QImage::Format_ARGB32_Premultiplied));
-    }
-    reference += referenceTimer.Seconds();
+    }) / 1000;
     ours += oursSeconds;
     state.SetIterationTime(oursSeconds);
   }
