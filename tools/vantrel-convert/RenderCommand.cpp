@@ -1,5 +1,7 @@
 // vantrel-convert render IN -o OUT [--page N] [--dpi D] [--no-antialias]: one page of a document as a
-// picture, drawn as pages are exported (output mode, white page, antialiased unless switched off).
+// picture, drawn as pages are exported (output mode, white page): a raster picture antialiased unless
+// switched off, or a vector drawing (EMF, SVG, PDF) drawn plainly with the same passes.
+#include "foundation/CodePage.h"
 #include "foundation/Errors.h"
 #include "foundation/TextFormat.h"
 #include "imaging/BitmapLoader.h"
@@ -9,6 +11,7 @@
 #include "render/PageRenderer.h"
 #include "tools/vantrel-convert/ImageOutput.h"
 #include "tools/vantrel-convert/Subcommand.h"
+#include "tools/vantrel-convert/VectorOutput.h"
 
 #include <QtGlobal>
 
@@ -25,13 +28,16 @@ int RunRender(std::span<const std::string> args, std::ostream& out);
 const TSubcommand Render{
     "render", "IN -o OUT [--page N] [--dpi D] [--no-antialias]",
     "draw page N (1-based, default 1) of the document IN in output mode at D dots per inch (default 96)\n"
-    "on a white page with the antialiasing renderer, and save it as OUT in the picture format of OUT's\n"
-    "extension (PNG, BMP, JPEG, ...); --no-antialias draws it plainly",
+    "on a white page, and save it as OUT in the format of OUT's extension: a picture (PNG, BMP, JPEG,\n"
+    "...) smoothed by the antialiasing renderer unless --no-antialias draws it plainly, or a vector\n"
+    "drawing, always plain: EMF or SVG of the page's size in pixels at D, or PDF of one page of the\n"
+    "page's size in millimetres",
     RunRender};
 const TSubcommandRegistrar registrar{Render};
 
 constexpr double DefaultDpi = 96;
 constexpr double UnitsPerInch = 64008;
+constexpr double MillimetresPerInch = 25.4;
 
 struct TRenderOptions {
   std::string Input;
@@ -99,30 +105,59 @@ TFont DocumentFont(const TDiagramContainer& doc)
   return TFont{.Name = doc.FontName, .Height = FontHeightOfPoints(doc.FontSize)};
 }
 
+TDrawContext PageContext(const TDiagramContainer& doc, const TFont& font, const TRenderOptions& options)
+{
+  TDrawContext context;
+  context.ScaleX = context.ScaleY = options.Dpi / UnitsPerInch;
+  context.Mode = rmOutput;
+  context.DefaultFont = &font;
+  context.PageIndex = options.Page - 1;
+  context.Document = &doc;
+  return context;
+}
+
+TVectorPage VectorPageOf(const TDiagramPage& page, const TDrawContext& context, const TRenderOptions& options)
+{
+  const auto millimetres = [](int32_t units) { return units * MillimetresPerInch / UnitsPerInch; };
+  return {.Pixels = PagePictureSize(page, context),
+          .Dpi = options.Dpi,
+          .WidthMm = millimetres(page.Width),
+          .HeightMm = millimetres(page.Height),
+          .Title = Cp1252ToUtf8(page.GetTitle(context.PageIndex))};
+}
+
 int RunRender(std::span<const std::string> args, std::ostream&)
 {
   const TRenderOptions options = ParseOptions(args);
+  const std::optional<TVectorFormat> vectorFormat = VectorFormatOf(options.Output);
   // An unknown picture format fails before any work is done.
-  ForFile(options.Output, [&] { BitmapLoaders().FindSaver(ExtractExtension(options.Output)); });
+  if (!vectorFormat)
+    ForFile(options.Output, [&] { BitmapLoaders().FindSaver(ExtractExtension(options.Output)); });
 
   TDiagramContainer doc;
-  const TLinearBitmap picture = ForFile(options.Input, [&] {
+  ForFile(options.Input, [&] {
     doc.LoadFromFile(options.Input);
     if (options.Page > doc.Count())
       throw Exception(FormatText(LookupString("The document has no page %s (it has %s)"),
                                  {std::to_string(options.Page), std::to_string(doc.Count())}));
     SilenceWindowLibrary();
     EnsureGuiApplication();
-    const TFont font = DocumentFont(doc);
-    TDrawContext context;
-    context.ScaleX = context.ScaleY = options.Dpi / UnitsPerInch;
-    context.Mode = rmOutput;
-    context.DefaultFont = &font;
-    context.PageIndex = options.Page - 1;
-    context.Document = &doc;
-    return RenderPagePicture(*doc[options.Page - 1], context, options.Antialias);
   });
-  ForFile(options.Output, [&] { SavePictureFile(picture, options.Output); });
+  const TFont font = DocumentFont(doc);
+  const TDrawContext context = PageContext(doc, font, options);
+  TDiagramPage& page = *doc[options.Page - 1];
+
+  if (vectorFormat) {
+    const std::vector<uint8_t> bytes = ForFile(options.Input, [&] {
+      return PaintVectorPicture(*vectorFormat, VectorPageOf(page, context, options),
+                                [&](TCanvas& canvas) { DrawPagePicture(page, canvas, context); });
+    });
+    ForFile(options.Output, [&] { SaveFileBytes(bytes, options.Output); });
+  } else {
+    const TLinearBitmap picture =
+        ForFile(options.Input, [&] { return RenderPagePicture(page, context, options.Antialias); });
+    ForFile(options.Output, [&] { SavePictureFile(picture, options.Output); });
+  }
   return 0;
 }
 
