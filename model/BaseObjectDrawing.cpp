@@ -3,6 +3,7 @@
 #include "model/BaseObject.h"
 
 #include "foundation/Rounding.h"
+#include "model/SelectionHandles.h"
 
 namespace vt {
 
@@ -15,12 +16,6 @@ int32_t Offset(int32_t v, int32_t by)
 }
 
 constexpr TColor LinkPointColor = 0x0000FF;  // red
-
-// Handle frames alternate black and white pixels: the 2 x 2 pattern with black at (0, 0) and (1, 1).
-TBrush HandleBrush()
-{
-  return TBrush::PatternBrush({0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}, clBlack, clWhite);
-}
 
 } // namespace
 
@@ -48,21 +43,13 @@ void TBaseObject::DrawSelection(TCanvas& canvas, const TDrawContext& context, ui
   const int32_t cy = SaturatedInt32((int64_t(r.Top) + r.Bottom) / 2);
   const struct {
     int id;
-    int32_t x, y;
+    TPoint at;
   } handles[] = {
-      {hdTopMiddle, cx, r.Top},     {hdBottomMiddle, cx, r.Bottom}, {hdLeftMiddle, r.Left, cy},
-      {hdRightMiddle, r.Right, cy}, {hdTopLeft, r.Left, r.Top},     {hdTopRight, r.Right, r.Top},
-      {hdBottomLeft, r.Left, r.Bottom}, {hdBottomRight, r.Right, r.Bottom},
+      {hdTopMiddle, {cx, r.Top}},     {hdBottomMiddle, {cx, r.Bottom}}, {hdLeftMiddle, {r.Left, cy}},
+      {hdRightMiddle, {r.Right, cy}}, {hdTopLeft, {r.Left, r.Top}},     {hdTopRight, {r.Right, r.Top}},
+      {hdBottomLeft, {r.Left, r.Bottom}}, {hdBottomRight, {r.Right, r.Bottom}},
   };
-  canvas.SetBrush(HandleBrush());
-  for (const auto& h : handles) {
-    const TRect square{Offset(h.x, -4), Offset(h.y, -4), Offset(h.x, 5), Offset(h.y, 5)};
-    canvas.FrameRect(square);
-    if (context.HitCanvas) {
-      context.HitCanvas->SetBrush(TBrush::SolidBrush(hitColor | uint32_t(h.id) << 16));
-      context.HitCanvas->FillRect(square);
-    }
-  }
+  for (const auto& h : handles) DrawHandle(canvas, context, h.at, hitColor, h.id);
 }
 
 } // namespace vt

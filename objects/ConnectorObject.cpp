@@ -5,6 +5,7 @@
 #include "foundation/Rounding.h"
 #include "model/FileVersions.h"
 #include "model/ObjectList.h"
+#include "model/SelectionHandles.h"
 #include "objects/DashStyles.h"
 #include "objects/LineEnds.h"
 #include "objects/PointTurn.h"
@@ -20,12 +21,6 @@ namespace {
 constexpr int32_t NewLineWidth = 666;  // three quarter points
 constexpr int32_t NewArrowHead = MarkerCode(msArrowBarbed, DefaultMarkerSize);
 constexpr TColor GluedEndColor = 0x00BB00;
-
-// The frames of the end handles alternate black and white pixels, as every object's handles do.
-TBrush HandleBrush()
-{
-  return TBrush::PatternBrush({0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}, clBlack, clWhite);
-}
 
 TRect SquareAround(TPoint p, int32_t before, int32_t after)
 {
@@ -174,15 +169,7 @@ void TBaseConnectorObject::DrawSelection(TCanvas& canvas, const TDrawContext& co
   canvas.SetBrush(TBrush::SolidBrush(GluedEndColor));
   for (int end : {ceStart, ceEnd})
     if (Glue(end).Object) canvas.FrameRect(SquareAround(ends[end - 1], 5, 6));
-  canvas.SetBrush(HandleBrush());
-  for (int end : {ceStart, ceEnd}) {
-    const TRect square = SquareAround(ends[end - 1], 4, 5);
-    canvas.FrameRect(square);
-    if (context.HitCanvas) {
-      context.HitCanvas->SetBrush(TBrush::SolidBrush(hitColor | uint32_t(end) << 16));
-      context.HitCanvas->FillRect(square);
-    }
-  }
+  for (int end : {ceStart, ceEnd}) DrawHandle(canvas, context, ends[end - 1], hitColor, end);
 }
 
 void TBaseConnectorObject::DrawStyledLine(TCanvas& canvas, TPoint from, const TDrawContext& context, TPoint to)

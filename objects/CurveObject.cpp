@@ -7,9 +7,9 @@
 #include "model/ObjectFactory.h"
 #include "model/ObjectFieldVisitor.h"
 #include "model/ObjectList.h"
+#include "model/SelectionHandles.h"
 #include "objects/CurveForms.h"
 #include "objects/PolygonObject.h"
-#include "objects/SelectionHandles.h"
 
 #include <algorithm>
 #include <bit>

@@ -7,7 +7,7 @@
 #include "model/FileVersions.h"
 #include "model/ObjectFactory.h"
 #include "model/ObjectFieldVisitor.h"
-#include "objects/SelectionHandles.h"
+#include "model/SelectionHandles.h"
 #include "objects/TextObject.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
-// The selection handles of classes that show only some of the eight standard handles (groups) or handles
-// of their own (curve points): the same squares, brush and hit encoding as every other object's.
+// The selection handle squares that every object shows: the eight standard handles of TBaseObject, the
+// subsets of them that groups show, curve points and connector ends all use the same squares, brush and
+// hit encoding.
 #pragma once
 
 #include "model/DrawContext.h"

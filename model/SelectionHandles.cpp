@@ -1,4 +1,4 @@
-#include "objects/SelectionHandles.h"
+#include "model/SelectionHandles.h"
 
 #include "model/Geometry.h"
 
