@@ -7,6 +7,7 @@
 #include "model/ObjectList.h"
 #include "model/SelectionHandles.h"
 #include "objects/DashStyles.h"
+#include "objects/HitArea.h"
 #include "objects/LineEnds.h"
 #include "objects/PointTurn.h"
 #include "objects/ScopedValue.h"
@@ -231,7 +232,7 @@ void TBaseConnectorObject::DrawTextOverLine(TCanvas& canvas, const TDrawContext&
 
 void TBaseConnectorObject::SetHitPen(TCanvas& hitCanvas, uint32_t hitColor, int32_t lineWidth) const
 {
-  hitCanvas.SetPen(TPen{hitColor, LineColor == clNone ? 0 : std::max(lineWidth, 3), TPenStyle::Solid});
+  hitCanvas.SetPen(HitLinePen(hitColor, LineColor, lineWidth));
 }
 
 void TBaseConnectorObject::DrawAntialiased(TCanvas& canvas, const TDrawContext& context)

@@ -9,6 +9,7 @@
 #include "model/ObjectList.h"
 #include "model/SelectionHandles.h"
 #include "objects/CurveForms.h"
+#include "objects/HitArea.h"
 #include "objects/PolygonObject.h"
 
 #include <algorithm>
@@ -148,7 +149,7 @@ void TCurveLineObject::Draw(TCanvas& canvas, const TDrawContext& context, uint32
   const TPen pen = OutlinePen(context);
   canvas.SetPen(pen);
   TCanvas* hit = context.HitCanvas;
-  if (hit) hit->SetPen(TPen{hitColor, LineColor == clNone ? 0 : std::max(pen.Width, 3), TPenStyle::Solid});
+  if (hit) hit->SetPen(HitLinePen(hitColor, LineColor, pen.Width));
   // The first antialiasing pass leaves the whole curve to the supersampled pass; the hit canvas always
   // gets it.
   TCanvas* visible = context.Mode != rmAntialiasFirstPass ? &canvas : nullptr;

@@ -2,7 +2,7 @@
 
 #include "foundation/Rounding.h"
 #include "model/ObjectFactory.h"
-#include "objects/FigureHitArea.h"
+#include "objects/HitArea.h"
 
 #include <array>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "foundation/TextFormat.h"
 #include "model/ObjectFactory.h"
 #include "model/ObjectList.h"
-#include "objects/FigureHitArea.h"
+#include "objects/HitArea.h"
 
 #include <algorithm>
 #include <bit>
