@@ -10,6 +10,7 @@
 #include "model/SelectionHandles.h"
 #include "objects/CurveForms.h"
 #include "objects/HitArea.h"
+#include "objects/PointTurn.h"
 #include "objects/PolygonObject.h"
 
 #include <algorithm>
@@ -222,15 +223,8 @@ void TCurveLineObject::Scale(TPoint origin, double factorX, double factorY)
 
 void TCurveLineObject::RotateFlip(bool flipX, bool flipY, TPoint center, double angle)
 {
-  const double c = std::cos(angle), s = std::sin(angle);
-  for (TPoint& p : Points) {
-    if (angle != 0) {
-      const double rx = double(p.X) - center.X, ry = double(p.Y) - center.Y;
-      p = {RoundInt(center.X + c * rx - s * ry), RoundInt(center.Y + s * rx + c * ry)};
-    }
-    if (flipX) p.X = SaturatedInt32(2 * int64_t(center.X) - p.X);
-    if (flipY) p.Y = SaturatedInt32(2 * int64_t(center.Y) - p.Y);
-  }
+  const TPointTurn turn(flipX, flipY, center, angle);
+  for (TPoint& p : Points) p = turn(p);
   UpdateBounds();
 }
 
