@@ -79,23 +79,25 @@ int64_t TBufferedStream::Read(void* buffer, int64_t count)
   if (!ReadBuffer) return Source->Read(buffer, count);
   if (count <= 0) return 0;
   auto* to = static_cast<std::byte*>(buffer);
-  const int64_t buffered = ReadFill - ReadPos;
+  const int64_t buffered = WindowEnd - WindowNext;
   if (buffered >= count) {
-    std::memcpy(to, ReadBuffer.get() + ReadPos, static_cast<size_t>(count));
-    ReadPos += count;
+    std::memcpy(to, WindowNext, static_cast<size_t>(count));
+    WindowNext += count;
     return count;
   }
-  if (buffered > 0) std::memcpy(to, ReadBuffer.get() + ReadPos, static_cast<size_t>(buffered));
-  ReadPos = ReadFill = 0;
+  if (buffered > 0) std::memcpy(to, WindowNext, static_cast<size_t>(buffered));
+  WindowNext = WindowEnd = ReadBuffer.get();
   const int64_t rest = count - buffered;
   int64_t delivered = buffered;
   if (rest >= ReadBufferSize) {
     delivered += std::max<int64_t>(Source->Read(to + buffered, rest), 0);
   } else {
-    ReadFill = std::max<int64_t>(Source->Read(ReadBuffer.get(), ReadBufferSize), 0);
-    ReadPos = std::min(rest, ReadFill);
-    std::memcpy(to + buffered, ReadBuffer.get(), static_cast<size_t>(ReadPos));
-    delivered += ReadPos;
+    const int64_t fill = std::max<int64_t>(Source->Read(ReadBuffer.get(), ReadBufferSize), 0);
+    const int64_t taken = std::min(rest, fill);
+    std::memcpy(to + buffered, ReadBuffer.get(), static_cast<size_t>(taken));
+    WindowNext += taken;
+    WindowEnd += fill;
+    delivered += taken;
   }
   if (Strict && delivered < count) RaiseInOutError("Read less than expected");
   return delivered;
@@ -140,7 +142,7 @@ void TBufferedStream::Flush()
 
 int64_t TBufferedStream::Available()
 {
-  return Source->Available() + (ReadFill - ReadPos);
+  return Source->Available() + (WindowEnd - WindowNext);
 }
 
 } // namespace vt

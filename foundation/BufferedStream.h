@@ -1,7 +1,8 @@
 // TBufferedStream, a filter that gathers small reads and writes of its source into large transfers.
 //
 // A read buffer reads ahead, so it may reach the end of the source before the caller does; it therefore
-// switches a strict source to non-strict for its lifetime and applies the strictness itself.
+// switches a strict source to non-strict for its lifetime and applies the strictness itself. The bytes read
+// ahead and not yet delivered are the stream's read window (see Streams.h).
 //
 // Written bytes may sit in the write buffer until Flush() or destruction. The destructor flushes, but a
 // destructor cannot report a failure, so a writer calls Flush() itself before it counts the data as written
@@ -20,7 +21,7 @@ namespace vt {
 int64_t DefaultBufferSize();
 void SetDefaultBufferSize(int64_t size);
 
-class TBufferedStream : public TFilterStream {
+class TBufferedStream final : public TFilterStream {
 public:
   // readBufferSize and writeBufferSize: -1 the default size, 0 no buffer (that direction forwards to source),
   // otherwise at least 2 (smaller sizes raise EStreamCreate "Invalid buffer size").
@@ -39,9 +40,7 @@ public:
 private:
   bool RestoreStrict = false;  // the source's Strict was switched off here and comes back at destruction
 
-  std::unique_ptr<std::byte[]> ReadBuffer;
-  int64_t ReadPos = 0;
-  int64_t ReadFill = 0;
+  std::unique_ptr<std::byte[]> ReadBuffer;  // the read window lies inside it
   int64_t ReadBufferSize = 0;
 
   std::unique_ptr<std::byte[]> WriteBuffer;

@@ -153,10 +153,12 @@ void TMemStream::Truncate()
 }
 
 TMemBlockStream::TMemBlockStream(void* data, int64_t size, bool ownsData)
-  : Size(std::max<int64_t>(size, 0)), Data(static_cast<std::byte*>(data)), OwnsData(ownsData)
+  : Data(static_cast<std::byte*>(data)), OwnsData(ownsData)
 {
   CanRead = true;
   CanWrite = true;
+  WindowNext = Data;
+  WindowEnd = Data + std::max<int64_t>(size, 0);
 }
 
 TMemBlockStream::TMemBlockStream(const void* data, int64_t size)
@@ -172,26 +174,26 @@ TMemBlockStream::~TMemBlockStream()
 
 int64_t TMemBlockStream::Read(void* buffer, int64_t count)
 {
-  const int64_t n = std::clamp<int64_t>(count, 0, Size - Position);
-  if (n > 0) std::memcpy(buffer, Data + Position, static_cast<size_t>(n));
-  Position += n;
+  const int64_t n = std::clamp<int64_t>(count, 0, Available());
+  if (n > 0) std::memcpy(buffer, WindowNext, static_cast<size_t>(n));
+  WindowNext += n;
   if (Strict && n < count) RaiseInOutError("Error reading from stream - %s", {ClassName()});
   return n;
 }
 
 int64_t TMemBlockStream::Write(const void* buffer, int64_t count)
 {
-  if (!CanWrite || count > Size - Position) RaiseInOutError("Error writing to stream - %s", {ClassName()});
+  if (!CanWrite || count > Available()) RaiseInOutError("Error writing to stream - %s", {ClassName()});
   if (count <= 0) return 0;
-  std::memcpy(Data + Position, buffer, static_cast<size_t>(count));
-  Position += count;
+  std::memcpy(Data + GetPosition(), buffer, static_cast<size_t>(count));
+  WindowNext += count;
   return count;
 }
 
 void TMemBlockStream::Seek(int64_t newPosition)
 {
-  if (newPosition < 0 || newPosition > Size) RaiseMovingPointer();
-  Position = newPosition;
+  if (newPosition < 0 || newPosition > GetSize()) RaiseMovingPointer();
+  WindowNext = Data + newPosition;
 }
 
 } // namespace vt

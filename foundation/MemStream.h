@@ -53,8 +53,9 @@ private:
   int64_t Position = 0;
 };
 
-// A stream over a fixed block: reads and writes stay inside the first Size bytes.
-class TMemBlockStream : public TSeekableStream {
+// A stream over a fixed block: reads and writes stay inside the first Size bytes. The block from the position
+// to Size is the read window (see Streams.h), and the window pointers are the position and size.
+class TMemBlockStream final : public TSeekableStream {
 public:
   // A block the stream may write to. An owned block is released with std::free, so allocate it with
   // std::malloc.
@@ -65,16 +66,15 @@ public:
 
   int64_t Write(const void* buffer, int64_t count) override;
   int64_t Read(void* buffer, int64_t count) override;
-  int64_t Available() override { return Size - Position; }
-  int64_t GetPosition() override { return Position; }
-  int64_t GetSize() override { return Size; }
+  int64_t Available() override { return WindowEnd - WindowNext; }
+  int64_t GetPosition() override { return WindowNext - Data; }
+  // The bytes of the block that hold data; also the write limit.
+  int64_t GetSize() override { return WindowEnd - Data; }
   void Seek(int64_t newPosition) override;
-  void Truncate() override { Size = Position; }
+  void Truncate() override { WindowEnd = WindowNext; }
   const char* ClassName() const override { return "TMemBlockStream"; }
 
 private:
-  int64_t Size;  // bytes of the block that hold data; also the write limit
-  int64_t Position = 0;
   std::byte* Data;
   bool OwnsData;
 };

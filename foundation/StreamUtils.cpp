@@ -17,26 +17,30 @@ template <class T>
 int64_t ReadLength(TBaseStream& stream)
 {
   T length{};
-  if (stream.Read(&length, sizeof length) < static_cast<int64_t>(sizeof length)) return 0;
+  if (stream.ReadSmall(&length, sizeof length) < static_cast<int64_t>(sizeof length)) return 0;
   return length;
 }
 
-std::string ReadStringBytes(TBaseStream& stream, int64_t length)
+void ReadStringBytes(TBaseStream& stream, int64_t length, std::string& s)
 {
   if (length < 0) RaiseCorruptLength();
+  // Bytes the read window holds exist already, so they are copied straight into a string of their size.
+  if (const std::byte* bytes = stream.TakeFromWindow(static_cast<size_t>(length))) {
+    s.assign(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
+    return;
+  }
   // Lengths up to the first step cannot make a large allocation, so they are read in one go.
   if (length <= FirstReadStep) {
-    std::string s(static_cast<size_t>(length), '\0');
+    s.assign(static_cast<size_t>(length), '\0');
     s.resize(static_cast<size_t>(std::max<int64_t>(stream.Read(s.data(), length), 0)));
-    return s;
+    return;
   }
-  std::string s;
+  s.clear();
   const int64_t got = ReadGrowing(stream, length, [&s](int64_t size) {
     s.resize(static_cast<size_t>(size));
     return reinterpret_cast<std::byte*>(s.data());
   });
   s.resize(static_cast<size_t>(got));
-  return s;
 }
 
 } // namespace
@@ -75,14 +79,28 @@ void WriteShortString(const std::string& s, TBaseStream& stream)
   stream.Write(s.data(), length);
 }
 
+void ReadLongString(TBaseStream& stream, std::string& s)
+{
+  ReadStringBytes(stream, ReadLength<int32_t>(stream), s);
+}
+
+void ReadShortString(TBaseStream& stream, std::string& s)
+{
+  ReadStringBytes(stream, ReadLength<uint16_t>(stream), s);
+}
+
 std::string ReadLongString(TBaseStream& stream)
 {
-  return ReadStringBytes(stream, ReadLength<int32_t>(stream));
+  std::string s;
+  ReadLongString(stream, s);
+  return s;
 }
 
 std::string ReadShortString(TBaseStream& stream)
 {
-  return ReadStringBytes(stream, ReadLength<uint16_t>(stream));
+  std::string s;
+  ReadShortString(stream, s);
+  return s;
 }
 
 void TStreamClass::SaveToFile(const std::string& fileName)

@@ -29,7 +29,7 @@ T ReadValue(TBaseStream& stream)
 {
   static_assert(std::is_arithmetic_v<T>);
   T value{};
-  stream.Read(&value, sizeof(T));
+  stream.ReadSmall(&value, sizeof(T));
   return value;
 }
 
@@ -43,6 +43,10 @@ void WriteShortString(const std::string& s, TBaseStream& stream);
 // string length raises EInOutError "Corrupt data: negative length".
 std::string ReadLongString(TBaseStream& stream);
 std::string ReadShortString(TBaseStream& stream);
+// The same, read into s in place of a new string, so a record field keeps its storage and a short string is
+// not copied twice. After an error s holds an unspecified value.
+void ReadLongString(TBaseStream& stream, std::string& s);
+void ReadShortString(TBaseStream& stream, std::string& s);
 
 // Reads total bytes into storage that grows only as bytes arrive: resize(n) makes room for at least n bytes
 // and returns the start of the storage. Each step asks for at most max(64 KiB, bytes read so far), so no

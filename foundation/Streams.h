@@ -3,9 +3,19 @@
 //
 // Counts and positions are 64-bit. Streams are strict after construction: a transfer that moves fewer
 // bytes than requested is an error; each class says how it reports it.
+//
+// Records are read field by field, a few bytes at a time, and a virtual Read per field would cost more than
+// the field itself. A stream that already holds the next bytes in memory (a read buffer, a memory block)
+// therefore shows them as its read window, and the readers of small fields (ReadSmall, ReadValue, the string
+// readers) take bytes from there inline. Taking n bytes from the window is the same as a Read of n bytes that
+// the stream serves in full; a read the window cannot serve in full goes through Read, so short reads,
+// strictness and their errors stay those of Read. Such a stream keeps its position in the window pointers
+// themselves, so that the two never disagree, and is final, since the window bypasses Read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -41,6 +51,35 @@ public:
 
   // The class name used in error messages ("Error reading from stream - TMemStream").
   virtual const char* ClassName() const { return "TBaseStream"; }
+
+  // Bytes in the read window.
+  size_t WindowSize() const { return static_cast<size_t>(WindowEnd - WindowNext); }
+
+  // Takes count bytes from the read window and returns where they lie, valid until the next call on this
+  // stream; none when the window holds fewer bytes, and then nothing is taken.
+  const std::byte* TakeFromWindow(size_t count)
+  {
+    if (WindowSize() < count) return nullptr;
+    const std::byte* taken = WindowNext;
+    WindowNext += count;
+    return taken;
+  }
+
+  // Read for the small fixed-size fields of a record: inline from the read window when it holds all count
+  // bytes, else through Read.
+  int64_t ReadSmall(void* buffer, size_t count)
+  {
+    if (WindowSize() < count) return Read(buffer, static_cast<int64_t>(count));
+    std::memcpy(buffer, WindowNext, count);
+    WindowNext += count;
+    return static_cast<int64_t>(count);
+  }
+
+protected:
+  // The read window [WindowNext, WindowEnd): bytes the next Read would deliver, already in memory. Empty
+  // unless the class maintains it (see the top of this file).
+  const std::byte* WindowNext = nullptr;
+  const std::byte* WindowEnd = nullptr;
 };
 
 // A stream that wraps another one. It does not own its source unless released with FreeChain.

@@ -13,7 +13,7 @@ namespace vt {
 namespace {
 
 // The four int32 of a stored rectangle in one transfer: a record is read field by field, so this saves three
-// stream calls for every object.
+// window checks (or stream calls) for every object.
 static_assert(sizeof(TRect) == 16 && std::endian::native == std::endian::little, "stored as 4 x int32 LE");
 
 void WriteBounds(TBaseStream& stream, const TRect& r)
@@ -24,7 +24,7 @@ void WriteBounds(TBaseStream& stream, const TRect& r)
 TRect ReadBounds(TBaseStream& stream)
 {
   TRect r;
-  stream.Read(&r, sizeof r);
+  stream.ReadSmall(&r, sizeof r);
   return r;
 }
 
@@ -85,7 +85,7 @@ void TBaseObject::SaveToStream(TBaseStream& stream)
 
 void TBaseObject::LoadVersioned(TBaseStream& stream, int version)
 {
-  Name = ReadShortString(stream);
+  ReadShortString(stream, Name);
   Bounds = ReadBounds(stream);
   Anchors = version >= fvObjectAnchors ? ReadValue<uint8_t>(stream) : 0;
 }

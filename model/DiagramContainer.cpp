@@ -67,7 +67,7 @@ void TDiagramContainer::LoadFromStream(TBaseStream& stream)
   TDiagramContainer fresh;
   {
     // The records are read field by field; the buffer turns those small reads into large ones from the
-    // decompressor.
+    // decompressor, and its read window lets the fields be taken from it inline.
     TDeflateStream decompressor(&stream, TDeflateStream::Decompress);
     TBufferedStream buffered(&decompressor, -1, 0);
     fresh.LoadBody(buffered, version);

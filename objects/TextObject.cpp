@@ -36,7 +36,7 @@ void TTextObject::SaveToStream(TBaseStream& stream)
 void TTextObject::LoadVersioned(TBaseStream& stream, int version)
 {
   TBaseObject::LoadVersioned(stream, version);
-  Text = ReadLongString(stream);
+  ReadLongString(stream, Text);
   TextHAlign = ReadValue<int8_t>(stream);
   TextVAlign = ReadValue<int8_t>(stream);
   TextColor = ReadValue<uint32_t>(stream);
