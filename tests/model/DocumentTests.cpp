@@ -5,6 +5,7 @@
 #include "foundation/MemStream.h"
 #include "model/DiagramContainer.h"
 #include "model/FileVersions.h"
+#include "tests/foundation/StoredBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -26,16 +27,6 @@ std::string LoadError(const std::vector<uint8_t>& file)
     return e.Message();
   }
   return "no error";
-}
-
-std::vector<uint8_t> Saved(TDiagramContainer& doc)
-{
-  TMemStream stream;
-  doc.SaveToStream(stream);
-  std::vector<uint8_t> bytes(static_cast<size_t>(stream.GetSize()));
-  stream.Seek(0);
-  stream.Read(bytes.data(), static_cast<int64_t>(bytes.size()));
-  return bytes;
 }
 
 // The record of a TTestBox as a file of the given version stores it.
@@ -65,7 +56,7 @@ TEST(DocumentFile, NewDocumentRoundTrips)
 {
   TDiagramContainer doc;
   doc.FontName = "Arial";
-  const std::vector<uint8_t> file = Saved(doc);
+  const std::vector<uint8_t> file = SavedBytes(doc);
   ASSERT_GE(file.size(), 6u);
   EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 6), (std::vector<uint8_t>{3, 'V', 'T', 'l', 19, 0}));
 
@@ -114,8 +105,8 @@ TEST(DocumentFile, EveryVersionReadsItsFieldsAndDefaultsTheRest)
 
     // Saving writes the current version; reading that back gives the same document.
     TDiagramContainer again;
-    Load(again, Saved(doc));
-    EXPECT_EQ(Saved(again), Saved(doc));
+    Load(again, SavedBytes(doc));
+    EXPECT_EQ(SavedBytes(again), SavedBytes(doc));
   }
 }
 
@@ -239,9 +230,7 @@ TEST(SelectionRecord, AFailedPasteLeavesTheLayerAsItWas)
   AddBox(source, {}, true);
   TMemStream record;
   source.SaveSelection(record);
-  std::vector<uint8_t> bytes(static_cast<size_t>(record.GetSize()));
-  record.Seek(0);
-  record.Read(bytes.data(), static_cast<int64_t>(bytes.size()));
+  std::vector<uint8_t> bytes = StoredBytes(record);
   bytes.resize(bytes.size() - 3);  // the second box's record is cut short
 
   TDiagramLayer target;

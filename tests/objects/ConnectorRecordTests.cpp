@@ -163,7 +163,7 @@ TEST(ConnectorRecord, IsWrittenInTheCurrentVersion)
     if (axis) dynamic_cast<TAxisLineObject&>(c).CornerRadius = 77;
     TStoredConnector stored = Glued(-1, 0, 0, lpRight);
     if (axis) stored.CornerRadius = 77;
-    EXPECT_EQ(test::SavedRecord(c), Record(CurrentFileVersion, stored).Data()) << axis;
+    EXPECT_EQ(test::SavedBytes(c), Record(CurrentFileVersion, stored).Data()) << axis;
   }
 }
 
@@ -352,7 +352,7 @@ TEST(ConnectorRecord, StoredGlueThatPointsNowhereLeavesTheEndFree)
     EXPECT_EQ(line.StartGlue.Object, c.Glued ? layer[1] : nullptr) << c.What;
     EXPECT_EQ(line.StartGlue.Index, c.Glued ? 1 : -1) << c.What;
     EXPECT_EQ(line.EndGlue.Object, layer[2]) << c.What;
-    EXPECT_EQ(test::SavedRecord(line), Record(CurrentFileVersion, c.Glued ? Glued(1, lpRight, 2, lpRight) : Glued(-1, 0, 2, lpRight)).Data())
+    EXPECT_EQ(test::SavedBytes(line), Record(CurrentFileVersion, c.Glued ? Glued(1, lpRight, 2, lpRight) : Glued(-1, 0, 2, lpRight)).Data())
         << c.What << ": saved again as it now is";
   }
 }

@@ -1,12 +1,13 @@
 // Fixtures shared by the connector tests: boxes to glue to (rectangles, with their five link points:
-// centre, top, bottom, left and right middle) and lines added to a list, and the stored bytes of an object.
+// centre, top, bottom, left and right middle) and lines added to a list; the stored bytes of an object come
+// with StoredBytes.h.
 #pragma once
 
-#include "foundation/MemStream.h"
 #include "model/ObjectList.h"
 #include "objects/AxisLineObject.h"
 #include "objects/RectangleObject.h"
 #include "objects/StraightLineObject.h"
+#include "tests/foundation/StoredBytes.h"
 
 #include <memory>
 #include <vector>
@@ -25,21 +26,6 @@ T& Add(TBaseObjectList& list, const TRect& bounds, bool selected = false)
   T& ref = *object;
   list.AddObject(std::move(object));
   return ref;
-}
-
-inline std::vector<uint8_t> StoredBytes(TMemStream& stream)
-{
-  std::vector<uint8_t> bytes(static_cast<size_t>(stream.GetSize()));
-  stream.Seek(0);
-  stream.Read(bytes.data(), static_cast<int64_t>(bytes.size()));
-  return bytes;
-}
-
-inline std::vector<uint8_t> SavedRecord(TBaseObject& object)
-{
-  TMemStream stream;
-  object.SaveToStream(stream);
-  return StoredBytes(stream);
 }
 
 } // namespace vt::test

@@ -11,6 +11,7 @@
 #include "model/BaseObject.h"
 #include "model/FileVersions.h"
 #include "model/ObjectFactory.h"
+#include "tests/foundation/StoredBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -66,12 +67,12 @@ inline void LoadRecord(TBaseObject& object, const TBytes& record, int version)
 // bytes.
 inline std::unique_ptr<TBaseObject> RoundTripped(TBaseObject& object)
 {
-  const std::vector<uint8_t> bytes = SavedRecord(object);
+  const std::vector<uint8_t> bytes = SavedBytes(object);
   std::unique_ptr<TBaseObject> loaded = CreateObjectOfTag(object.TypeTag());
   TMemBlockStream stream(bytes.data(), static_cast<int64_t>(bytes.size()));
   loaded->LoadVersioned(stream, CurrentFileVersion);
   EXPECT_EQ(stream.GetPosition(), stream.GetSize());
-  EXPECT_EQ(SavedRecord(*loaded), bytes);
+  EXPECT_EQ(SavedBytes(*loaded), bytes);
   return loaded;
 }
 

@@ -337,7 +337,7 @@ TEST(GroupRecord, EveryTruncatedRecordFailsCleanly)
   Add<TFlowchartObject>(layer, {0, 0, 100, 50}, true).Layout = 0x41;
   Add<TPolygonObject>(layer, {0, 0, 100, 50}, true);
   TGroupObject group(layer);
-  const std::vector<uint8_t> bytes = test::SavedRecord(group);
+  const std::vector<uint8_t> bytes = test::SavedBytes(group);
   for (size_t length = 0; length < bytes.size(); ++length) {
     TMemBlockStream stream(bytes.data(), static_cast<int64_t>(length));
     TGroupObject loaded;

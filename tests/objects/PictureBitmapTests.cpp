@@ -134,7 +134,7 @@ TEST(BitmapProperties, ValuesAndMask)
   object.SetProperty(piBitmap, TPropertyValue::Bitmap(&other));
   EXPECT_EQ(object.AspectRatio, 0);
   object.RotateFlip(false, false, {0, 0}, 0.5);
-  test::LoadRecord(object, test::SavedRecord(object), CurrentFileVersion);
+  test::LoadRecord(object, test::SavedBytes(object), CurrentFileVersion);
   EXPECT_EQ(object.Bitmap.get(), handedOut);
   EXPECT_EQ(handedOut->Width(), object.Bitmap->Width());
 }
@@ -149,7 +149,7 @@ TEST(BitmapProperties, CloneCopiesPictureMaskAndSettings)
   const std::unique_ptr<TBaseObject> copy = object->Clone();
   auto& clone = dynamic_cast<TBitmapObject&>(*copy);
   EXPECT_NE(clone.Bitmap.get(), object->Bitmap.get());
-  EXPECT_EQ(test::SavedRecord(clone), test::SavedRecord(*object));
+  EXPECT_EQ(test::SavedBytes(clone), test::SavedBytes(*object));
 }
 
 struct TDrawFixture : ::testing::Test {
@@ -342,7 +342,7 @@ TEST(BitmapRecord, SavedAndLoadedAgainUnchanged)
   auto object = PictureIn({-5, 6, 70, 80}, palette, &mask);
   object->Opacity = 77;
   object->LinkPoints = {{0.5, 0.25}};
-  const std::vector<uint8_t> saved = test::SavedRecord(*object);
+  const std::vector<uint8_t> saved = test::SavedBytes(*object);
 
   TBitmapObject loaded;
   test::LoadRecord(loaded, saved, CurrentFileVersion);
@@ -352,14 +352,14 @@ TEST(BitmapRecord, SavedAndLoadedAgainUnchanged)
   ASSERT_TRUE(loaded.ColorKeyMask);
   EXPECT_TRUE(loaded.ColorKeyMask->IsGray());
   EXPECT_EQ(loaded.Opacity, 77);
-  EXPECT_EQ(test::SavedRecord(loaded), saved);
+  EXPECT_EQ(test::SavedBytes(loaded), saved);
 }
 
 TEST(BitmapRecord, PicturesChangedInPlaceAreStillSavedInAStoredForm)
 {
   TBitmapObject empty;
   TBitmapObject loaded;
-  test::LoadRecord(loaded, test::SavedRecord(empty), CurrentFileVersion);
+  test::LoadRecord(loaded, test::SavedBytes(empty), CurrentFileVersion);
   EXPECT_EQ(loaded.Bitmap->Width(), 1);
   EXPECT_EQ(loaded.Bitmap->GetPixel(0, 0), clWhite);
 
@@ -368,7 +368,7 @@ TEST(BitmapRecord, PicturesChangedInPlaceAreStillSavedInAStoredForm)
   TBitmapObject object(test::SolidPicture(3, 3, Red), &mask);
   object.GetProperty(piBitmap).AsBitmap()->ConvertTo(pf32bit);
   object.GetProperty(piColorKeyMask).AsBitmap()->SetSize(7, 1, 0);
-  test::LoadRecord(loaded, test::SavedRecord(object), CurrentFileVersion);
+  test::LoadRecord(loaded, test::SavedBytes(object), CurrentFileVersion);
   EXPECT_EQ(loaded.Bitmap->PixelFormat(), pf24bit);
   EXPECT_EQ(loaded.Bitmap->GetPixel(2, 2), Red);
   ASSERT_TRUE(loaded.ColorKeyMask);

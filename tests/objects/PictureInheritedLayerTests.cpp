@@ -117,13 +117,13 @@ TEST(InheritedLayerObject, RecordRoundTripsAndDescribesItsReferences)
 {
   TInheritedLayerObject view(3, nullptr, 2);
   view.Bounds = {5, 6, 7, 8};
-  const std::vector<uint8_t> saved = test::SavedRecord(view);
+  const std::vector<uint8_t> saved = test::SavedBytes(view);
   TInheritedLayerObject loaded;
   test::LoadRecord(loaded, saved, CurrentFileVersion);
   EXPECT_EQ(loaded.RelativePage, 3);
   EXPECT_EQ(loaded.LayerIndex, 2);
   EXPECT_EQ(loaded.Bounds, view.Bounds);
-  EXPECT_EQ(test::SavedRecord(loaded), saved);
+  EXPECT_EQ(test::SavedBytes(loaded), saved);
 
   TFieldRecorder fields;
   loaded.DescribeFields(fields);

@@ -82,7 +82,7 @@ TEST(MetafileRecord, LoadedBytesAreSavedAgainUntilTheyAreMirrored)
   TMetafileObject object;
   Loaded(object, record, CurrentFileVersion);
   EXPECT_EQ(object.RotationAngle, 0.5f);
-  EXPECT_EQ(test::SavedRecord(object), record.Data());
+  EXPECT_EQ(test::SavedBytes(object), record.Data());
   TSizeRecorder size;
   object.DescribeFields(size);
   EXPECT_EQ(size.Size, int64_t(picture.size()));
@@ -93,7 +93,7 @@ TEST(MetafileRecord, LoadedBytesAreSavedAgainUntilTheyAreMirrored)
   object.RotateFlip(true, false, {100, 50}, 0);
   EXPECT_NE(object.Metafile->Bytes(), picture);
   TMetafileObject reloaded;
-  test::LoadRecord(reloaded, test::SavedRecord(object), CurrentFileVersion);
+  test::LoadRecord(reloaded, test::SavedBytes(object), CurrentFileVersion);
   EXPECT_EQ(reloaded.Metafile->Bytes(), object.Metafile->Bytes());
 }
 
@@ -117,9 +117,9 @@ TEST(MetafileRecord, UnreadableBytesAreKeptSavedAndShownAsAPlaceholder)
   TMetafileObject object;
   Loaded(object, record, CurrentFileVersion);
   EXPECT_TRUE(object.Metafile->Empty());
-  EXPECT_EQ(test::SavedRecord(object), record.Data());
+  EXPECT_EQ(test::SavedBytes(object), record.Data());
   object.RotateFlip(true, true, {100, 50}, 0);
-  EXPECT_EQ(test::SavedRecord(object).size(), record.Data().size()) << "mirroring cannot lose them";
+  EXPECT_EQ(test::SavedBytes(object).size(), record.Data().size()) << "mirroring cannot lose them";
   const auto clone = object.Clone();
   EXPECT_EQ(dynamic_cast<TMetafileObject&>(*clone).StoredBytes(), object.StoredBytes());
 
@@ -295,7 +295,7 @@ TEST_F(TMetafileFixture, PropertiesAndClone)
   auto& clone = dynamic_cast<TMetafileObject&>(*copy);
   EXPECT_EQ(clone.RotationAngle, 0.75f);
   EXPECT_EQ(clone.Metafile->Bytes(), object.Metafile->Bytes());
-  EXPECT_EQ(test::SavedRecord(clone), test::SavedRecord(object));
+  EXPECT_EQ(test::SavedBytes(clone), test::SavedBytes(object));
 
   object.AspectRatio = 2;
   TMetafile other = TwoHalves();

@@ -125,12 +125,12 @@ TEST(PictureRecord, LinkPointsArePartOfTheRecordFromVersion2)
   TInheritedLayerObject layer(-1, nullptr, 0);
   layer.Bounds = {1, 2, 3, 4};
   layer.LinkPoints = {{0.25, 0.75}, {1, 0}};
-  const std::vector<uint8_t> saved = test::SavedRecord(layer);
+  const std::vector<uint8_t> saved = test::SavedBytes(layer);
 
   TInheritedLayerObject loaded;
   test::LoadRecord(loaded, saved, CurrentFileVersion);
   EXPECT_EQ(loaded.LinkPoints, layer.LinkPoints);
-  EXPECT_EQ(test::SavedRecord(loaded), saved);
+  EXPECT_EQ(test::SavedBytes(loaded), saved);
 
   // Version 1: common part (no anchors byte before version 13), then straight to the class's fields.
   TBytes v1;

@@ -1,26 +1,17 @@
-// What the picture object tests share: records written to and read from memory, small pictures, and a
-// listener that records what a glued connector would hear.
+// What the picture object tests share: records read from memory (their saved bytes come with
+// StoredBytes.h), small pictures, and a listener that records what a glued connector would hear.
 #pragma once
 
 #include "foundation/MemStream.h"
 #include "imaging/LinarBitmap.h"
 #include "model/BaseObject.h"
+#include "tests/foundation/StoredBytes.h"
 
 #include <cstring>
 #include <memory>
 #include <vector>
 
 namespace vt::test {
-
-inline std::vector<uint8_t> SavedRecord(TBaseObject& object)
-{
-  TMemStream stream;
-  object.SaveToStream(stream);
-  std::vector<uint8_t> bytes(static_cast<size_t>(stream.GetSize()));
-  stream.Seek(0);
-  stream.Read(bytes.data(), static_cast<int64_t>(bytes.size()));
-  return bytes;
-}
 
 // Reads the record into object and expects it to end exactly where the record does.
 inline void LoadRecord(TBaseObject& object, const std::vector<uint8_t>& record, int version)

@@ -10,6 +10,7 @@
 #include "model/FileVersions.h"
 #include "model/ObjectFactory.h"
 #include "model/PropertyObject.h"
+#include "tests/foundation/StoredBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -179,10 +180,7 @@ TEST(ShapeObject, SavedRecordIsWhatTheLoaderReads)
   TMemStream saved;
   rect.SaveToStream(saved);
   const std::vector<uint8_t> expected = ShapeRecord(CurrentFileVersion).I32(4242).Data();
-  std::vector<uint8_t> bytes(static_cast<size_t>(saved.GetSize()));
-  saved.Seek(0);
-  saved.Read(bytes.data(), static_cast<int64_t>(bytes.size()));
-  EXPECT_EQ(bytes, expected);
+  EXPECT_EQ(test::StoredBytes(saved), expected);
 }
 
 TEST(ShapeObject, BoundsGrowByHalfTheLineWidth)

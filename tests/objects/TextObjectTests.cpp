@@ -12,6 +12,7 @@
 #include "model/PropertyObject.h"
 #include "platform/FixedMetricsCanvas.h"
 #include "platform/HitCanvas.h"
+#include "tests/foundation/StoredBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -38,16 +39,6 @@ TBytes Record(int version, std::string_view text, int32_t margin)
   b.Long(text).U8(uint8_t(int8_t(haLeft))).U8(vaBottom).I32(int32_t(Red));
   if (version >= fvTextMargin) b.I32(margin);
   return b;
-}
-
-std::vector<uint8_t> Saved(TTextObject& object)
-{
-  TMemStream stream;
-  object.SaveToStream(stream);
-  std::vector<uint8_t> bytes(static_cast<size_t>(stream.GetSize()));
-  stream.Seek(0);
-  stream.Read(bytes.data(), static_cast<int64_t>(bytes.size()));
-  return bytes;
 }
 
 // A class with an outline, as the shapes have: separators take its width and colour.
@@ -225,7 +216,7 @@ TEST(TextObjectRecord, IsWrittenInTheCurrentVersion)
   text.TextVAlign = vaBottom;
   text.TextColor = Red;
   text.TextMargin = 999;
-  EXPECT_EQ(Saved(text), Record(CurrentFileVersion, "m\\U2\\u", 999).Data());
+  EXPECT_EQ(test::SavedBytes(text), Record(CurrentFileVersion, "m\\U2\\u", 999).Data());
 }
 
 TEST(TextObjectRecord, IsReadByTheRulesOfEachVersion)
