@@ -5,6 +5,7 @@
 #include "foundation/BufferedStream.h"
 #include "foundation/Deflate.h"
 #include "foundation/MemStream.h"
+#include "tests/foundation/StoredBytes.h"
 
 #include <zlib.h>
 
@@ -88,14 +89,6 @@ private:
   int used = 8;
 };
 
-inline Bytes ReadAll(TMemStream& stream)
-{
-  Bytes out(static_cast<size_t>(stream.GetSize()));
-  stream.Seek(0);
-  if (!out.empty()) stream.Read(out.data(), static_cast<int64_t>(out.size()));
-  return out;
-}
-
 // Our compressor in one mode, with the input written in pieces of writeSize bytes.
 inline Bytes CompressOurs(const Bytes& data, TDeflateMode mode = TDeflateMode::Dynamic, size_t writeSize = 100000)
 {
@@ -107,7 +100,7 @@ inline Bytes CompressOurs(const Bytes& data, TDeflateMode mode = TDeflateMode::D
       deflater.Write(data.data() + done, static_cast<int64_t>(std::min(writeSize, data.size() - done)));
     deflater.Finish();
   }
-  return ReadAll(out);
+  return StoredBytes(out);
 }
 
 // Which way the decoder gets its input: a seekable source is read ahead, any other a byte at a time.

@@ -3,6 +3,7 @@
 
 #include "foundation/MemStream.h"
 #include "imaging/LinarBitmap.h"
+#include "tests/foundation/StoredBytes.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -28,20 +29,12 @@ struct TBytes {
   size_t Size() const { return data.size(); }
 };
 
-inline std::vector<uint8_t> StreamBytes(TMemStream& stream)
-{
-  std::vector<uint8_t> bytes(size_t(stream.GetSize()));
-  stream.Seek(0);
-  stream.Read(bytes.data(), int64_t(bytes.size()));
-  return bytes;
-}
-
 // Saves through the registry and returns the bytes written.
 inline std::vector<uint8_t> SaveToBytes(const TLinearBitmap& bitmap, const char* format)
 {
   TMemStream stream;
   bitmap.SaveToStream(stream, format);
-  return StreamBytes(stream);
+  return StoredBytes(stream);
 }
 
 // Loads through the registry.

@@ -1,6 +1,7 @@
 #include "PngReference.h"
 
 #include "foundation/MemStream.h"
+#include "tests/foundation/StoredBytes.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -271,10 +272,7 @@ TBytes EncodeOurs(const TLinearBitmap& bitmap, const TPngSaveInfo& info, bool mn
 {
   TMemStream stream;
   WritePng(stream, bitmap, info, mng);
-  TBytes bytes(size_t(stream.GetSize()));
-  stream.Seek(0);
-  stream.Read(bytes.data(), int64_t(bytes.size()));
-  return bytes;
+  return test::StoredBytes(stream);
 }
 
 } // namespace vt::testing

@@ -6,6 +6,7 @@
 #include "foundation/MemStream.h"
 #include "imaging/LinarBitmap.h"
 #include "imaging/PNGLoader.h"
+#include "tests/foundation/StoredBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -241,10 +242,7 @@ TBytes SaveThrough(TPNGLoader& loader, const TLinearBitmap& bitmap)
 {
   TMemStream stream;
   loader.SaveToStream(stream, "PNG", bitmap);
-  TBytes bytes(size_t(stream.GetSize()));
-  stream.Seek(0);
-  stream.Read(bytes.data(), int64_t(bytes.size()));
-  return bytes;
+  return test::StoredBytes(stream);
 }
 
 TEST(PngLoader, SavesWriteOnlyWhatWasSetForThem)
