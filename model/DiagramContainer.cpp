@@ -1,7 +1,5 @@
 #include "model/DiagramContainer.h"
 
-#include "foundation/BufferedStream.h"
-#include "foundation/Deflate.h"
 #include "model/DocumentFile.h"
 #include "model/FileVersions.h"
 #include "model/SafeFileSave.h"
@@ -55,23 +53,14 @@ void TDiagramContainer::LoadBody(TBaseStream& stream, int version)
 
 void TDiagramContainer::SaveToStream(TBaseStream& stream)
 {
-  WriteFileHeader(stream, DocumentSignature);
-  TDeflateStream compressor(&stream, TDeflateStream::Compress);
-  SaveBody(compressor);
-  compressor.Finish();
+  WriteCompressedFile(stream, DocumentSignature, [this](TBaseStream& body) { SaveBody(body); });
 }
 
 void TDiagramContainer::LoadFromStream(TBaseStream& stream)
 {
-  const int version = ReadFileHeader(stream, DocumentSignature, "Invalid diagram");
   TDiagramContainer fresh;
-  {
-    // The records are read field by field; the buffer turns those small reads into large ones from the
-    // decompressor, and its read window lets the fields be taken from it inline.
-    TDeflateStream decompressor(&stream, TDeflateStream::Decompress);
-    TBufferedStream buffered(&decompressor, -1, 0);
-    fresh.LoadBody(buffered, version);
-  }
+  const int version = ReadCompressedFile(stream, DocumentSignature, "Invalid diagram",
+                                         [&](TBaseStream& body, int fileVersion) { fresh.LoadBody(body, fileVersion); });
   TakeContents(fresh);
   FileVersion = version;
 }

@@ -1,5 +1,7 @@
 #include "model/DocumentFile.h"
 
+#include "foundation/BufferedStream.h"
+#include "foundation/Deflate.h"
 #include "foundation/Errors.h"
 #include "foundation/StreamUtils.h"
 #include "foundation/TextFormat.h"
@@ -24,6 +26,25 @@ int ReadFileHeader(TBaseStream& stream, std::string_view signature, std::string_
     throw Exception(LookupString(invalidMessage));
   const int version = static_cast<uint8_t>(header[4]) | static_cast<uint8_t>(header[5]) << 8;
   if (version > CurrentFileVersion) throw Exception(LookupString("File from later program version"));
+  return version;
+}
+
+void WriteCompressedFile(TBaseStream& stream, std::string_view signature,
+                         const std::function<void(TBaseStream& body)>& writeBody)
+{
+  WriteFileHeader(stream, signature);
+  TDeflateStream compressor(&stream, TDeflateStream::Compress);
+  writeBody(compressor);
+  compressor.Finish();
+}
+
+int ReadCompressedFile(TBaseStream& stream, std::string_view signature, std::string_view invalidMessage,
+                       const std::function<void(TBaseStream& body, int version)>& readBody)
+{
+  const int version = ReadFileHeader(stream, signature, invalidMessage);
+  TDeflateStream decompressor(&stream, TDeflateStream::Decompress);
+  TBufferedStream buffered(&decompressor, -1, 0);
+  readBody(buffered, version);
   return version;
 }
 

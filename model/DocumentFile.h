@@ -4,6 +4,7 @@
 
 #include "foundation/Streams.h"
 
+#include <functional>
 #include <string_view>
 
 namespace vt {
@@ -18,5 +19,16 @@ void WriteFileHeader(TBaseStream& stream, std::string_view signature);
 // Reads the header and returns the file version. A different signature raises invalidMessage (a
 // plain exception); a version above the current one raises "File from later program version".
 int ReadFileHeader(TBaseStream& stream, std::string_view signature, std::string_view invalidMessage);
+
+// The whole file: the header, then writeBody's bytes through the compressor, which is finished (its last
+// block written, where a failure can still be reported) before this returns.
+void WriteCompressedFile(TBaseStream& stream, std::string_view signature,
+                         const std::function<void(TBaseStream& body)>& writeBody);
+
+// Reads the header, then lets readBody read the decompressed body with the file's version; returns the
+// version. The body comes through a read buffer, which turns the records' field-by-field reads into large
+// reads from the decompressor and lets the fields be taken from its window inline.
+int ReadCompressedFile(TBaseStream& stream, std::string_view signature, std::string_view invalidMessage,
+                       const std::function<void(TBaseStream& body, int version)>& readBody);
 
 } // namespace vt

@@ -1,7 +1,5 @@
 #include "model/TemplateObjects.h"
 
-#include "foundation/BufferedStream.h"
-#include "foundation/Deflate.h"
 #include "foundation/StreamUtils.h"
 #include "model/DiagramLayer.h"
 #include "model/DiagramPage.h"
@@ -114,25 +112,22 @@ void TTemplateSheet::PlaceOnPage(TDiagramPage& page) const
 
 void TTemplateSheet::SaveToStream(TBaseStream& stream)
 {
-  WriteFileHeader(stream, PaletteSignature);
-  TDeflateStream compressor(&stream, TDeflateStream::Compress);
-  WriteValue<int32_t>(compressor, SheetWidth);
-  WriteValue<int32_t>(compressor, NextY);
-  TBaseObjectList::SaveToStream(compressor);
-  compressor.Finish();
+  WriteCompressedFile(stream, PaletteSignature, [this](TBaseStream& body) {
+    WriteValue<int32_t>(body, SheetWidth);
+    WriteValue<int32_t>(body, NextY);
+    TBaseObjectList::SaveToStream(body);
+  });
 }
 
 void TTemplateSheet::LoadFromStream(TBaseStream& stream)
 {
-  const int version = ReadFileHeader(stream, PaletteSignature, "Invalid template palette");
   TTemplateSheet fresh;
-  {
-    TDeflateStream decompressor(&stream, TDeflateStream::Decompress);
-    TBufferedStream buffered(&decompressor, -1, 0);
-    fresh.SheetWidth = ReadValue<int32_t>(buffered);
-    fresh.NextY = ReadValue<int32_t>(buffered);
-    fresh.TBaseObjectList::LoadVersioned(buffered, version);
-  }
+  const int version =
+      ReadCompressedFile(stream, PaletteSignature, "Invalid template palette", [&](TBaseStream& body, int fileVersion) {
+        fresh.SheetWidth = ReadValue<int32_t>(body);
+        fresh.NextY = ReadValue<int32_t>(body);
+        fresh.TBaseObjectList::LoadVersioned(body, fileVersion);
+      });
   // Room for the pointers first, so nothing can fail once objects start moving over.
   Clear();
   SetCapacity(std::max(Capacity(), fresh.Count()));
