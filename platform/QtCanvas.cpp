@@ -2,10 +2,8 @@
 
 #include "foundation/Errors.h"
 #include "foundation/TextFormat.h"
-#include "platform/Fonts.h"
 #include "platform/GuiSession.h"
 #include "platform/QtPixels.h"
-#include "platform/QtText.h"
 
 #include <QPainterPath>
 #include <QPolygon>
@@ -424,13 +422,10 @@ TColor TQtCanvas::GetPixel(int32_t x, int32_t y) const
                   static_cast<uint8_t>(qBlue(rgb)));
 }
 
-const TQtCanvas::TFontCache& TQtCanvas::CurrentFont()
+TQtFace& TQtCanvas::CurrentFace()
 {
-  if (!fontCache_) {
-    QFont font = MakeQFont(Font(), fidelity_ == TColorFidelity::Exact);
-    fontCache_.emplace(TFontCache{font, QFontMetrics(font), IsSymbolFont(Font().Name)});
-  }
-  return *fontCache_;
+  if (face_ == nullptr) face_ = &faces_.Face(Font());
+  return *face_;
 }
 
 void TQtCanvas::TextOut(int32_t x, int32_t y, std::string_view text)
@@ -438,24 +433,24 @@ void TQtCanvas::TextOut(int32_t x, int32_t y, std::string_view text)
   if (text.empty()) return;
   x = Limited(x);
   y = Limited(y);
-  const TFontCache& font = CurrentFont();
-  const QString unicode = TextToQString(text, font.Symbol);
-  const bool paintsCell = Brush().Style != TBrushStyle::Clear;
-  const THorizontalTextAlign horizontal = TextAlign().Horizontal;
-  // Measuring costs a text layout; plain left-aligned output on a clear brush does without.
-  const int width = paintsCell || horizontal != THorizontalTextAlign::Left ? font.Metrics.horizontalAdvance(unicode) : 0;
-  const int ascent = font.Metrics.ascent();
-  const int descent = font.Metrics.descent();
+  const bool turned = Font().Escapement != 0;
+  // Cached glyphs draw what the string draws only under a shift (QtTextCache.h).
+  const bool shifted = !turned && painter_->worldTransform().type() <= QTransform::TxTranslate;
+  TQtFace& face = CurrentFace();
+  const TQtShapedText& shaped = shifted ? face.Shape(text) : face.Measure(text);
+  const int width = shaped.Width;
+  const int ascent = face.Metrics().ascent();
+  const int descent = face.Metrics().descent();
 
   // Offsets of the left end of the baseline from the reference point, in the direction of the text.
   int dx = 0;
+  const THorizontalTextAlign horizontal = TextAlign().Horizontal;
   if (horizontal == THorizontalTextAlign::Center) dx = -width / 2;
   if (horizontal == THorizontalTextAlign::Right) dx = -width;
   int dy = 0;
   if (TextAlign().Vertical == TVerticalTextAlign::Top) dy = ascent;
   if (TextAlign().Vertical == TVerticalTextAlign::Bottom) dy = -descent;
 
-  const bool turned = Font().Escapement != 0;
   if (turned) {
     painter_->save();
     painter_->translate(x, y);
@@ -464,32 +459,38 @@ void TQtCanvas::TextOut(int32_t x, int32_t y, std::string_view text)
     dx += x;
     dy += y;
   }
-  if (paintsCell) {
+  if (Brush().Style != TBrushStyle::Clear) {
     SelectBrush();
     painter_->fillRect(QRect(dx, dy - ascent, width, ascent + descent), qbrush_);
   }
-  painter_->setFont(font.Font);
   painter_->setPen(ToQColor(Font().Color));
-  painter_->drawText(QPointF(dx, dy), unicode);
+  const QPointF baseline(dx, dy);
+  if (shifted && !shaped.Glyphs.isEmpty()) {
+    for (const QGlyphRun& run : shaped.Glyphs) painter_->drawGlyphRun(baseline, run);
+  } else {
+    painter_->setFont(face.Font());
+    painter_->drawText(baseline, shaped.Unicode);
+  }
   if (turned) painter_->restore();
 }
 
 TSize TQtCanvas::TextExtent(std::string_view text)
 {
-  const TFontCache& font = CurrentFont();
-  return {font.Metrics.horizontalAdvance(TextToQString(text, font.Symbol)), font.Metrics.height()};
+  TQtFace& face = CurrentFace();
+  return {face.Measure(text).Width, face.Metrics().height()};
 }
 
 TTextMetrics TQtCanvas::TextMetrics()
 {
-  const TFontCache& font = CurrentFont();
+  const TQtFace& face = CurrentFace();
+  const QFontMetrics& font = face.Metrics();
   TTextMetrics metrics;
-  metrics.Ascent = font.Metrics.ascent();
-  metrics.Descent = font.Metrics.descent();
+  metrics.Ascent = font.ascent();
+  metrics.Descent = font.descent();
   metrics.Height = metrics.Ascent + metrics.Descent;
-  metrics.InternalLeading = std::max(0, metrics.Height - font.Font.pixelSize());
-  metrics.ExternalLeading = std::max(0, font.Metrics.leading());
-  metrics.AverageCharWidth = font.Metrics.averageCharWidth();
+  metrics.InternalLeading = std::max(0, metrics.Height - face.Font().pixelSize());
+  metrics.ExternalLeading = std::max(0, font.leading());
+  metrics.AverageCharWidth = font.averageCharWidth();
   return metrics;
 }
 

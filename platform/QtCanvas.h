@@ -16,10 +16,9 @@
 #pragma once
 
 #include "platform/Canvas.h"
+#include "platform/QtTextCache.h"
 #include "platform/RoundedShape.h"
 
-#include <QFont>
-#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QTransform>
@@ -74,17 +73,11 @@ public:
 
 protected:
   void DrawLine(TPoint from, TPoint to) override;
-  void FontChanged() override { fontCache_.reset(); }
+  void FontChanged() override { face_ = nullptr; }
   void SaveDeviceState() override;
   void RestoreDeviceState() override;
 
 private:
-  struct TFontCache {
-    QFont Font;
-    QFontMetrics Metrics;
-    bool Symbol;
-  };
-
   struct TSavedPixel {
     uint8_t* Address;
     uint8_t Bytes[4];
@@ -112,7 +105,7 @@ private:
   double StrokeOffset() const;
   // Selects pen and brush and gives the rectangle Qt must be handed for the figure (l, t, r, b).
   QRectF FigureRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
-  const TFontCache& CurrentFont();
+  TQtFace& CurrentFace();
   void DrawPicture(const QRectF& dest, const QImage& picture, const QRectF& source, bool smooth);
 
   std::unique_ptr<QImage> ownImage_;
@@ -135,7 +128,8 @@ private:
   TBrush brushKey_;
   QBrush qbrush_;
   bool brushValid_ = false;
-  std::optional<TFontCache> fontCache_;
+  TQtFaceCache faces_{fidelity_ == TColorFidelity::Exact};
+  TQtFace* face_ = nullptr; // the face of the current font, found again after the font changes
   TShapePixels shapePixels_; // reused between figures
   std::vector<uint8_t> solidRun_; // pixels of one colour for span fills
 };
