@@ -5,6 +5,7 @@
 #include "foundation/BufferedStream.h"
 #include "foundation/Deflate.h"
 #include "foundation/MemStream.h"
+#include "foundation/MemStreamBytes.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -69,10 +70,7 @@ Bytes CompressOurs(const Bytes& data)
   TDeflateStream deflater(&out, TDeflateStream::Compress);
   deflater.Write(data.data(), static_cast<int64_t>(data.size()));
   deflater.Finish();
-  Bytes compressed(static_cast<size_t>(out.GetSize()));
-  out.Seek(0);
-  out.Read(compressed.data(), static_cast<int64_t>(compressed.size()));
-  return compressed;
+  return MemStreamBytes(out);
 }
 
 Bytes CompressZlib(const Bytes& data)

@@ -10,6 +10,7 @@
 #include "foundation/BufferedStream.h"
 #include "foundation/Deflate.h"
 #include "foundation/MemStream.h"
+#include "foundation/MemStreamBytes.h"
 #include "model/DiagramContainer.h"
 #include "model/ObjectFactory.h"
 #include "model/PropertyObject.h"
@@ -127,14 +128,6 @@ std::unique_ptr<TDiagramContainer> MakeDocument()
   return doc;
 }
 
-std::vector<uint8_t> Contents(TMemStream& stream)
-{
-  std::vector<uint8_t> bytes(static_cast<size_t>(stream.GetSize()));
-  stream.Seek(0);
-  stream.Read(bytes.data(), static_cast<int64_t>(bytes.size()));
-  return bytes;
-}
-
 struct TSamples {
   std::unique_ptr<TDiagramContainer> doc;
   std::vector<uint8_t> file, body, compressedBody;
@@ -149,8 +142,8 @@ const TSamples& Samples()
     TMemStream file, body;
     s.doc->SaveToStream(file);
     s.doc->SaveBody(body);
-    s.file = Contents(file);
-    s.body = Contents(body);
+    s.file = MemStreamBytes(file);
+    s.body = MemStreamBytes(body);
     s.compressedBody.assign(s.file.begin() + 6, s.file.end());
     return s;
   }();

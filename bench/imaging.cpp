@@ -7,6 +7,7 @@
 // dynamic blocks, libpng with its defaults (zlib level 6, adaptive filters). The encoders report the size
 // they produce, and ours its size relative to libpng's.
 #include "foundation/MemStream.h"
+#include "foundation/MemStreamBytes.h"
 #include "imaging/LinarBitmap.h"
 #include "imaging/PngReader.h"
 #include "imaging/PngWriter.h"
@@ -112,10 +113,7 @@ TBytes EncodeOurs(const TLinearBitmap& bitmap)
 {
   TMemStream stream;
   WritePng(stream, bitmap, {}, false);
-  TBytes out(size_t(stream.GetSize()));
-  stream.Seek(0);
-  stream.Read(out.data(), int64_t(out.size()));
-  return out;
+  return MemStreamBytes(stream);
 }
 
 const TBytes& LibpngFile()

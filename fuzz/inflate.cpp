@@ -5,6 +5,7 @@
 #include "foundation/Deflate.h"
 #include "foundation/Errors.h"
 #include "foundation/MemStream.h"
+#include "foundation/MemStreamBytes.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -58,9 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     deflater.Write(out.data(), static_cast<int64_t>(out.size()));
     deflater.Finish();
   }
-  std::vector<uint8_t> again(static_cast<size_t>(compressed.GetSize()));
-  compressed.Seek(0);
-  compressed.Read(again.data(), static_cast<int64_t>(again.size()));
+  const std::vector<uint8_t> again = vt::MemStreamBytes(compressed);
   bool roundTrip = false;
   if (Inflate(again.data(), again.size(), !forwarding, 65536, roundTrip) != out || !roundTrip) std::abort();
   return 0;

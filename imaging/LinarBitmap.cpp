@@ -4,6 +4,7 @@
 #include "foundation/Errors.h"
 #include "foundation/TextFormat.h"
 #include "foundation/MemStream.h"
+#include "foundation/MemStreamBytes.h"
 #include "imaging/BMPLoader.h"
 #include "imaging/BitmapLoader.h"
 #include "imaging/ColorReduction.h"
@@ -339,10 +340,7 @@ std::vector<uint8_t> TLinearBitmap::ToDIB() const
   if (!Present() || (pixelFormat_ != pf8bit && pixelFormat_ != pf24bit)) return {};
   TMemStream stream;
   WriteDIB(stream, *this, false);
-  std::vector<uint8_t> block(size_t(stream.GetSize()));
-  stream.Seek(0);
-  stream.Read(block.data(), int64_t(block.size()));
-  return block;
+  return MemStreamBytes(stream);
 }
 
 void TLinearBitmap::FromDIB(const uint8_t* block, size_t size)

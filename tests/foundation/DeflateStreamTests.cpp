@@ -269,7 +269,7 @@ Bytes CompressInModes(std::initializer_list<TModePiece> pieces, Bytes& expected)
     expected.insert(expected.end(), piece.data.begin(), piece.data.begin() + piece.size);
   }
   deflater.Finish();
-  return test::StoredBytes(out);
+  return MemStreamBytes(out);
 }
 
 TEST(DeflateStream, ModeSwitchesCloseTheOpenBlock)
@@ -310,7 +310,7 @@ TEST(DeflateStream, FlushClosesABlockThatIsNotFinal)
   deflater.Flush(); // nothing pending: no further block
   deflater.Write(text.data() + 2000, 3000);
   deflater.Finish();
-  EXPECT_EQ(BlockEnds(test::StoredBytes(out)), (std::vector<size_t>{2000, 5000}));
+  EXPECT_EQ(BlockEnds(MemStreamBytes(out)), (std::vector<size_t>{2000, 5000}));
 }
 
 TEST(DeflateStream, CopyFromDeliversEverythingAndStops)
@@ -322,7 +322,7 @@ TEST(DeflateStream, CopyFromDeliversEverythingAndStops)
     TDeflateStream inflater(&in, TDeflateStream::Decompress);
     TMemStream out;
     out.CopyFrom(inflater);
-    EXPECT_EQ(test::StoredBytes(out), data);
+    EXPECT_EQ(MemStreamBytes(out), data);
     EXPECT_TRUE(inflater.Strict); // CopyFrom gives the source its strictness back
   }
 }

@@ -5,7 +5,7 @@
 #include "foundation/BufferedStream.h"
 #include "foundation/Deflate.h"
 #include "foundation/MemStream.h"
-#include "tests/foundation/StoredBytes.h"
+#include "foundation/MemStreamBytes.h"
 
 #include <zlib.h>
 
@@ -100,7 +100,7 @@ inline Bytes CompressOurs(const Bytes& data, TDeflateMode mode = TDeflateMode::D
       deflater.Write(data.data() + done, static_cast<int64_t>(std::min(writeSize, data.size() - done)));
     deflater.Finish();
   }
-  return StoredBytes(out);
+  return MemStreamBytes(out);
 }
 
 // Which way the decoder gets its input: a seekable source is read ahead, any other a byte at a time.

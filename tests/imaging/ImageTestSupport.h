@@ -2,8 +2,8 @@
 #pragma once
 
 #include "foundation/MemStream.h"
+#include "foundation/MemStreamBytes.h"
 #include "imaging/LinarBitmap.h"
-#include "tests/foundation/StoredBytes.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -34,7 +34,7 @@ inline std::vector<uint8_t> SaveToBytes(const TLinearBitmap& bitmap, const char*
 {
   TMemStream stream;
   bitmap.SaveToStream(stream, format);
-  return StoredBytes(stream);
+  return MemStreamBytes(stream);
 }
 
 // Loads through the registry.

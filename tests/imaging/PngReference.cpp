@@ -1,7 +1,7 @@
 #include "PngReference.h"
 
 #include "foundation/MemStream.h"
-#include "tests/foundation/StoredBytes.h"
+#include "foundation/MemStreamBytes.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -272,7 +272,7 @@ TBytes EncodeOurs(const TLinearBitmap& bitmap, const TPngSaveInfo& info, bool mn
 {
   TMemStream stream;
   WritePng(stream, bitmap, info, mng);
-  return test::StoredBytes(stream);
+  return MemStreamBytes(stream);
 }
 
 } // namespace vt::testing

@@ -4,9 +4,9 @@
 
 #include "foundation/Errors.h"
 #include "foundation/MemStream.h"
+#include "foundation/MemStreamBytes.h"
 #include "imaging/LinarBitmap.h"
 #include "imaging/PNGLoader.h"
-#include "tests/foundation/StoredBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -242,7 +242,7 @@ TBytes SaveThrough(TPNGLoader& loader, const TLinearBitmap& bitmap)
 {
   TMemStream stream;
   loader.SaveToStream(stream, "PNG", bitmap);
-  return test::StoredBytes(stream);
+  return MemStreamBytes(stream);
 }
 
 TEST(PngLoader, SavesWriteOnlyWhatWasSetForThem)

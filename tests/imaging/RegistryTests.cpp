@@ -139,7 +139,7 @@ TEST(Registry, TemporaryFilesCarryTheExtensionAndAreAlwaysDeleted)
 
   TMemStream out;
   handler.SaveToStream(out, "XYZ", TLinearBitmap(3, pf24bit, 1));
-  EXPECT_EQ(test::StoredBytes(out), (std::vector<uint8_t>{'s', 'a', 'v', 'e', 'd', ' ', '3'}));
+  EXPECT_EQ(MemStreamBytes(out), (std::vector<uint8_t>{'s', 'a', 'v', 'e', 'd', ' ', '3'}));
   EXPECT_FALSE(std::filesystem::exists(handler.seenName));
 
   // An extension is part of the file name: anything but letters and digits is refused.

@@ -5,7 +5,7 @@
 #include "foundation/MemStream.h"
 #include "model/DiagramContainer.h"
 #include "model/FileVersions.h"
-#include "tests/foundation/StoredBytes.h"
+#include "tests/foundation/SavedBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -230,7 +230,7 @@ TEST(SelectionRecord, AFailedPasteLeavesTheLayerAsItWas)
   AddBox(source, {}, true);
   TMemStream record;
   source.SaveSelection(record);
-  std::vector<uint8_t> bytes = StoredBytes(record);
+  std::vector<uint8_t> bytes = MemStreamBytes(record);
   bytes.resize(bytes.size() - 3);  // the second box's record is cut short
 
   TDiagramLayer target;

@@ -333,7 +333,7 @@ TEST(ConnectorRecord, StoredGlueThatPointsNowhereLeavesTheEndFree)
   };
   TMemStream boxRecord;
   TRectangleObject().SaveToStream(boxRecord);
-  const std::vector<uint8_t> box = test::StoredBytes(boxRecord);
+  const std::vector<uint8_t> box = MemStreamBytes(boxRecord);
   for (const auto& c : cases) {
     TBytes list;
     list.U16(3);

@@ -1,13 +1,13 @@
 // Fixtures shared by the connector tests: boxes to glue to (rectangles, with their five link points:
 // centre, top, bottom, left and right middle) and lines added to a list; the stored bytes of an object come
-// with StoredBytes.h.
+// with SavedBytes.h.
 #pragma once
 
 #include "model/ObjectList.h"
 #include "objects/AxisLineObject.h"
 #include "objects/RectangleObject.h"
 #include "objects/StraightLineObject.h"
-#include "tests/foundation/StoredBytes.h"
+#include "tests/foundation/SavedBytes.h"
 
 #include <memory>
 #include <vector>

@@ -11,7 +11,7 @@
 #include "model/BaseObject.h"
 #include "model/FileVersions.h"
 #include "model/ObjectFactory.h"
-#include "tests/foundation/StoredBytes.h"
+#include "tests/foundation/SavedBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // What the picture object tests share: records read from memory (their saved bytes come with
-// StoredBytes.h), small pictures, and a listener that records what a glued connector would hear.
+// SavedBytes.h), small pictures, and a listener that records what a glued connector would hear.
 #pragma once
 
 #include "foundation/MemStream.h"
 #include "imaging/LinarBitmap.h"
 #include "model/BaseObject.h"
-#include "tests/foundation/StoredBytes.h"
+#include "tests/foundation/SavedBytes.h"
 
 #include <cstring>
 #include <memory>

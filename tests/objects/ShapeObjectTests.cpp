@@ -10,7 +10,7 @@
 #include "model/FileVersions.h"
 #include "model/ObjectFactory.h"
 #include "model/PropertyObject.h"
-#include "tests/foundation/StoredBytes.h"
+#include "tests/foundation/SavedBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -180,7 +180,7 @@ TEST(ShapeObject, SavedRecordIsWhatTheLoaderReads)
   TMemStream saved;
   rect.SaveToStream(saved);
   const std::vector<uint8_t> expected = ShapeRecord(CurrentFileVersion).I32(4242).Data();
-  EXPECT_EQ(test::StoredBytes(saved), expected);
+  EXPECT_EQ(MemStreamBytes(saved), expected);
 }
 
 TEST(ShapeObject, BoundsGrowByHalfTheLineWidth)

@@ -12,7 +12,7 @@
 #include "model/PropertyObject.h"
 #include "platform/FixedMetricsCanvas.h"
 #include "platform/HitCanvas.h"
-#include "tests/foundation/StoredBytes.h"
+#include "tests/foundation/SavedBytes.h"
 
 #include <gtest/gtest.h>
 
