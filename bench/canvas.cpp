@@ -1,28 +1,30 @@
 // One step of a mouse drag on the editor canvas, on a page of 5,000 objects at 100 % on a 1920 x 1080
-// canvas: 2,500 labelled boxes in a grid, each glued to its right neighbour by an orthogonal connector.
-// A row of 50 boxes is selected and dragged; the connectors glued to them re-route as the boxes move.
+// canvas: 2,500 labelled boxes in a grid, each glued to its right neighbour (in the last column to the box
+// below) by an orthogonal connector. A row of 50 boxes is selected and dragged; the connectors glued to
+// them re-route as the boxes move.
 //
 // - DragStep: what the canvas does for one mouse move of the drag, through the canvas tools: the move of
 //   the selection with grid snapping (and the connectors following), then the repaint of the canvas and
-//   its hit bitmap that the next event needs. The counter "steps_per_s" is the figure to watch (the target
+//   its hit bitmap that the next event needs: only where the moved objects were and are, since the rest
+//   of the picture stays valid. The counter "steps_per_s" is the figure to watch (the target
 //   is 60, one per frame).
 // - MoveOnly and PaintOnly: the two halves of the step on their own, to show where the time goes.
 //   PaintOnly also draws, in the same iteration, the same boxes, labels and connector routes straight with
 //   QPainter into a QImage of the canvas size, without a hit bitmap: the lower bound of the paint half.
 //   Its counter "ratio" is our paint / that floor. labels:0 is the same page with boxes without labels.
-#include "editor/CanvasPainter.h"
 #include "editor/CanvasTools.h"
+#include "editor/CanvasView.h"
 #include "model/DiagramContainer.h"
 #include "model/PropertyObject.h"
 #include "objects/AxisLineObject.h"
 #include "objects/RectangleObject.h"
-#include "platform/GuiSession.h"
 #include "platform/HitCanvas.h"
-#include "render/FastBitmap.h"
 #include "services/DesignerSetup.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <benchmark/benchmark.h>
 
@@ -85,23 +87,27 @@ struct TBenchPage {
   TDiagramLayer& Layer() { return *(*Document[0])[0]; }
 };
 
-// The canvas around the page: the tools' host with a real painter, hit bitmap and view.
+// The editor's canvas view around the page, 1920 x 1080 pixels inside its scroll bars, as the tools' host.
 class TBenchCanvas : public ICanvasToolHost {
 public:
-  explicit TBenchCanvas(TBenchPage& page) : page_(page)
+  explicit TBenchCanvas(TBenchPage& page) : page_(page), view_([this] { return Scene(); }, nullptr)
   {
-    view_.ScaleX = view_.ScaleY = 96.0 / 64008;
-    view_.OriginX = view_.OriginY = 8;
+    view_.resize(CanvasWidth + view_.ScrollBarY()->sizeHint().width(),
+                 CanvasHeight + view_.ScrollBarX()->sizeHint().height());
+    // Shown (without a screen) so that it lays out its canvas frame.
+    view_.setAttribute(Qt::WA_DontShowOnScreen);
+    view_.show();
+    QCoreApplication::processEvents();
+    view_.SetZoomFactor(1);
+    view_.SetScrollPosition(-8, -8);
     defaults_.SetProperty(piLineWidth, TPropertyValue::Integer(666));
   }
 
+  // A whole repaint, as after any change that is not a drag step.
   void Paint()
   {
-    TCanvasScene scene;
-    scene.Document = &page_.Document;
-    const auto canvas = picture_.CreateCanvas();
-    PaintCanvas(*canvas, {CanvasWidth, CanvasHeight}, hit_, view_, scene);
-    dirty_ = false;
+    view_.InvalidateCanvas();
+    view_.RepaintIfDirty();
   }
 
   TDiagramLayer* ActiveLayer() override { return &page_.Layer(); }
@@ -118,15 +124,13 @@ public:
   void EditText() override {}
   void OpenCommandSearch() override {}
   void FollowLinkTarget(const std::string&) override {}
-  TDrawContext& View() override { return view_; }
-  TSize CanvasSize() const override { return {CanvasWidth, CanvasHeight}; }
-  void InvalidateCanvas() override { dirty_ = true; }
-  void RepaintIfDirty() override
-  {
-    if (dirty_) Paint();
-  }
-  const THitCanvas& HitBitmap() const override { return hit_; }
-  TPoint ScrollPosition() const override { return {-8, -8}; }
+  TDrawContext& View() override { return view_.ViewContext(); }
+  TSize CanvasSize() const override { return {view_.CanvasFrame()->width(), view_.CanvasFrame()->height()}; }
+  void InvalidateCanvas() override { view_.InvalidateCanvas(); }
+  void InvalidateCanvasRect(const TRect& pixels) override { view_.InvalidateCanvasRect(pixels); }
+  void RepaintIfDirty() override { view_.RepaintIfDirty(); }
+  const THitCanvas& HitBitmap() const override { return view_.HitBitmap(); }
+  TPoint ScrollPosition() const override { return {view_.ScrollBarX()->value(), view_.ScrollBarY()->value()}; }
   void SetScrollPosition(TPoint) override {}
   double ZoomFactor() const override { return 1; }
   void ApplyZoom(double) override {}
@@ -139,14 +143,18 @@ public:
   void MouseModeChanged(TMouseMode) override {}
 
 private:
+  TCanvasScene Scene()
+  {
+    TCanvasScene scene;
+    scene.Document = &page_.Document;
+    return scene;
+  }
+
   TBenchPage& page_;
-  TDrawContext view_;
+  TCanvasView view_;
   TDesignerSetup options_;
   TPropertyObject defaults_;
   TBaseObject* active_ = nullptr;
-  bool dirty_ = true;
-  TFastBitmap picture_{CanvasWidth, CanvasHeight, 32, 0xFFFFFF};
-  THitCanvas hit_{CanvasWidth, CanvasHeight};
 };
 
 // The canvas pixel of a document point.
@@ -154,7 +162,6 @@ TPoint PixelOf(TBenchCanvas& canvas, TPoint p) { return DocToDevice(canvas.View(
 
 void DragStep(benchmark::State& state)
 {
-  EnsureGuiApplication();
   TBenchPage page;
   TBenchCanvas canvas(page);
   TCanvasTools tools(canvas);
@@ -190,7 +197,6 @@ void MoveOnly(benchmark::State& state)
 
 void PaintOnly(benchmark::State& state)
 {
-  EnsureGuiApplication();
   TBenchPage page(state.range(0) != 0);
   TBenchCanvas canvas(page);
   double ours = 0, floor = 0;
@@ -235,4 +241,14 @@ BENCHMARK(PaintOnly)->ArgName("labels")->Arg(1)->Arg(0)->Unit(benchmark::kMillis
 } // namespace
 } // namespace vt
 
-BENCHMARK_MAIN();
+// The canvas view is a widget, so the benchmarks run inside an application object, on the offscreen platform
+// unless another is asked for.
+int main(int argc, char** argv)
+{
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -46,11 +46,11 @@ TDrawContext WithoutHit(TDrawContext c, uint8_t mode)
   return c;
 }
 
-} // namespace
-
-void PaintCanvas(TCanvas& canvas, TSize size, THitCanvas& hit, const TDrawContext& view, const TCanvasScene& scene)
+// The scene over the whole canvas; drawing outside a damaged part is clipped, and active-layer objects
+// away from it are not drawn at all.
+void PaintScene(TCanvas& canvas, TSize size, THitCanvas& hit, const TDrawContext& view, const TCanvasScene& scene)
 {
-  hit.Clear();
+  const TRect* damage = scene.Damage ? &*scene.Damage : nullptr;
   canvas.SetBrush(TBrush::SolidBrush(scene.Surround));
   canvas.FillRect({0, 0, size.Width, size.Height});
   TDiagramContainer* document = scene.Document;
@@ -69,13 +69,13 @@ void PaintCanvas(TCanvas& canvas, TSize size, THitCanvas& hit, const TDrawContex
     page.DrawBackground(canvas, c);
     DrawShadows(canvas, page, c);
     if (stencilActive) {
-      DrawObjectsWithHits(stencil, canvas, WithHit(c, hit, rmOtherLayers));
+      DrawObjectsWithHits(stencil, canvas, WithHit(c, hit, rmOtherLayers), damage);
     } else {
       stencil.DrawObjects(canvas, c);
     }
     for (int i = 0; i < page.Count(); ++i) {
       if (i == scene.ActiveLayerIndex) {
-        DrawObjectsWithHits(*page[i], canvas, WithHit(c, hit, rmOtherLayers));
+        DrawObjectsWithHits(*page[i], canvas, WithHit(c, hit, rmOtherLayers), damage);
       } else {
         page[i]->DrawObjects(canvas, c);
       }
@@ -87,12 +87,12 @@ void PaintCanvas(TCanvas& canvas, TSize size, THitCanvas& hit, const TDrawContex
     DrawShadows(canvas, page, c);
     const uint8_t activeMode = scene.ShowLinkPoints ? rmEditingLinkPoints : rmEditing;
     if (stencilActive) {
-      DrawObjectsWithHits(stencil, canvas, WithHit(c, hit, activeMode));
+      DrawObjectsWithHits(stencil, canvas, WithHit(c, hit, activeMode), damage);
     } else {
       stencil.DrawObjects(canvas, WithoutHit(c, rmOtherLayers));
       for (int i = 0; i <= scene.ActiveLayerIndex && i < page.Count(); ++i) {
         if (i == scene.ActiveLayerIndex) {
-          DrawObjectsWithHits(*page[i], canvas, WithHit(c, hit, activeMode));
+          DrawObjectsWithHits(*page[i], canvas, WithHit(c, hit, activeMode), damage);
         } else {
           page[i]->DrawObjects(canvas, WithoutHit(c, rmOtherLayers));
         }
@@ -103,7 +103,26 @@ void PaintCanvas(TCanvas& canvas, TSize size, THitCanvas& hit, const TDrawContex
   TDiagramLayer* active = stencilActive ? &stencil
                           : scene.ActiveLayerIndex < page.Count() ? page[scene.ActiveLayerIndex]
                                                                    : nullptr;
-  if (active) DrawSelectionsWithHits(*active, canvas, WithHit(c, hit, c.Mode));
+  if (active) DrawSelectionsWithHits(*active, canvas, WithHit(c, hit, c.Mode), damage);
+}
+
+} // namespace
+
+void PaintCanvas(TCanvas& canvas, TSize size, THitCanvas& hit, const TDrawContext& view, const TCanvasScene& scene)
+{
+  if (scene.Damage) {
+    // The hit canvas lives on between paints, so its clip is undone afterwards.
+    hit.Canvas().SaveState();
+    hit.Canvas().IntersectClipRect(*scene.Damage);
+    hit.Canvas().SetBrush(TBrush::SolidBrush(HitNothing));
+    hit.Canvas().FillRect(*scene.Damage);
+    canvas.IntersectClipRect(*scene.Damage);
+    PaintScene(canvas, size, hit, view, scene);
+    hit.Canvas().RestoreState();
+    return;
+  }
+  hit.Clear();
+  PaintScene(canvas, size, hit, view, scene);
 }
 
 } // namespace vt

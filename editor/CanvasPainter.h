@@ -10,6 +10,8 @@
 #include "model/DrawContext.h"
 #include "platform/Canvas.h"
 
+#include <optional>
+
 namespace vt {
 
 class TDiagramContainer;
@@ -26,6 +28,8 @@ struct TCanvasScene {
   bool ShowGrid = false;
   int32_t GridX = 2520;
   int32_t GridY = 2520;
+  // Repaint only this part of both pictures (canvas pixels); the rest keeps what the last paint left.
+  std::optional<TRect> Damage;
 };
 
 // Paints the scene into canvas (of the given pixel size) and hit; view holds origin, scale and default

@@ -80,7 +80,8 @@ private:
   // whether it was glued elsewhere or not at all before.
   bool TryGlue(const TCanvasMouseEvent& event, TPoint& applied, bool& changed);
   void DuplicateSelection();
-  void Advance(TPoint applied);
+  // Moves the drag's origin on by what was applied; damage, when given, is all the step changed on screen.
+  void Advance(TPoint applied, const TRect* damage = nullptr);
 
   // CanvasToolsDrawing.cpp
   void DrawPress(const TCanvasMouseEvent& event);

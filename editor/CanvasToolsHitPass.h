@@ -11,6 +11,7 @@
 
 namespace vt {
 
+class TBaseObject;
 class TDiagramLayer;
 struct TDrawContext;
 
@@ -24,9 +25,16 @@ struct THitCode {
 
 THitCode DecodeHitColor(TColor color);
 
-// The objects of layer, those up to MaxHitObjectIndex also into the context's hit canvas.
-void DrawObjectsWithHits(TDiagramLayer& layer, TCanvas& canvas, const TDrawContext& context);
+// The objects of layer, those up to MaxHitObjectIndex also into the context's hit canvas. With only (canvas
+// pixels), objects whose painted extent (DrawnExtent) misses it are left out.
+void DrawObjectsWithHits(TDiagramLayer& layer, TCanvas& canvas, const TDrawContext& context,
+                         const TRect* only = nullptr);
 // The selection handles of layer's objects, likewise.
-void DrawSelectionsWithHits(TDiagramLayer& layer, TCanvas& canvas, const TDrawContext& context);
+void DrawSelectionsWithHits(TDiagramLayer& layer, TCanvas& canvas, const TDrawContext& context,
+                            const TRect* only = nullptr);
+
+// Where an object paints, in canvas pixels: its bounds with the outline, markers and handles around them,
+// and the block its text took when last drawn.
+TRect DrawnExtent(const TBaseObject& object, const TDrawContext& context);
 
 } // namespace vt

@@ -65,6 +65,8 @@ public:
   virtual TDrawContext& View() = 0;
   virtual TSize CanvasSize() const = 0;
   virtual void InvalidateCanvas() = 0;
+  // Only these canvas pixels changed; a whole invalidation since the last paint still repaints everything.
+  virtual void InvalidateCanvasRect(const TRect& pixels) = 0;
   // Repaints now when the canvas is dirty, so that the hit bitmap shows what is on screen.
   virtual void RepaintIfDirty() = 0;
   virtual const THitCanvas& HitBitmap() const = 0;

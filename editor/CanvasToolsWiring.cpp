@@ -266,6 +266,8 @@ TSize TCanvasInteraction::CanvasSize() const
 
 void TCanvasInteraction::InvalidateCanvas() { parts_.Host.InvalidateCanvas(); }
 
+void TCanvasInteraction::InvalidateCanvasRect(const TRect& pixels) { parts_.Canvas.InvalidateCanvasRect(pixels); }
+
 void TCanvasInteraction::RepaintIfDirty() { parts_.Canvas.RepaintIfDirty(); }
 
 const THitCanvas& TCanvasInteraction::HitBitmap() const { return parts_.Canvas.HitBitmap(); }

@@ -88,6 +88,7 @@ private:
   TDrawContext& View() override;
   TSize CanvasSize() const override;
   void InvalidateCanvas() override;
+  void InvalidateCanvasRect(const TRect& pixels) override;
   void RepaintIfDirty() override;
   const THitCanvas& HitBitmap() const override;
   TPoint ScrollPosition() const override;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vt {
 
@@ -122,7 +123,19 @@ void TCanvasView::SetScrollPosition(int x, int y)
 void TCanvasView::InvalidateCanvas()
 {
   canvasDirty_ = true;
+  damage_.reset();
   frame_->update();
+}
+
+void TCanvasView::InvalidateCanvasRect(const TRect& pixels)
+{
+  if (!canvasDirty_) {
+    damage_ = pixels;
+  } else if (damage_) {
+    UnionRect(*damage_, pixels);
+  }
+  canvasDirty_ = true;
+  frame_->update(QRect(QPoint(pixels.Left, pixels.Top), QPoint(pixels.Right, pixels.Bottom)));
 }
 
 void TCanvasView::RepaintIfDirty()
@@ -133,14 +146,23 @@ void TCanvasView::RepaintIfDirty()
 void TCanvasView::Paint()
 {
   canvasDirty_ = false;
+  std::optional<TRect> damage = std::exchange(damage_, std::nullopt);
   const TSize size{frame_->width(), frame_->height()};
-  if (picture_.Width() != size.Width || picture_.Height() != size.Height) picture_.SetSizeUnfilled(size.Width, size.Height, 32);
-  if (hit_->Width() != size.Width || hit_->Height() != size.Height) hit_ = std::make_unique<THitCanvas>(size.Width, size.Height);
+  if (picture_.Width() != size.Width || picture_.Height() != size.Height) {
+    picture_.SetSizeUnfilled(size.Width, size.Height, 32);
+    damage.reset();
+  }
+  if (hit_->Width() != size.Width || hit_->Height() != size.Height) {
+    hit_ = std::make_unique<THitCanvas>(size.Width, size.Height);
+    damage.reset();
+  }
   if (size.Width <= 0 || size.Height <= 0) return;
   view_.OriginX = -scrollX_->value();
   view_.OriginY = -scrollY_->value();
   const auto canvas = picture_.CreateCanvas();
-  PaintCanvas(*canvas, size, *hit_, view_, scene_());
+  TCanvasScene scene = scene_();
+  scene.Damage = damage;
+  PaintCanvas(*canvas, size, *hit_, view_, scene);
 }
 
 void TCanvasView::resizeEvent(QResizeEvent*)

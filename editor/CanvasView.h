@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QScrollBar;
 
@@ -49,6 +50,8 @@ public:
   QWidget* CanvasFrame() const;
 
   void InvalidateCanvas();
+  // Only these canvas pixels need repainting (a drag step); a whole invalidation still repaints everything.
+  void InvalidateCanvasRect(const TRect& pixels);
   bool CanvasDirty() const { return canvasDirty_; }
   // Repaints the off-screen picture now when it is dirty, so that the hit bitmap is current.
   void RepaintIfDirty();
@@ -74,6 +77,7 @@ private:
   double zoomFactor_ = 1.0;
   TColor surround_ = 0x808080;
   bool canvasDirty_ = false;
+  std::optional<TRect> damage_;  // while dirty: the part to repaint, none for all of it
   TFastBitmap picture_;
   std::unique_ptr<THitCanvas> hit_;
 };

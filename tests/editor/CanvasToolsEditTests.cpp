@@ -3,6 +3,8 @@
 
 #include "model/DiagramLayer.h"
 #include "objects/AxisLineObject.h"
+#include "objects/TextObject.h"
+#include "render/FastBitmap.h"
 
 #include <Qt>
 
@@ -220,6 +222,49 @@ TEST_F(CanvasToolsEditTest, CtrlArrowKeysMoveTheSelectionAsAnUndoableChange)
   host_.Undo.Undo();
   EXPECT_EQ(host_.LayerBytes(), before);
   EXPECT_EQ(host_.Modified, 0);
+}
+
+// The canvas and its hit bitmap as pixel values, for comparing two paints.
+std::vector<uint32_t> Pixels(TCanvasToolsTestHost& host)
+{
+  std::vector<uint32_t> pixels;
+  const TFastBitmap& picture = host.Picture();
+  for (int y = 0; y < TCanvasToolsTestHost::CanvasHeight; ++y) {
+    const uint8_t* row = picture.Row(y);
+    for (int x = 0; x < TCanvasToolsTestHost::CanvasWidth; ++x) {
+      pixels.push_back(uint32_t(row[4 * x]) | uint32_t(row[4 * x + 1]) << 8 | uint32_t(row[4 * x + 2]) << 16);
+      pixels.push_back(host.HitBitmap().ColorAt(x, y));
+    }
+  }
+  return pixels;
+}
+
+TEST_F(CanvasToolsEditTest, ADragStepRepaintsOnlyWhatMovedYetLeavesTheWholePictureRight)
+{
+  TBaseObject& a = host_.AddRectangle({20, 20, 60, 50});
+  TBaseObject& b = host_.AddRectangle({120, 20, 160, 50});
+  host_.AddRectangle({20, 120, 60, 150});
+  auto& line = static_cast<TBaseConnectorObject&>(host_.AddConnector({60, 35}, {120, 35}));
+  line.Connect(ceStart, a, 4);
+  line.Connect(ceEnd, b, 3);
+  static_cast<TTextObject&>(a).SetText("moved");
+  host_.SetActiveObject(&a);
+  const TPoint from = Canvas(40, 35);
+  host_.Press(from.X, from.Y);
+  for (int step = 1; step <= 6; ++step) {
+    host_.MoveTo(from.X + 7 * step, from.Y + 5 * step);
+    const bool partial = host_.Damage.has_value();
+    host_.RepaintIfDirty();
+    const std::vector<uint32_t> repainted = Pixels(host_);
+    host_.InvalidateCanvas();
+    host_.RepaintIfDirty();
+    const std::vector<uint32_t> whole = Pixels(host_);
+    EXPECT_EQ(repainted, whole) << "step " << step << (partial ? " (partial)" : " (whole)");
+  }
+  // After the first step, which shows the link points everywhere, the steps repaint a part.
+  host_.MoveTo(from.X + 60, from.Y + 40);
+  EXPECT_TRUE(host_.Damage.has_value());
+  host_.Release(from.X + 60, from.Y + 40);
 }
 
 TEST_F(CanvasToolsEditTest, EscapeClearsTheSelection)

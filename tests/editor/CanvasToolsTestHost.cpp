@@ -112,11 +112,22 @@ void TCanvasToolsTestHost::SetActivePage(int index)
   Dirty = true;
 }
 
+void TCanvasToolsTestHost::InvalidateCanvasRect(const TRect& pixels)
+{
+  if (!Dirty) {
+    Damage = pixels;
+  } else if (Damage) {
+    UnionRect(*Damage, pixels);
+  }
+  Dirty = true;
+}
+
 void TCanvasToolsTestHost::RepaintIfDirty()
 {
   if (!Dirty) return;
   Dirty = false;
   TCanvasScene scene;
+  scene.Damage = std::exchange(Damage, std::nullopt);
   scene.Document = &Document;
   scene.ActivePageIndex = ActivePage;
   scene.ActiveLayerIndex = ActiveLayerIndex;

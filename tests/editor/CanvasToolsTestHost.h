@@ -53,6 +53,7 @@ public:
   TBaseObject* Active = nullptr;
   int Modified = 0;
   bool Dirty = true;
+  std::optional<TRect> Damage;  // while dirty: the part to repaint, none for all
   double Zoom = 1.0;
   TPoint Scroll{-10, -10};
 
@@ -77,6 +78,7 @@ public:
   void AdvanceClock(int64_t ms) { clock_ += ms; }
 
   TDiagramLayer& Layer() { return *ActiveLayer(); }
+  const TFastBitmap& Picture() const { return picture_; }
   // Objects placed in page pixels: document units / 100, which the unzoomed view shows 10 pixels further
   // right and down (it starts scrolled 10 pixels before the page).
   TBaseObject& AddRectangle(TRect pixels);
@@ -106,7 +108,12 @@ public:
   void FollowLinkTarget(const std::string& target) override { FollowedLinks.push_back(target); }
   TDrawContext& View() override { return ViewContext; }
   TSize CanvasSize() const override { return {CanvasWidth, CanvasHeight}; }
-  void InvalidateCanvas() override { Dirty = true; }
+  void InvalidateCanvas() override
+  {
+    Dirty = true;
+    Damage.reset();
+  }
+  void InvalidateCanvasRect(const TRect& pixels) override;
   void RepaintIfDirty() override;
   const THitCanvas& HitBitmap() const override { return hit_; }
   TPoint ScrollPosition() const override { return Scroll; }
