@@ -111,14 +111,18 @@ void PaintScene(TCanvas& canvas, TSize size, THitCanvas& hit, const TDrawContext
 void PaintCanvas(TCanvas& canvas, TSize size, THitCanvas& hit, const TDrawContext& view, const TCanvasScene& scene)
 {
   if (scene.Damage) {
-    // The hit canvas lives on between paints, so its clip is undone afterwards.
+    // The hit canvas lives on between paints, so its clip is undone afterwards, also when drawing fails.
+    struct TRestoredState {
+      TCanvas& Canvas;
+      ~TRestoredState() { Canvas.RestoreState(); }
+    };
     hit.Canvas().SaveState();
+    const TRestoredState restore{hit.Canvas()};
     hit.Canvas().IntersectClipRect(*scene.Damage);
     hit.Canvas().SetBrush(TBrush::SolidBrush(HitNothing));
     hit.Canvas().FillRect(*scene.Damage);
     canvas.IntersectClipRect(*scene.Damage);
     PaintScene(canvas, size, hit, view, scene);
-    hit.Canvas().RestoreState();
     return;
   }
   hit.Clear();
