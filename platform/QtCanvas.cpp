@@ -439,8 +439,8 @@ void TQtCanvas::TextOut(int32_t x, int32_t y, std::string_view text)
   TQtFace& face = CurrentFace();
   const TQtShapedText& shaped = shifted ? face.Shape(text) : face.Measure(text);
   const int width = shaped.Width;
-  const int ascent = face.Metrics().ascent();
-  const int descent = face.Metrics().descent();
+  const int ascent = face.TextMetrics().Ascent;
+  const int descent = face.TextMetrics().Descent;
 
   // Offsets of the left end of the baseline from the reference point, in the direction of the text.
   int dx = 0;
@@ -477,21 +477,12 @@ void TQtCanvas::TextOut(int32_t x, int32_t y, std::string_view text)
 TSize TQtCanvas::TextExtent(std::string_view text)
 {
   TQtFace& face = CurrentFace();
-  return {face.Measure(text).Width, face.Metrics().height()};
+  return {face.Measure(text).Width, face.LineHeight()};
 }
 
 TTextMetrics TQtCanvas::TextMetrics()
 {
-  const TQtFace& face = CurrentFace();
-  const QFontMetrics& font = face.Metrics();
-  TTextMetrics metrics;
-  metrics.Ascent = font.ascent();
-  metrics.Descent = font.descent();
-  metrics.Height = metrics.Ascent + metrics.Descent;
-  metrics.InternalLeading = std::max(0, metrics.Height - face.Font().pixelSize());
-  metrics.ExternalLeading = std::max(0, font.leading());
-  metrics.AverageCharWidth = font.averageCharWidth();
-  return metrics;
+  return CurrentFace().TextMetrics();
 }
 
 void TQtCanvas::DrawPicture(const QRectF& dest, const QImage& picture, const QRectF& source, bool smooth)

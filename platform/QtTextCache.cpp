@@ -12,9 +12,25 @@
 
 namespace vt {
 
+namespace {
+
+TTextMetrics MetricsOf(const QFont& font, const QFontMetrics& metrics)
+{
+  TTextMetrics result;
+  result.Ascent = metrics.ascent();
+  result.Descent = metrics.descent();
+  result.Height = result.Ascent + result.Descent;
+  result.InternalLeading = std::max(0, result.Height - font.pixelSize());
+  result.ExternalLeading = std::max(0, metrics.leading());
+  result.AverageCharWidth = metrics.averageCharWidth();
+  return result;
+}
+
+} // namespace
+
 TQtFace::TQtFace(const TFont& font, bool exact)
-    : key_(font), font_(MakeQFont(font, exact)), metrics_(font_), ownFont_(QRawFont::fromFont(font_)),
-      symbol_(IsSymbolFont(font.Name))
+    : key_(font), font_(MakeQFont(font, exact)), metrics_(font_), textMetrics_(MetricsOf(font_, metrics_)),
+      lineHeight_(metrics_.height()), ownFont_(QRawFont::fromFont(font_)), symbol_(IsSymbolFont(font.Name))
 {
 }
 

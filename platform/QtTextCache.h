@@ -4,7 +4,8 @@
 // before it draws it, so without a cache nearly every text call repeats work Qt did a moment before:
 // resolving the font through the font matcher, and shaping the text (itemising it, running the shaper,
 // collecting advances) once to measure it and again to draw it. A canvas keeps here:
-// - its faces: the resolved QFont and QFontMetrics of each font description it meets. A face depends on
+// - its faces: the resolved QFont, QFontMetrics and text metrics of each font description it meets (Qt
+//   looks the font engine up again for every metric asked of QFontMetrics). A face depends on
 //   everything in TFont but the colour and the direction, so a colour change, which the text layout makes
 //   for each object it draws, finds the face it had;
 // - for each face, its texts: the width of every text measured, and the glyph runs of every text drawn.
@@ -64,7 +65,9 @@ public:
   bool Serves(const TFont& font) const;
 
   const QFont& Font() const { return font_; }
-  const QFontMetrics& Metrics() const { return metrics_; }
+  const TTextMetrics& TextMetrics() const { return textMetrics_; }
+  // The height of a line of text, Qt's height of the font.
+  int32_t LineHeight() const { return lineHeight_; }
 
   // The text with its width measured. The reference stays valid until the next call.
   const TQtShapedText& Measure(std::string_view text);
@@ -85,6 +88,8 @@ private:
   TFont key_; // the description the face was made for; its colour and direction are not part of the face
   QFont font_;
   QFontMetrics metrics_;
+  TTextMetrics textMetrics_;
+  int32_t lineHeight_;
   QRawFont ownFont_; // the face's font without fallbacks
   bool symbol_;
   std::unordered_map<std::string, TQtShapedText, THash, std::equal_to<>> texts_;
