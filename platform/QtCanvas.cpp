@@ -5,6 +5,7 @@
 #include "platform/GuiSession.h"
 #include "platform/QtPixels.h"
 
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QPolygon>
 
@@ -434,8 +435,11 @@ void TQtCanvas::TextOut(int32_t x, int32_t y, std::string_view text)
   x = Limited(x);
   y = Limited(y);
   const bool turned = Font().Escapement != 0;
-  // Cached glyphs draw what the string draws only under a shift (QtTextCache.h).
-  const bool shifted = !turned && painter_->worldTransform().type() <= QTransform::TxTranslate;
+  // Cached glyphs draw what the string draws only under a shift (QtTextCache.h), and only onto pixels:
+  // vector devices (SVG, PDF) keep text as text only when they are given the string.
+  const QPaintEngine* engine = painter_->paintEngine();
+  const bool shifted = !turned && painter_->worldTransform().type() <= QTransform::TxTranslate &&
+                       engine != nullptr && engine->type() == QPaintEngine::Raster;
   TQtFace& face = CurrentFace();
   const TQtShapedText& shaped = shifted ? face.Shape(text) : face.Measure(text);
   const int width = shaped.Width;

@@ -250,6 +250,7 @@ TEST_F(VectorRenderCommand, EachFormatWritesItsKindOfFile)
          EXPECT_NE(bytes.find("<title>Flow</title>"), std::string::npos);
          EXPECT_NE(bytes.find("fill=\"#d0ffd0\""), std::string::npos) << "the start symbol";
          EXPECT_NE(bytes.find("fill=\"#505050\""), std::string::npos) << "the shadows";
+         EXPECT_NE(bytes.find(">Start</text>"), std::string::npos) << "text stays text";
        }},
       {"out.PDF",
        [](const std::string& bytes) {
