@@ -198,6 +198,8 @@ public:
   virtual TXForm WorldTransform() const = 0;
   void ResetWorldTransform() { SetWorldTransform(TXForm{}); }
   virtual void IntersectClipRect(const TRect& rect) = 0;
+  // Takes the rectangle out of the clip; SaveState/RestoreState bring it back like an intersection.
+  virtual void ExcludeClipRect(const TRect& rect) = 0;
   void SaveState();
   void RestoreState();
 

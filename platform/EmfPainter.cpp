@@ -580,6 +580,12 @@ void TGdiPainter::IntersectClip(const TRect& logical)
   canvas_.IntersectClipRect(ToCanvas(logical));
 }
 
+void TGdiPainter::ExcludeClip(const TRect& logical)
+{
+  Prepare();
+  canvas_.ExcludeClipRect(ToCanvas(logical));
+}
+
 void TGdiPainter::IntersectDeviceClip(const TRect& device)
 {
   canvas_.SetWorldTransform(deviceToCanvas_);

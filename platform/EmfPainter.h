@@ -90,6 +90,7 @@ public:
   void SelectClipPath();
 
   void IntersectClip(const TRect& logical);
+  void ExcludeClip(const TRect& logical);
   void IntersectDeviceClip(const TRect& device);
   void ResetClip();
 

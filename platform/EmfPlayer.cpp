@@ -221,6 +221,7 @@ void PlayRecord(TGdiPainter& painter, uint32_t type, const TRecordBytes& r)
     case EMR_SELECTCLIPPATH: painter.SelectClipPath(); break;
 
     case EMR_INTERSECTCLIPRECT: painter.IntersectClip(r.Rect32(8)); break;
+    case EMR_EXCLUDECLIPRECT: painter.ExcludeClip(r.Rect32(8)); break;
     case EMR_EXTSELECTCLIPRGN: {
       const uint32_t dataBytes = r.U32(8);
       const uint32_t mode = r.U32(12);

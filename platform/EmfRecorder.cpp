@@ -442,6 +442,13 @@ void TEmfRecorder::IntersectClipRect(const TRect& rect)
   out_.End();
 }
 
+void TEmfRecorder::ExcludeClipRect(const TRect& rect)
+{
+  out_.Begin(EMR_EXCLUDECLIPRECT);
+  out_.Rect(rect);
+  out_.End();
+}
+
 void TEmfRecorder::SaveDeviceState()
 {
   out_.Begin(EMR_SAVEDC);

@@ -54,6 +54,7 @@ public:
   void SetWorldTransform(const TXForm& transform) override;
   TXForm WorldTransform() const override { return transform_; }
   void IntersectClipRect(const TRect& rect) override;
+  void ExcludeClipRect(const TRect& rect) override;
 
 protected:
   void DrawLine(TPoint from, TPoint to) override;

@@ -67,6 +67,7 @@ public:
   void SetWorldTransform(const TXForm& transform) override { transform_ = transform; }
   TXForm WorldTransform() const override { return transform_; }
   void IntersectClipRect(const TRect&) override {}
+  void ExcludeClipRect(const TRect&) override {}
 
 protected:
   void DrawLine(TPoint from, TPoint to) override;

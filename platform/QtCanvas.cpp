@@ -8,6 +8,7 @@
 #include <QPaintEngine>
 #include <QPainterPath>
 #include <QPolygon>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -561,6 +562,19 @@ void TQtCanvas::IntersectClipRect(const TRect& rect)
   device.Right = std::max(device.Right, device.Left);
   device.Bottom = std::max(device.Bottom, device.Top);
   clip_ = device;
+}
+
+// Qt clips only by intersecting or replacing, so the clip becomes everything that can still show minus the
+// rectangle. The result is no longer one rectangle: figures then reach the pixels through the painter.
+void TQtCanvas::ExcludeClipRect(const TRect& given)
+{
+  const TRect rect = Limited(given);
+  if (rect.Width() <= 0 || rect.Height() <= 0) return;
+  const TRect area = VisibleArea();
+  const QRegion kept = QRegion(area.Left, area.Top, area.Width(), area.Height()) -
+                       QRegion(rect.Left, rect.Top, rect.Width(), rect.Height());
+  painter_->setClipRegion(kept, painter_->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  clipIsRect_ = false;
 }
 
 void TQtCanvas::SaveDeviceState()

@@ -70,6 +70,7 @@ public:
   void SetWorldTransform(const TXForm& transform) override;
   TXForm WorldTransform() const override;
   void IntersectClipRect(const TRect& rect) override;
+  void ExcludeClipRect(const TRect& rect) override;
 
 protected:
   void DrawLine(TPoint from, TPoint to) override;

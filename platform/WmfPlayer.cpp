@@ -171,6 +171,7 @@ void PlayRecord(TGdiPainter& painter, uint16_t function, const TRecordBytes& r, 
     }
 
     case META_INTERSECTCLIPRECT: painter.IntersectClip(ReversedRect(r, 0)); break;
+    case META_EXCLUDECLIPRECT: painter.ExcludeClip(ReversedRect(r, 0)); break;
     case META_SELECTCLIPREGION: painter.ResetClip(); break;
 
     case META_TEXTOUT: {

@@ -313,6 +313,31 @@ TEST(CanvasPixels, TransformClipAndSavedStates)
   EXPECT_EQ(bitmap.At(1, 1), clBlack);
 }
 
+TEST(CanvasPixels, ExcludedRectanglesStayBlankUntilRestored)
+{
+  for (TCanvasKind kind : {TCanvasKind::Display, TCanvasKind::Hit}) {
+    TTestBitmap bitmap(20, 20, kind);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.SaveState();
+    canvas.SetWorldTransform({1, 0, 0, 1, 2, 0});
+    canvas.IntersectClipRect({0, 0, 15, 15});
+    canvas.ExcludeClipRect({4, 4, 8, 6});
+    canvas.SetPen({HitColor, 0, TPenStyle::Solid});
+    canvas.SetBrush(TBrush::SolidBrush(HitColor));
+    canvas.Ellipse(-10, -10, 30, 30); // a figure the canvas rasterises itself
+    canvas.RestoreState();
+    EXPECT_EQ(bitmap.InkBounds(), (TRect{2, 0, 17, 15}));
+    EXPECT_EQ(bitmap.CountOf(clWhite), 20 * 20 - 15 * 15 + 4 * 2);
+    EXPECT_EQ(bitmap.At(6, 4), clWhite);
+    EXPECT_EQ(bitmap.At(9, 5), clWhite);
+    EXPECT_EQ(bitmap.At(10, 6), HitColor);
+    // Restored: the hole is gone with the clip.
+    canvas.SetBrush(TBrush::SolidBrush(clBlack));
+    canvas.FillRect({0, 0, 20, 20});
+    EXPECT_EQ(bitmap.CountOf(clBlack), 20 * 20);
+  }
+}
+
 // A canvas on a painter that someone else set up (a widget, a printer) draws beneath its transform.
 TEST(CanvasPixels, ForeignPaintersKeepTheirOwnTransform)
 {

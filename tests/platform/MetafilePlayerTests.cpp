@@ -226,9 +226,15 @@ TEST(MetafilePlayer, KeepsTheBytesItWasGivenAndRefusesOtherData)
   EXPECT_THROW(TMetafile(std::vector<uint8_t>{'G', 'I', 'F', '8', '9', 'a'}), EMetafileError);
 }
 
-// A Windows metafile of 16-bit words, with a placeable header for a box of 0..200 at 200 units per inch
-// (a picture of 96 x 96 pixels), drawing a filled rectangle of 50..150.
-std::vector<uint8_t> MakeWmf(bool placeable, uint16_t function, std::vector<int16_t> params)
+struct TWmfRecord {
+  uint16_t Function;
+  std::vector<int16_t> Params;
+};
+
+// A Windows metafile of 16-bit words for a box of 0..200, with a placeable header at 200 units per inch (a
+// picture of 96 x 96 pixels) or a window of that extent, whose records follow the selection of a solid red
+// brush.
+std::vector<uint8_t> MakeWmf(bool placeable, const std::vector<TWmfRecord>& body)
 {
   std::vector<uint16_t> words;
   if (placeable) {
@@ -246,11 +252,16 @@ std::vector<uint8_t> MakeWmf(bool placeable, uint16_t function, std::vector<int1
   if (!placeable) record(META_SETWINDOWEXT, {200, 200});
   record(META_CREATEBRUSHINDIRECT, {BS_SOLID, 0x00FF, 0, 0});
   record(META_SELECTOBJECT, {0});
-  record(function, params);
+  for (const TWmfRecord& r : body) record(r.Function, r.Params);
   record(META_EOF, {});
   std::vector<uint8_t> bytes;
   for (uint16_t w : words) bytes.push_back(uint8_t(w)), bytes.push_back(uint8_t(w >> 8));
   return bytes;
+}
+
+std::vector<uint8_t> MakeWmf(bool placeable, uint16_t function, std::vector<int16_t> params)
+{
+  return MakeWmf(placeable, {{function, std::move(params)}});
 }
 
 TEST(MetafilePlayer, WindowsMetafilesMapTheirWindowOntoTheDestination)
@@ -269,6 +280,48 @@ TEST(MetafilePlayer, WindowsMetafilesMapTheirWindowOntoTheDestination)
   TTestBitmap bitmap(10, 10);
   EXPECT_THROW(TMetafile(MakeWmf(true, META_POLYGON, {30000, 1, 1})).Draw(bitmap.Canvas(), {0, 0, 10, 10}),
                EMetafileError);
+}
+
+// A filled square of 20 x 20 units with the rectangle 5..15 x 8..12 excluded from the clip beforehand.
+void ExpectSquareWithHole(const std::vector<uint8_t>& bytes)
+{
+  TTestBitmap bitmap(20, 20);
+  TMetafile(bytes).Draw(bitmap.Canvas(), {0, 0, 20, 20});
+  EXPECT_EQ(bitmap.At(4, 10), Red);
+  EXPECT_EQ(bitmap.At(5, 8), clWhite);
+  EXPECT_EQ(bitmap.At(14, 11), clWhite);
+  EXPECT_EQ(bitmap.At(15, 11), Red);
+  EXPECT_EQ(bitmap.CountOf(Red), 20 * 20 - 10 * 4);
+}
+
+TEST(MetafilePlayer, ExcludedClipRectanglesLeaveHoles)
+{
+  {
+    SCOPED_TRACE("enhanced metafile");
+    ExpectSquareWithHole(MakeEmf({20, 20}, [](TEmfWriter& w) {
+      SolidRedBrushAndPen(w);
+      w.Begin(EMR_EXCLUDECLIPRECT), w.Rect({5, 8, 15, 12}), w.End();
+      RectangleRecord(w, {0, 0, 21, 21});
+    }));
+  }
+  {
+    SCOPED_TRACE("our recorder");
+    TEmfRecorder recorder({20, 20});
+    recorder.SetPen({Red, 0, TPenStyle::Clear});
+    recorder.SetBrush(TBrush::SolidBrush(Red));
+    recorder.ExcludeClipRect({5, 8, 15, 12});
+    recorder.FillRect({0, 0, 20, 20});
+    ExpectSquareWithHole(recorder.Finish().Bytes());
+  }
+  {
+    SCOPED_TRACE("windows metafile");
+    ExpectSquareWithHole(MakeWmf(false, {
+      {META_CREATEPENINDIRECT, {PS_NULL, 0, 0, 0, 0}},
+      {META_SELECTOBJECT, {1}},
+      {META_EXCLUDECLIPRECT, {120, 150, 80, 50}},
+      {META_RECTANGLE, {210, 210, 0, 0}},
+    }));
+  }
 }
 
 } // namespace
