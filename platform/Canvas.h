@@ -125,6 +125,12 @@ struct TTextAlign {
 
 enum class TPolyFillMode : uint8_t { Alternate, Winding };
 
+// How lines and figures drawn with the pen and the brush meet the pixels beneath: copied over them, the
+// pixels inverted (the colours go unused), or the pixels' bits exclusive-or'ed with the colours'. FillRect,
+// FrameRect, single pixels, text and pictures always copy. A backend that cannot combine with its surface,
+// or must keep colours exact, copies. Saved states keep it with the pen and brush.
+enum class TRasterOp : uint8_t { Copy, Not, Xor };
+
 // World transform: device x' = x * eM11 + y * eM21 + eDx, y' = x * eM12 + y * eM22 + eDy.
 struct TXForm {
   double eM11 = 1, eM12 = 0, eM21 = 0, eM22 = 1, eDx = 0, eDy = 0;
@@ -146,6 +152,8 @@ public:
   void SetTextAlign(TTextAlign align) { state_.TextAlign = align; }
   TPolyFillMode PolyFillMode() const { return state_.FillMode; }
   void SetPolyFillMode(TPolyFillMode mode) { state_.FillMode = mode; }
+  TRasterOp RasterOp() const { return state_.RasterOp; }
+  void SetRasterOp(TRasterOp op) { state_.RasterOp = op; }
   TPoint PenPos() const { return penPos_; }
 
   // Size of the drawing surface in device pixels.
@@ -216,6 +224,7 @@ private:
     TFont Font;
     TTextAlign TextAlign;
     TPolyFillMode FillMode = TPolyFillMode::Alternate;
+    TRasterOp RasterOp = TRasterOp::Copy;
   };
   TState state_;
   std::vector<TState> saved_;

@@ -35,6 +35,15 @@ double Determinant(const TXForm& t)
   return t.eM11 * t.eM22 - t.eM12 * t.eM21;
 }
 
+// The mixes that the canvas combines with the pixels; black, white and no-op become colours or nothing
+// when pen and brush are applied, and the rarer mixes draw as copies.
+TRasterOp RasterOpOf(uint32_t rop2)
+{
+  if (rop2 == R2_NOT) return TRasterOp::Not;
+  if (rop2 == R2_XORPEN) return TRasterOp::Xor;
+  return TRasterOp::Copy;
+}
+
 } // namespace
 
 TGdiPainter::TGdiPainter(TCanvas& canvas, const TXForm& deviceToCanvas, const TPageMapping& mapping)
@@ -196,6 +205,7 @@ void TGdiPainter::ApplyPen()
   if (dc_.Pen.Width > 0 && dc_.Pen.Width * deviceScale_ >= 1.5)
     pen.Width = static_cast<int32_t>(std::min<int64_t>(int64_t{dc_.Pen.Width} * unit_, MaxPenWidth));
   canvas_.SetPen(pen);
+  canvas_.SetRasterOp(RasterOpOf(dc_.Rop2));
 }
 
 void TGdiPainter::ApplyBrush()
@@ -209,6 +219,7 @@ void TGdiPainter::ApplyBrush()
     brush = TBrush::SolidBrush(dc_.Rop2 == R2_BLACK ? clBlack : clWhite);
   canvas_.SetBrush(brush);
   canvas_.SetPolyFillMode(dc_.FillMode);
+  canvas_.SetRasterOp(RasterOpOf(dc_.Rop2));
 }
 
 void TGdiPainter::MoveTo(TPoint p)

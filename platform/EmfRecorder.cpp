@@ -34,6 +34,15 @@ uint32_t PenStyleCode(TPenStyle style)
   }
 }
 
+uint32_t Rop2Code(TRasterOp op)
+{
+  switch (op) {
+    case TRasterOp::Not: return R2_NOT;
+    case TRasterOp::Xor: return R2_XORPEN;
+    default: return R2_COPYPEN;
+  }
+}
+
 uint32_t TextAlignCode(TTextAlign align)
 {
   uint32_t code = 0;
@@ -134,6 +143,7 @@ void TEmfRecorder::Replace(uint32_t& recordedHandle, uint32_t newHandle, uint32_
 
 void TEmfRecorder::SyncPen()
 {
+  SyncValue(state_.Rop2, Rop2Code(RasterOp()), EMR_SETROP2);
   if (state_.Pen == Pen()) return;
   state_.Pen = Pen();
   uint32_t handle = 0;

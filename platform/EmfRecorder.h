@@ -13,6 +13,7 @@
 #pragma once
 
 #include "platform/Canvas.h"
+#include "platform/EmfFormat.h"
 #include "platform/EmfWriter.h"
 #include "platform/Metafile.h"
 
@@ -76,6 +77,7 @@ private:
     std::optional<uint32_t> BackgroundMode;
     std::optional<TColor> BackgroundColor;
     std::optional<uint32_t> StretchMode;
+    std::optional<uint32_t> Rop2 = emf::R2_COPYPEN; // a new context's, so that copying figures add nothing
     std::vector<uint32_t> CreatedHere; // handles made at this level of saved states
   };
 

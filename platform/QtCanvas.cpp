@@ -123,6 +123,9 @@ void TQtCanvas::Begin()
   painter_->setRenderHint(QPainter::TextAntialiasing, fidelity_ == TColorFidelity::Display);
   painter_->setBrushOrigin(0, 0);
   baseTransform_ = painter_->worldTransform();
+  baseComposition_ = painter_->compositionMode();
+  const QPaintEngine* engine = painter_->paintEngine();
+  rasterDevice_ = engine != nullptr && engine->type() == QPaintEngine::Raster;
 }
 
 TSize TQtCanvas::Size() const
@@ -140,6 +143,7 @@ bool TQtCanvas::SelectPen()
     penValid_ = true;
   }
   painter_->setPen(qpen_);
+  UseRasterOp(RasterOp());
   return Pen().Style != TPenStyle::Clear;
 }
 
@@ -151,6 +155,21 @@ void TQtCanvas::SelectBrush()
     brushValid_ = true;
   }
   painter_->setBrush(qbrush_);
+}
+
+TRasterOp TQtCanvas::EffectiveRasterOp() const
+{
+  return rasterDevice_ && fidelity_ == TColorFidelity::Display ? RasterOp() : TRasterOp::Copy;
+}
+
+void TQtCanvas::UseRasterOp(TRasterOp op)
+{
+  QPainter::CompositionMode mode = baseComposition_;
+  if (rasterDevice_ && fidelity_ == TColorFidelity::Display) {
+    if (op == TRasterOp::Not) mode = QPainter::RasterOp_NotDestination;
+    if (op == TRasterOp::Xor) mode = QPainter::RasterOp_SourceXorDestination;
+  }
+  painter_->setCompositionMode(mode);
 }
 
 double TQtCanvas::StrokeOffset() const
@@ -200,7 +219,8 @@ std::optional<TQtCanvas::TSavedPixel> TQtCanvas::SavePixel(TPoint logical) const
 void TQtCanvas::PaintSpans(const std::vector<TPixelSpan>& spans, const TBrush& paint)
 {
   if (paint.Style == TBrushStyle::Clear || spans.empty()) return;
-  if (!WritesOwnPixels()) {
+  if (!WritesOwnPixels() || EffectiveRasterOp() != TRasterOp::Copy) {
+    UseRasterOp(RasterOp());
     const QBrush brush = ToQBrush(paint);
     for (const TPixelSpan& span : spans) painter_->fillRect(QRect(span.Left, span.Y, span.Right - span.Left, 1), brush);
     return;
@@ -256,22 +276,24 @@ void TQtCanvas::DrawLine(TPoint from, TPoint to)
 void TQtCanvas::Polyline(std::span<const TPoint> points)
 {
   if (points.size() < 2 || !SelectPen()) return;
-  if (Pen().Width > 1 || Pen().Style != TPenStyle::Solid) {
-    // One path, so that round joins and dash patterns run on across the vertices.
+  const bool onePixel = Pen().Width <= 1 && Pen().Style == TPenStyle::Solid;
+  const auto end = !onePixel || points.back() == points.front() ? std::nullopt : SavePixel(points.back());
+  if (!onePixel || EffectiveRasterOp() != TRasterOp::Copy) {
+    // One path, so that round joins and dash patterns run on across the vertices and a combining pen
+    // meets every pixel once.
     const double o = StrokeOffset();
     QPolygonF polygon;
     polygon.reserve(static_cast<qsizetype>(points.size()));
     for (const TPoint& p : points) polygon.append(QPointF(p.X + o, p.Y + o));
     painter_->drawPolyline(polygon);
-    return;
+  } else {
+    // Separate segments, each with both ends: a connected path would drop some vertex pixels.
+    QList<QLine> segments;
+    segments.reserve(static_cast<qsizetype>(points.size() - 1));
+    for (size_t i = 1; i < points.size(); ++i)
+      segments.append(QLine(points[i - 1].X, points[i - 1].Y, points[i].X, points[i].Y));
+    painter_->drawLines(segments);
   }
-  // Separate segments, each with both ends: a connected path would drop some vertex pixels.
-  QList<QLine> segments;
-  segments.reserve(static_cast<qsizetype>(points.size() - 1));
-  for (size_t i = 1; i < points.size(); ++i)
-    segments.append(QLine(points[i - 1].X, points[i - 1].Y, points[i].X, points[i].Y));
-  const auto end = points.back() == points.front() ? std::nullopt : SavePixel(points.back());
-  painter_->drawLines(segments);
   if (end) std::copy_n(end->Bytes, target_.BitsPerPixel / 8, end->Address);
 }
 
@@ -285,12 +307,13 @@ void TQtCanvas::Polygon(std::span<const TPoint> points)
     area.reserve(static_cast<qsizetype>(points.size()));
     for (const TPoint& p : points) area.append(QPointF(p.X - 0.5, p.Y - 0.5));
     SelectBrush();
+    UseRasterOp(RasterOp());
     painter_->setPen(Qt::NoPen);
     painter_->drawPolygon(area, rule);
   }
   if (!SelectPen()) return;
   painter_->setBrush(Qt::NoBrush);
-  if (Pen().Width > 1 || Pen().Style != TPenStyle::Solid) {
+  if (Pen().Width > 1 || Pen().Style != TPenStyle::Solid || EffectiveRasterOp() != TRasterOp::Copy) {
     const double o = StrokeOffset();
     QPolygonF outline;
     for (const TPoint& p : points) outline.append(QPointF(p.X + o, p.Y + o));
@@ -395,6 +418,7 @@ void TQtCanvas::FillRect(const TRect& given)
   const TRect rect = Limited(given);
   if (rect.Width() <= 0 || rect.Height() <= 0 || Brush().Style == TBrushStyle::Clear) return;
   SelectBrush();
+  UseRasterOp(TRasterOp::Copy);
   painter_->fillRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), qbrush_);
 }
 
@@ -412,6 +436,7 @@ void TQtCanvas::FrameRect(const TRect& given)
 
 void TQtCanvas::SetPixel(int32_t x, int32_t y, TColor color)
 {
+  UseRasterOp(TRasterOp::Copy);
   painter_->fillRect(QRect(Limited(x), Limited(y), 1, 1), ToQColor(color));
 }
 
@@ -464,6 +489,7 @@ void TQtCanvas::TextOut(int32_t x, int32_t y, std::string_view text)
     dx += x;
     dy += y;
   }
+  UseRasterOp(TRasterOp::Copy);
   if (Brush().Style != TBrushStyle::Clear) {
     SelectBrush();
     painter_->fillRect(QRect(dx, dy - ascent, width, ascent + descent), qbrush_);
@@ -493,6 +519,7 @@ TTextMetrics TQtCanvas::TextMetrics()
 void TQtCanvas::DrawPicture(const QRectF& dest, const QImage& picture, const QRectF& source, bool smooth)
 {
   painter_->save();
+  UseRasterOp(TRasterOp::Copy);
   painter_->setRenderHint(QPainter::SmoothPixmapTransform, smooth && fidelity_ == TColorFidelity::Display);
   // A target given right to left or bottom to top mirrors the picture.
   const QRectF target = dest.normalized();

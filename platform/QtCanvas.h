@@ -11,6 +11,9 @@
 //   outside their box) whenever the world transform is a whole-pixel shift and the pen is solid;
 // - wide pens run through pixel centres (coordinates + 0.5) with round caps and joins, so that they
 //   spread evenly to both sides of the line.
+// Raster operations (Canvas.h) become Qt's bitwise composition modes on pixel devices. Separate one-pixel
+// segments would meet twice at their shared vertices, where a second inversion undoes the first, so
+// combining polylines and outlines are drawn as one connected path.
 // With exact colours (the hit canvas) nothing is ever blended: fonts are drawn without antialiasing,
 // pictures are stretched without filtering and alpha-blended pictures are left out.
 #pragma once
@@ -99,9 +102,13 @@ private:
   void PaintSpans(const std::vector<TPixelSpan>& spans, const TBrush& paint);
   void DrawOutlinedFigure(int32_t left, int32_t top, int32_t right, int32_t bottom, double cornerWidth,
                           double cornerHeight);
-  // Select the pen (or none) for an outline; returns false when the pen draws nothing.
+  // Select the pen (or none) and the raster operation for an outline; returns false when the pen draws
+  // nothing.
   bool SelectPen();
   void SelectBrush();
+  // The raster operation that figures drawn now combine with, Copy where this device cannot combine.
+  TRasterOp EffectiveRasterOp() const;
+  void UseRasterOp(TRasterOp op);
   // Offset of stroke coordinates: 0 for one-pixel pens, half a pixel for wide ones.
   double StrokeOffset() const;
   // Selects pen and brush and gives the rectangle Qt must be handed for the figure (l, t, r, b).
@@ -116,6 +123,8 @@ private:
   TPixelBufferView target_; // our own pixels, when the canvas draws on a buffer
   TColorFidelity fidelity_;
   QTransform baseTransform_; // the painter's own transform, beneath the world transform
+  QPainter::CompositionMode baseComposition_ = QPainter::CompositionMode_SourceOver; // the painter's own
+  bool rasterDevice_ = false; // pixels that composition modes can combine with
   TXForm transform_;
   // The clip in device pixels, known while it is a rectangle (the intersection of rectangles given under
   // whole-pixel shifts); direct pixel writes honour it.

@@ -338,6 +338,58 @@ TEST(CanvasPixels, ExcludedRectanglesStayBlankUntilRestored)
   }
 }
 
+// Inverting and exclusive-or figures change every pixel they cover exactly once, so that drawing them twice
+// leaves the picture as it was; fills, pixels and exact canvases copy.
+TEST(CanvasPixels, RasterOperationsCombineWithThePixelsBeneath)
+{
+  constexpr TColor Green = 0x00FF00;
+  constexpr TColor Blue = 0xFF0000;
+  TTestBitmap bitmap(30, 30);
+  TCanvas& canvas = bitmap.Canvas();
+  canvas.SetBrush(TBrush::SolidBrush(Green));
+  canvas.FillRect({0, 0, 15, 30});
+
+  canvas.SetRasterOp(TRasterOp::Not);
+  canvas.SetPen({Blue, 0, TPenStyle::Solid});
+  canvas.MoveTo(5, 2);
+  canvas.LineTo(25, 2);
+  EXPECT_EQ(bitmap.At(5, 2), 0xFF00FFu);
+  EXPECT_EQ(bitmap.At(24, 2), clBlack);
+  EXPECT_EQ(bitmap.At(25, 2), clWhite);
+
+  canvas.SetRasterOp(TRasterOp::Xor);
+  const TPoint corner[] = {{2, 10}, {20, 10}, {20, 20}};
+  canvas.Polyline(corner);
+  EXPECT_EQ(bitmap.At(2, 10), Green ^ Blue);
+  EXPECT_EQ(bitmap.At(20, 10), Blue ^ clWhite); // the shared vertex, once
+  EXPECT_EQ(bitmap.At(20, 15), Blue ^ clWhite);
+  EXPECT_EQ(bitmap.At(20, 20), clWhite);
+  canvas.Polyline(corner);
+  canvas.SetBrush(TBrush::SolidBrush(Blue));
+  for (int twice = 0; twice < 2; ++twice) {
+    canvas.Ellipse(3, 5, 27, 28);
+    const TPoint triangle[] = {{1, 29}, {29, 1}, {29, 29}};
+    canvas.Polygon(triangle);
+  }
+  canvas.SetRasterOp(TRasterOp::Not);
+  canvas.MoveTo(5, 2);
+  canvas.LineTo(25, 2);
+  EXPECT_EQ(bitmap.CountOf(Green), 15 * 30);
+  EXPECT_EQ(bitmap.CountOf(clWhite), 15 * 30);
+
+  canvas.FillRect({0, 0, 1, 1});
+  canvas.SetPixel(1, 0, Blue);
+  EXPECT_EQ(bitmap.At(0, 0), Blue);
+  EXPECT_EQ(bitmap.At(1, 0), Blue);
+
+  TTestBitmap hit(10, 10, TCanvasKind::Hit);
+  hit.Canvas().SetRasterOp(TRasterOp::Xor);
+  SolidPenAndBrush(hit.Canvas(), 0);
+  hit.Canvas().Rectangle(0, 0, 5, 5);
+  hit.Canvas().Ellipse(0, 0, 5, 5);
+  EXPECT_EQ(hit.CountOf(HitColor), 5 * 5);
+}
+
 // A canvas on a painter that someone else set up (a widget, a printer) draws beneath its transform.
 TEST(CanvasPixels, ForeignPaintersKeepTheirOwnTransform)
 {

@@ -324,5 +324,49 @@ TEST(MetafilePlayer, ExcludedClipRectanglesLeaveHoles)
   }
 }
 
+// A red square, then a black line across it in the given mix: inverting and exclusive-or lines change the
+// pixels they cross, so the line is white outside the square and cyan over it (or red, for black xor red).
+TEST(MetafilePlayer, InvertingAndExclusiveOrLinesCombineWithThePicture)
+{
+  constexpr TColor Cyan = 0xFFFF00;
+  const struct {
+    uint32_t Rop2;
+    TColor OverRed;
+    TColor OverWhite;
+  } cases[] = {{R2_NOT, Cyan, clBlack}, {R2_XORPEN, Red, clWhite}, {R2_COPYPEN, clBlack, clBlack}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Rop2);
+    const auto bytes = MakeEmf({20, 20}, [&](TEmfWriter& w) {
+      SolidRedBrushAndPen(w);
+      RectangleRecord(w, {0, 0, 11, 21});
+      w.Begin(EMR_SELECTOBJECT), w.U32(StockObjectFlag | BLACK_PEN), w.End();
+      w.Begin(EMR_SETROP2), w.U32(c.Rop2), w.End();
+      w.Begin(EMR_MOVETOEX), w.Point({0, 5}), w.End();
+      w.Begin(EMR_LINETO), w.Point({20, 5}), w.End();
+    });
+    TTestBitmap bitmap(20, 20);
+    TMetafile(bytes).Draw(bitmap.Canvas(), {0, 0, 20, 20});
+    EXPECT_EQ(bitmap.At(3, 5), c.OverRed);
+    EXPECT_EQ(bitmap.At(15, 5), c.OverWhite);
+    EXPECT_EQ(bitmap.At(3, 6), Red);
+  }
+  // Our recorder writes the mix, and its playback matches drawing directly.
+  TTestBitmap direct(20, 20);
+  TEmfRecorder recorder({20, 20});
+  for (TCanvas* canvas : {&direct.Canvas(), static_cast<TCanvas*>(&recorder)}) {
+    canvas->SetPen({Red, 0, TPenStyle::Solid});
+    canvas->SetBrush(TBrush::SolidBrush(Red));
+    canvas->Rectangle(0, 0, 10, 20);
+    canvas->SetRasterOp(TRasterOp::Not);
+    canvas->MoveTo(0, 5);
+    canvas->LineTo(20, 5);
+  }
+  TTestBitmap played(20, 20);
+  recorder.Finish().Draw(played.Canvas(), {0, 0, 20, 20});
+  EXPECT_EQ(direct.At(3, 5), Cyan);
+  for (int32_t y = 0; y < 20; ++y)
+    for (int32_t x = 0; x < 20; ++x) ASSERT_EQ(played.At(x, y), direct.At(x, y)) << x << ", " << y;
+}
+
 } // namespace
 } // namespace vt
