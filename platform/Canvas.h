@@ -208,6 +208,9 @@ public:
   virtual void IntersectClipRect(const TRect& rect) = 0;
   // Takes the rectangle out of the clip; SaveState/RestoreState bring it back like an intersection.
   virtual void ExcludeClipRect(const TRect& rect) = 0;
+  // Intersects the clip with the area that Polygon would fill for these polygons together under the rule
+  // (a polygon inside another is a hole under the alternate rule); no polygons leave nothing to show.
+  virtual void IntersectClipPolygons(std::span<const std::vector<TPoint>> polygons, TPolyFillMode rule) = 0;
   void SaveState();
   void RestoreState();
 

@@ -44,6 +44,23 @@ TRasterOp RasterOpOf(uint32_t rop2)
   return TRasterOp::Copy;
 }
 
+// The rectangle a figure outlines when it runs only along the edges of its bounds, through their corners.
+std::optional<TRect> UprightRectangle(const std::vector<std::pair<double, double>>& figure)
+{
+  if (figure.empty()) return std::nullopt;
+  double left = figure[0].first, right = left, top = figure[0].second, bottom = top;
+  for (const auto& [x, y] : figure) {
+    left = std::min(left, x), right = std::max(right, x);
+    top = std::min(top, y), bottom = std::max(bottom, y);
+  }
+  for (size_t i = 0; i < figure.size(); ++i) {
+    const auto& [x, y] = figure[i];
+    if ((x != left && x != right) || (y != top && y != bottom)) return std::nullopt;
+    if (i > 0 && x != figure[i - 1].first && y != figure[i - 1].second) return std::nullopt;
+  }
+  return TRect{ClampToCanvas(left), ClampToCanvas(top), ClampToCanvas(right), ClampToCanvas(bottom)};
+}
+
 } // namespace
 
 TGdiPainter::TGdiPainter(TCanvas& canvas, const TXForm& deviceToCanvas, const TPageMapping& mapping)
@@ -567,19 +584,20 @@ void TGdiPainter::DrawPath(bool fill, bool stroke)
   figureOpen_ = false;
 }
 
+// A path of one upright rectangle clips as a rectangle, which keeps the canvas's fast path for clipped
+// figures; every other path clips to its polygons under the fill mode.
 void TGdiPainter::SelectClipPath()
 {
   inPath_ = false;
-  if (figures_.size() == 1) {
-    const TFigure& f = figures_[0];
-    double left = f[0].first, right = left, top = f[0].second, bottom = top;
-    bool upright = true;
-    for (size_t i = 1; i < f.size(); ++i) {
-      upright = upright && (f[i].first == f[i - 1].first || f[i].second == f[i - 1].second);
-      left = std::min(left, f[i].first), right = std::max(right, f[i].first);
-      top = std::min(top, f[i].second), bottom = std::max(bottom, f[i].second);
-    }
-    if (upright) IntersectClip({ClampToCanvas(left), ClampToCanvas(top), ClampToCanvas(right), ClampToCanvas(bottom)});
+  const std::optional<TRect> rectangle = figures_.size() == 1 ? UprightRectangle(figures_[0]) : std::nullopt;
+  if (rectangle) {
+    IntersectClip(*rectangle);
+  } else if (!figures_.empty()) {
+    Prepare();
+    std::vector<std::vector<TPoint>> polygons;
+    polygons.reserve(figures_.size());
+    for (const TFigure& figure : figures_) polygons.push_back(ToCanvas(figure));
+    canvas_.IntersectClipPolygons(polygons, dc_.FillMode);
   }
   figures_.clear();
   figureOpen_ = false;
@@ -597,11 +615,24 @@ void TGdiPainter::ExcludeClip(const TRect& logical)
   canvas_.ExcludeClipRect(ToCanvas(logical));
 }
 
-void TGdiPainter::IntersectDeviceClip(const TRect& device)
+void TGdiPainter::IntersectDeviceClip(std::span<const TRect> region)
 {
   canvas_.SetWorldTransform(deviceToCanvas_);
-  canvas_.IntersectClipRect({ClampToCanvas(device.Left), ClampToCanvas(device.Top), ClampToCanvas(device.Right),
-                             ClampToCanvas(device.Bottom)});
+  auto clamped = [](const TRect& r) {
+    return TRect{ClampToCanvas(r.Left), ClampToCanvas(r.Top), ClampToCanvas(r.Right), ClampToCanvas(r.Bottom)};
+  };
+  if (region.size() == 1) {
+    canvas_.IntersectClipRect(clamped(region[0]));
+  } else {
+    // The rectangles of a region do not overlap, so any fill rule gives their union.
+    std::vector<std::vector<TPoint>> polygons;
+    polygons.reserve(region.size());
+    for (const TRect& given : region) {
+      const TRect r = clamped(given);
+      polygons.push_back({{r.Left, r.Top}, {r.Right, r.Top}, {r.Right, r.Bottom}, {r.Left, r.Bottom}});
+    }
+    canvas_.IntersectClipPolygons(polygons, TPolyFillMode::Winding);
+  }
   transformSet_ = false;
 }
 

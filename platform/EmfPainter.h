@@ -85,13 +85,13 @@ public:
   void FillPath() { DrawPath(true, false); }
   void StrokePath() { DrawPath(false, true); }
   void StrokeAndFillPath() { DrawPath(true, true); }
-  // The clip becomes the intersection with the path's bounds when the path is one upright rectangle;
-  // other paths leave the clip as it is.
+  // The clip becomes its intersection with the area the path's figures fill.
   void SelectClipPath();
 
   void IntersectClip(const TRect& logical);
   void ExcludeClip(const TRect& logical);
-  void IntersectDeviceClip(const TRect& device);
+  // A region: rectangles in the metafile's device space, none of them overlapping; none leave nothing.
+  void IntersectDeviceClip(std::span<const TRect> region);
   void ResetClip();
 
   // Text at a reference point in the context's font and alignment. dx, when given, holds the advance of

@@ -62,6 +62,21 @@ TXForm ReadXForm(const TRecordBytes& r, size_t offset)
           r.F32(offset + 20)};
 }
 
+// The rectangles of the region data that starts at offset 16 of a clip region record: a header (its size,
+// type, rectangle count, data size and bounds, 32 bytes) and the rectangles. When the count claims more
+// than the data holds, the bounds stand for the region.
+std::vector<TRect> RegionRects(const TRecordBytes& r, uint32_t dataBytes)
+{
+  constexpr size_t HeaderAt = 16, RectsAt = HeaderAt + 32;
+  const uint64_t count = r.U32(HeaderAt + 8);
+  if (count * 16 > dataBytes - 32 || !r.Has(RectsAt, static_cast<size_t>(count * 16)))
+    return {r.Rect32(HeaderAt + 16)};
+  std::vector<TRect> rects;
+  rects.reserve(static_cast<size_t>(count));
+  for (size_t i = 0; i < count; ++i) rects.push_back(r.Rect32(RectsAt + 16 * i));
+  return rects;
+}
+
 // The bitmap a record points at with (usage, info offset, info size, bits offset, bits size), or nothing
 // when it holds none or one the player does not draw.
 std::optional<TDibPicture> RecordBitmap(const TRecordBytes& r, size_t usageAt, size_t infoAt, const TRect* source)
@@ -226,8 +241,10 @@ void PlayRecord(TGdiPainter& painter, uint32_t type, const TRecordBytes& r)
       const uint32_t dataBytes = r.U32(8);
       const uint32_t mode = r.U32(12);
       if (mode == RGN_COPY) painter.ResetClip();
-      // A region clips to its bounds here; an empty region with the copy mode only resets the clip.
-      if (dataBytes >= 32 && (mode == RGN_COPY || mode == RGN_AND)) painter.IntersectDeviceClip(r.Rect32(32));
+      // An empty region with the copy mode only resets the clip. A region whose rectangles do not fit its
+      // data clips to its bounds.
+      if (dataBytes >= 32 && (mode == RGN_COPY || mode == RGN_AND))
+        painter.IntersectDeviceClip(RegionRects(r, dataBytes));
       break;
     }
 

@@ -459,6 +459,26 @@ void TEmfRecorder::ExcludeClipRect(const TRect& rect)
   out_.End();
 }
 
+// A path of the polygons becomes the clip, intersected with the one before. An empty path would leave the
+// clip alone, so polygons without an area take an empty rectangle instead.
+void TEmfRecorder::IntersectClipPolygons(std::span<const std::vector<TPoint>> polygons, TPolyFillMode rule)
+{
+  if (std::none_of(polygons.begin(), polygons.end(), [](const auto& polygon) { return polygon.size() >= 3; })) {
+    IntersectClipRect({});
+    return;
+  }
+  SyncValue(state_.FillMode, rule == TPolyFillMode::Winding ? WINDING : ALTERNATE, EMR_SETPOLYFILLMODE);
+  out_.Begin(EMR_BEGINPATH);
+  out_.End();
+  for (const std::vector<TPoint>& polygon : polygons)
+    if (polygon.size() >= 3) PolyRecord(EMR_POLYGON, EMR_POLYGON16, polygon);
+  out_.Begin(EMR_ENDPATH);
+  out_.End();
+  out_.Begin(EMR_SELECTCLIPPATH);
+  out_.U32(RGN_AND);
+  out_.End();
+}
+
 void TEmfRecorder::SaveDeviceState()
 {
   out_.Begin(EMR_SAVEDC);

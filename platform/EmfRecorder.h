@@ -56,6 +56,7 @@ public:
   TXForm WorldTransform() const override { return transform_; }
   void IntersectClipRect(const TRect& rect) override;
   void ExcludeClipRect(const TRect& rect) override;
+  void IntersectClipPolygons(std::span<const std::vector<TPoint>> polygons, TPolyFillMode rule) override;
 
 protected:
   void DrawLine(TPoint from, TPoint to) override;

@@ -68,6 +68,7 @@ public:
   TXForm WorldTransform() const override { return transform_; }
   void IntersectClipRect(const TRect&) override {}
   void ExcludeClipRect(const TRect&) override {}
+  void IntersectClipPolygons(std::span<const std::vector<TPoint>>, TPolyFillMode) override {}
 
 protected:
   void DrawLine(TPoint from, TPoint to) override;

@@ -68,6 +68,20 @@ QBrush ToQBrush(const TBrush& brush)
   return QBrush(tile);
 }
 
+Qt::FillRule ToFillRule(TPolyFillMode mode)
+{
+  return mode == TPolyFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill;
+}
+
+// Shifted by half a pixel so that pixel centres are sampled against the vertices as given.
+QPolygonF SampledAtPixelCentres(std::span<const TPoint> points)
+{
+  QPolygonF area;
+  area.reserve(static_cast<qsizetype>(points.size()));
+  for (const TPoint& p : points) area.append(QPointF(p.X - 0.5, p.Y - 0.5));
+  return area;
+}
+
 // Figures are kept within this many pixels of the origin, far beyond any view, so that their sizes
 // and Qt's fixed-point coordinates cannot overflow.
 constexpr int32_t CoordinateLimit = 1 << 27;
@@ -300,16 +314,12 @@ void TQtCanvas::Polyline(std::span<const TPoint> points)
 void TQtCanvas::Polygon(std::span<const TPoint> points)
 {
   if (points.size() < 2) return;
-  const Qt::FillRule rule = PolyFillMode() == TPolyFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill;
+  const Qt::FillRule rule = ToFillRule(PolyFillMode());
   if (Brush().Style != TBrushStyle::Clear) {
-    // Shifted by half a pixel so that pixel centres are sampled against the vertices as given.
-    QPolygonF area;
-    area.reserve(static_cast<qsizetype>(points.size()));
-    for (const TPoint& p : points) area.append(QPointF(p.X - 0.5, p.Y - 0.5));
     SelectBrush();
     UseRasterOp(RasterOp());
     painter_->setPen(Qt::NoPen);
-    painter_->drawPolygon(area, rule);
+    painter_->drawPolygon(SampledAtPixelCentres(points), rule);
   }
   if (!SelectPen()) return;
   painter_->setBrush(Qt::NoBrush);
@@ -601,6 +611,19 @@ void TQtCanvas::ExcludeClipRect(const TRect& given)
   const QRegion kept = QRegion(area.Left, area.Top, area.Width(), area.Height()) -
                        QRegion(rect.Left, rect.Top, rect.Width(), rect.Height());
   painter_->setClipRegion(kept, painter_->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  clipIsRect_ = false;
+}
+
+// The clip takes the pixels that a fill of the polygons would paint.
+void TQtCanvas::IntersectClipPolygons(std::span<const std::vector<TPoint>> polygons, TPolyFillMode rule)
+{
+  QPainterPath area;
+  area.setFillRule(ToFillRule(rule));
+  for (const std::vector<TPoint>& polygon : polygons) {
+    area.addPolygon(SampledAtPixelCentres(polygon));
+    area.closeSubpath();
+  }
+  painter_->setClipPath(area, painter_->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
   clipIsRect_ = false;
 }
 

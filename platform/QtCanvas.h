@@ -74,6 +74,7 @@ public:
   TXForm WorldTransform() const override;
   void IntersectClipRect(const TRect& rect) override;
   void ExcludeClipRect(const TRect& rect) override;
+  void IntersectClipPolygons(std::span<const std::vector<TPoint>> polygons, TPolyFillMode rule) override;
 
 protected:
   void DrawLine(TPoint from, TPoint to) override;

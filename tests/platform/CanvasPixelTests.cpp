@@ -338,6 +338,42 @@ TEST(CanvasPixels, ExcludedRectanglesStayBlankUntilRestored)
   }
 }
 
+// A clip of polygons takes the pixels a polygon fill of them takes, holes included, until restored.
+TEST(CanvasPixels, PolygonClipsTakeThePixelsTheirFillWould)
+{
+  const std::vector<std::vector<TPoint>> framed = {{{2, 2}, {18, 2}, {18, 18}, {2, 18}},
+                                                   {{6, 6}, {14, 6}, {14, 14}, {6, 14}}};
+  const std::vector<std::vector<TPoint>> triangle = {{{1, 0}, {20, 3}, {4, 19}}};
+  TTestBitmap filled(20, 20);
+  filled.Canvas().SetPen({clBlack, 0, TPenStyle::Clear});
+  filled.Canvas().SetBrush(TBrush::SolidBrush(HitColor));
+  filled.Canvas().Polygon(triangle[0]);
+
+  for (TCanvasKind kind : {TCanvasKind::Display, TCanvasKind::Hit}) {
+    TTestBitmap bitmap(20, 20, kind);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.SetBrush(TBrush::SolidBrush(HitColor));
+    canvas.SaveState();
+    canvas.IntersectClipPolygons(framed, TPolyFillMode::Alternate);
+    canvas.FillRect({0, 0, 20, 20});
+    canvas.RestoreState();
+    EXPECT_EQ(bitmap.CountOf(HitColor), 16 * 16 - 8 * 8);
+    EXPECT_EQ(bitmap.At(2, 17), HitColor);
+    EXPECT_EQ(bitmap.At(6, 6), clWhite);
+    EXPECT_EQ(bitmap.At(5, 13), HitColor);
+
+    canvas.SetBrush(TBrush::SolidBrush(clWhite));
+    canvas.FillRect({0, 0, 20, 20});
+    canvas.SetBrush(TBrush::SolidBrush(HitColor));
+    canvas.SaveState();
+    canvas.IntersectClipPolygons(triangle, TPolyFillMode::Alternate);
+    canvas.Ellipse(-10, -10, 40, 40); // spans the canvas writes itself, now through the clip
+    canvas.RestoreState();
+    for (int32_t y = 0; y < 20; ++y)
+      for (int32_t x = 0; x < 20; ++x) ASSERT_EQ(bitmap.At(x, y), filled.At(x, y)) << x << ", " << y;
+  }
+}
+
 // Inverting and exclusive-or figures change every pixel they cover exactly once, so that drawing them twice
 // leaves the picture as it was; fills, pixels and exact canvases copy.
 TEST(CanvasPixels, RasterOperationsCombineWithThePixelsBeneath)

@@ -324,6 +324,67 @@ TEST(MetafilePlayer, ExcludedClipRectanglesLeaveHoles)
   }
 }
 
+// Clip paths and regions that are not one rectangle clip to their own area, not to their bounds.
+TEST(MetafilePlayer, ClipPathsAndRegionsKeepTheirShape)
+{
+  auto playedSquare = [](const std::function<void(TEmfWriter&)>& clip) {
+    auto bitmap = std::make_unique<TTestBitmap>(20, 20);
+    TMetafile(MakeEmf({20, 20}, [&](TEmfWriter& w) {
+      SolidRedBrushAndPen(w);
+      clip(w);
+      RectangleRecord(w, {0, 0, 21, 21});
+    })).Draw(bitmap->Canvas(), {0, 0, 20, 20});
+    return bitmap;
+  };
+  {
+    SCOPED_TRACE("a triangle path");
+    const auto bitmap = playedSquare([](TEmfWriter& w) {
+      w.Begin(EMR_BEGINPATH), w.End();
+      w.Begin(EMR_POLYGON16), w.Rect({0, 0, 20, 20}), w.U32(3);
+      w.U16(0), w.U16(0), w.U16(20), w.U16(0), w.U16(0), w.U16(20);
+      w.End();
+      w.Begin(EMR_ENDPATH), w.End();
+      w.Begin(EMR_SELECTCLIPPATH), w.U32(RGN_AND), w.End();
+    });
+    EXPECT_EQ(bitmap->At(2, 2), Red);
+    EXPECT_EQ(bitmap->At(17, 17), clWhite);
+    EXPECT_EQ(bitmap->At(12, 12), clWhite);
+    EXPECT_NEAR(bitmap->CountOf(Red), 20 * 20 / 2, 20);
+  }
+  {
+    SCOPED_TRACE("a region of two rectangles");
+    const auto bitmap = playedSquare([](TEmfWriter& w) {
+      w.Begin(EMR_EXTSELECTCLIPRGN), w.U32(64), w.U32(RGN_AND);
+      w.U32(32), w.U32(1), w.U32(2), w.U32(32), w.Rect({0, 0, 20, 20}); // header: size, type, count, bounds
+      w.Rect({0, 0, 5, 5}), w.Rect({10, 10, 20, 20});
+      w.End();
+    });
+    EXPECT_EQ(bitmap->CountOf(Red), 5 * 5 + 10 * 10);
+    EXPECT_EQ(bitmap->At(7, 7), clWhite);
+  }
+  {
+    SCOPED_TRACE("a region claiming more rectangles than it holds: its bounds");
+    const auto bitmap = playedSquare([](TEmfWriter& w) {
+      w.Begin(EMR_EXTSELECTCLIPRGN), w.U32(48), w.U32(RGN_AND);
+      w.U32(32), w.U32(1), w.U32(0x10000000), w.U32(16), w.Rect({0, 0, 10, 20});
+      w.Rect({0, 0, 5, 5});
+      w.End();
+    });
+    EXPECT_EQ(bitmap->CountOf(Red), 10 * 20);
+  }
+  {
+    SCOPED_TRACE("our recorder");
+    TEmfRecorder recorder({20, 20});
+    recorder.SetPen({Red, 0, TPenStyle::Clear});
+    recorder.SetBrush(TBrush::SolidBrush(Red));
+    const std::vector<std::vector<TPoint>> polygons = {{{0, 0}, {20, 0}, {20, 20}, {0, 20}},
+                                                       {{5, 8}, {15, 8}, {15, 12}, {5, 12}}};
+    recorder.IntersectClipPolygons(polygons, TPolyFillMode::Alternate);
+    recorder.FillRect({0, 0, 20, 20});
+    ExpectSquareWithHole(recorder.Finish().Bytes());
+  }
+}
+
 // A red square, then a black line across it in the given mix: inverting and exclusive-or lines change the
 // pixels they cross, so the line is white outside the square and cyan over it (or red, for black xor red).
 TEST(MetafilePlayer, InvertingAndExclusiveOrLinesCombineWithThePicture)
