@@ -30,6 +30,8 @@ TRoundedShape::TRoundedShape(double left, double top, double right, double botto
   rx_ = std::clamp(radiusX, 0.0, (right_ - left_) / 2);
   ry_ = std::clamp(radiusY, 0.0, (bottom_ - top_) / 2);
   if (rx_ == 0 || ry_ == 0) rx_ = ry_ = 0;
+  straightLeft_ = FirstCentreAtOrAfter(left_);
+  straightRight_ = FirstCentreAtOrAfter(right_);
 }
 
 TRoundedShape TRoundedShape::Figure(int32_t l, int32_t t, int32_t r, int32_t b, double cornerWidth, double cornerHeight)
@@ -40,24 +42,19 @@ TRoundedShape TRoundedShape::Figure(int32_t l, int32_t t, int32_t r, int32_t b, 
 int32_t TRoundedShape::FirstRow() const { return FirstCentreAtOrAfter(top_); }
 int32_t TRoundedShape::EndRow() const { return FirstCentreAtOrAfter(bottom_); }
 
-std::optional<TPixelSpan> TRoundedShape::Row(int32_t y) const
+bool TRoundedShape::CornerRow(double yc, TPixelSpan& span) const
 {
-  const double yc = y + 0.5;
-  if (yc < top_ || yc >= bottom_) return std::nullopt;
-  double inset = 0; // how far the corner curve pulls the row's ends in from the straight sides
-  if (ry_ > 0) {
-    double d = 0;
-    if (yc < top_ + ry_) d = top_ + ry_ - yc;
-    else if (yc > bottom_ - ry_) d = yc - (bottom_ - ry_);
-    if (d > 0) {
-      const double q = d / ry_;
-      if (q >= 1) return std::nullopt;
-      inset = rx_ - rx_ * std::sqrt(1 - q * q);
-    }
-  }
-  const TPixelSpan span{y, FirstCentreAtOrAfter(left_ + inset), FirstCentreAtOrAfter(right_ - inset)};
-  if (span.Left >= span.Right) return std::nullopt;
-  return span;
+  // How far the row lies beyond the straight sides, and how far that pulls its ends in.
+  double d = 0;
+  if (yc < top_ + ry_) d = top_ + ry_ - yc;
+  else if (yc > bottom_ - ry_) d = yc - (bottom_ - ry_);
+  if (!(d > 0)) return true;
+  const double q = d / ry_;
+  if (q >= 1) return false;
+  const double inset = rx_ - rx_ * std::sqrt(1 - q * q);
+  span.Left = FirstCentreAtOrAfter(left_ + inset);
+  span.Right = FirstCentreAtOrAfter(right_ - inset);
+  return true;
 }
 
 TRoundedShape TRoundedShape::Offset(double distance) const
@@ -78,31 +75,34 @@ void RasteriseFigure(int32_t l, int32_t t, int32_t r, int32_t b, double cornerWi
   auto firstRow = [&](const TRoundedShape& shape) { return std::max(shape.FirstRow(), visible.Top); };
   auto endRow = [&](const TRoundedShape& shape) { return std::min(shape.EndRow(), visible.Bottom); };
   const TRoundedShape figure = TRoundedShape::Figure(l, t, r, b, cornerWidth, cornerHeight);
+  const auto empty = [](const TPixelSpan& span) { return span.Left >= span.Right; };
   if (penWidth < 0) {
-    for (int32_t y = firstRow(figure), end = endRow(figure); y < end; ++y)
-      if (auto span = figure.Row(y)) AppendSpan(pixels.Interior, visibleColumns, y, span->Left, span->Right);
+    for (int32_t y = firstRow(figure), end = endRow(figure); y < end; ++y) {
+      const TPixelSpan span = figure.Ends(y);
+      if (!empty(span)) AppendSpan(pixels.Interior, visibleColumns, y, span.Left, span.Right);
+    }
     return;
   }
   if (penWidth <= 1) {
     // Each row's outline depends on the rows above and below; the three roll down together.
     const int32_t first = firstRow(figure);
-    std::optional<TPixelSpan> above = figure.Row(first - 1);
-    std::optional<TPixelSpan> span = figure.Row(first);
+    TPixelSpan above = figure.Ends(first - 1);
+    TPixelSpan span = figure.Ends(first);
     for (int32_t y = first, end = endRow(figure); y < end; ++y) {
-      const std::optional<TPixelSpan> below = figure.Row(y + 1);
-      if (span) {
-        int32_t innerLeft = span->Right;
-        int32_t innerRight = span->Right;
-        if (above && below) {
-          innerLeft = std::max({span->Left + 1, above->Left, below->Left});
-          innerRight = std::min({span->Right - 1, above->Right, below->Right});
+      const TPixelSpan below = figure.Ends(y + 1);
+      if (!empty(span)) {
+        int32_t innerLeft = span.Right;
+        int32_t innerRight = span.Right;
+        if (!empty(above) && !empty(below)) {
+          innerLeft = std::max({span.Left + 1, above.Left, below.Left});
+          innerRight = std::min({span.Right - 1, above.Right, below.Right});
         }
         if (innerLeft >= innerRight) {
-          AppendSpan(pixels.Outline, visibleColumns, y, span->Left, span->Right);
+          AppendSpan(pixels.Outline, visibleColumns, y, span.Left, span.Right);
         } else {
-          AppendSpan(pixels.Outline, visibleColumns, y, span->Left, innerLeft);
+          AppendSpan(pixels.Outline, visibleColumns, y, span.Left, innerLeft);
           AppendSpan(pixels.Interior, visibleColumns, y, innerLeft, innerRight);
-          AppendSpan(pixels.Outline, visibleColumns, y, innerRight, span->Right);
+          AppendSpan(pixels.Outline, visibleColumns, y, innerRight, span.Right);
         }
       }
       above = span;
@@ -115,16 +115,16 @@ void RasteriseFigure(int32_t l, int32_t t, int32_t r, int32_t b, double cornerWi
   const TRoundedShape outer = centreLine.Offset(penWidth / 2.0);
   const TRoundedShape inner = centreLine.Offset(-penWidth / 2.0);
   for (int32_t y = firstRow(outer), end = endRow(outer); y < end; ++y) {
-    const auto span = outer.Row(y);
-    if (!span) continue;
-    const auto hole = inner.Row(y);
-    if (!hole) {
-      AppendSpan(pixels.Outline, visibleColumns, y, span->Left, span->Right);
+    const TPixelSpan span = outer.Ends(y);
+    if (empty(span)) continue;
+    const TPixelSpan hole = inner.Ends(y);
+    if (empty(hole)) {
+      AppendSpan(pixels.Outline, visibleColumns, y, span.Left, span.Right);
       continue;
     }
-    AppendSpan(pixels.Outline, visibleColumns, y, span->Left, hole->Left);
-    AppendSpan(pixels.Interior, visibleColumns, y, hole->Left, hole->Right);
-    AppendSpan(pixels.Outline, visibleColumns, y, hole->Right, span->Right);
+    AppendSpan(pixels.Outline, visibleColumns, y, span.Left, hole.Left);
+    AppendSpan(pixels.Interior, visibleColumns, y, hole.Left, hole.Right);
+    AppendSpan(pixels.Outline, visibleColumns, y, hole.Right, span.Right);
   }
 }
 

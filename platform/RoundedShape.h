@@ -36,12 +36,33 @@ public:
 
   int32_t FirstRow() const;
   int32_t EndRow() const; // one past the last row
-  std::optional<TPixelSpan> Row(int32_t y) const;
+  std::optional<TPixelSpan> Row(int32_t y) const
+  {
+    const TPixelSpan span = Ends(y);
+    if (span.Left >= span.Right) return std::nullopt;
+    return span;
+  }
+  // Row for loops over many rows: the span is empty (Left >= Right) where the row misses the shape.
+  // Defined here so that the span stays in registers; an optional handed back from an out-of-line call
+  // goes through the stack and stalls on every row.
+  TPixelSpan Ends(int32_t y) const
+  {
+    const double yc = y + 0.5;
+    if (yc < top_ || yc >= bottom_) return {y, 0, 0};
+    TPixelSpan span{y, straightLeft_, straightRight_};
+    if (ry_ > 0 && (yc < top_ + ry_ || yc > bottom_ - ry_) && !CornerRow(yc, span)) return {y, 0, 0};
+    return span;
+  }
   // The same shape grown (positive) or shrunk (negative) by a distance on every side.
   TRoundedShape Offset(double distance) const;
 
 private:
+  // The ends of a row that crosses a corner, or false when the row passes outside both corners.
+  bool CornerRow(double yc, TPixelSpan& span) const;
+
   double left_, top_, right_, bottom_, rx_, ry_;
+  // The ends of the rows between the corners, where the sides run straight.
+  int32_t straightLeft_, straightRight_;
 };
 
 struct TShapePixels {

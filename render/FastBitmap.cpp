@@ -45,14 +45,15 @@ void TFastBitmap::Fill(TColor color)
   const auto gray = static_cast<uint8_t>(
       RoundInt((299.0 * ColorRed(color) + 587.0 * ColorGreen(color) + 114.0 * ColorBlue(color)) / 1000.0));
   const int bytes = bitsPerPixel_ / 8;
-  for (int32_t y = 0; y < height_; ++y) {
-    uint8_t* pixel = Row(y);
-    if (bytes == 1) {
-      std::fill_n(pixel, width_, gray);
-      continue;
-    }
-    for (int32_t x = 0; x < width_; ++x, pixel += bytes) std::copy_n(bgra, bytes, pixel);
+  uint8_t* first = Row(0);
+  if (bytes == 1) {
+    std::fill_n(first, width_, gray);
+  } else {
+    for (int32_t x = 0; x < width_; ++x) std::copy_n(bgra, bytes, first + x * bytes);
   }
+  // The other rows are copies of the first, which moves whole rows at a time.
+  const size_t rowBytes = static_cast<size_t>(width_) * bytes;
+  for (int32_t y = 1; y < height_; ++y) std::copy_n(first, rowBytes, Row(y));
 }
 
 void TFastBitmap::ClearAll()
