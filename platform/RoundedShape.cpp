@@ -14,8 +14,8 @@ int32_t FirstCentreAtOrAfter(double from)
   return static_cast<int32_t>(std::clamp(std::ceil(from - 0.5), -Limit, Limit));
 }
 
-// Keeps the part of a row inside the visible columns.
-void AppendSpan(std::vector<TPixelSpan>& spans, const TPixelSpan& visible, int32_t y, int32_t left, int32_t right)
+// Keeps the part of a row inside the visible columns. Inlined: it runs up to three times per row.
+inline void AppendSpan(std::vector<TPixelSpan>& spans, const TPixelSpan& visible, int32_t y, int32_t left, int32_t right)
 {
   left = std::max(left, visible.Left);
   right = std::min(right, visible.Right);

@@ -41,10 +41,10 @@ std::array<uint8_t, 65536> BuildWeightedTable()
   return table;
 }
 
-uint32_t PixelAt(const TFastBitmap& bitmap, int32_t x, int32_t y)
+uint32_t PixelAt(const uint8_t* row, int32_t x)
 {
   uint32_t word;
-  std::memcpy(&word, bitmap.Row(y) + 4 * x, 4);
+  std::memcpy(&word, row + 4 * x, 4);
   return word;
 }
 
@@ -69,19 +69,20 @@ std::vector<uint8_t> MergeMask(const TFastBitmap& reference, const TFastBitmap& 
   const int32_t w = target.Width();
   const int32_t h = target.Height();
   std::vector<uint8_t> differs(static_cast<size_t>(w) * h, 0);
-  for (int32_t y = 1; y < h - 1; ++y)
-    for (int32_t x = 1; x < w - 1; ++x)
-      differs[static_cast<size_t>(y) * w + x] = ((PixelAt(target, x, y) ^ PixelAt(reference, x, y)) & ColorBits) != 0;
-  std::vector<uint8_t> mask(differs.size(), 0);
+  for (int32_t y = 1; y < h - 1; ++y) {
+    const uint8_t* drawn = target.Row(y);
+    const uint8_t* plain = reference.Row(y);
+    uint8_t* row = &differs[static_cast<size_t>(y) * w];
+    for (int32_t x = 1; x < w - 1; ++x) row[x] = ((PixelAt(drawn, x) ^ PixelAt(plain, x)) & ColorBits) != 0;
+  }
+  std::vector<uint8_t> mask(differs.size());
   std::vector<uint8_t> column(static_cast<size_t>(w));
   for (int32_t y = 0; y < h; ++y) {
     // Vertical neighbours first, then horizontal ones.
-    for (int32_t x = 0; x < w; ++x) {
-      uint8_t any = differs[static_cast<size_t>(y) * w + x];
-      if (y > 0) any |= differs[static_cast<size_t>(y - 1) * w + x];
-      if (y + 1 < h) any |= differs[static_cast<size_t>(y + 1) * w + x];
-      column[x] = any;
-    }
+    const uint8_t* here = &differs[static_cast<size_t>(y) * w];
+    const uint8_t* up = y > 0 ? here - w : here;
+    const uint8_t* down = y + 1 < h ? here + w : here;
+    for (int32_t x = 0; x < w; ++x) column[x] = here[x] | up[x] | down[x];
     uint8_t* row = &mask[static_cast<size_t>(y) * w];
     for (int32_t x = 0; x < w; ++x) {
       uint8_t any = column[x];
@@ -122,9 +123,11 @@ void StretchDoubled(const TFastBitmap& source, TFastBitmap& doubled)
   for (int32_t y = 0; y < source.Height(); ++y) {
     const uint8_t* from = source.Row(y);
     uint8_t* top = doubled.Row(2 * y);
+    // Both copies of a pixel go out as one 8-byte word.
     for (int32_t x = 0; x < source.Width(); ++x) {
-      std::memcpy(top + 8 * x, from + 4 * x, 4);
-      std::memcpy(top + 8 * x + 4, from + 4 * x, 4);
+      const uint64_t pixel = PixelAt(from, x);
+      const uint64_t pair = pixel | pixel << 32;
+      std::memcpy(top + 8 * x, &pair, 8);
     }
     std::memcpy(doubled.Row(2 * y + 1), top, static_cast<size_t>(doubled.Stride()));
   }
@@ -139,14 +142,15 @@ void CombineSupersampled(const TFastBitmap& reference, const TFastBitmap& supers
   const int32_t w = target.Width();
   for (int32_t y = 0; y < target.Height(); ++y) {
     uint8_t* out = target.Row(y);
+    const uint8_t* upperRow = supersampled.Row(2 * y);
+    const uint8_t* lowerRow = supersampled.Row(2 * y + 1);
     const uint8_t* marks = &mask[static_cast<size_t>(y) * w];
     for (int32_t x = 0; x < w; ++x, out += 4) {
       if (marks[x] == 0) continue;
       uint8_t upper[3];
       uint8_t lower[3];
-      MergeHorizontally(PixelAt(supersampled, 2 * x, 2 * y), PixelAt(supersampled, 2 * x + 1, 2 * y), average, weighted, upper);
-      MergeHorizontally(PixelAt(supersampled, 2 * x, 2 * y + 1), PixelAt(supersampled, 2 * x + 1, 2 * y + 1), average,
-                        weighted, lower);
+      MergeHorizontally(PixelAt(upperRow, 2 * x), PixelAt(upperRow, 2 * x + 1), average, weighted, upper);
+      MergeHorizontally(PixelAt(lowerRow, 2 * x), PixelAt(lowerRow, 2 * x + 1), average, weighted, lower);
       for (int c = 0; c < 3; ++c) out[c] = average[upper[c] * 256 + lower[c]];
       out[3] = 0xFF;
     }

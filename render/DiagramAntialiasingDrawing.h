@@ -73,8 +73,12 @@ void RenderAntialiased(TFastBitmap& bitmap, Context context, std::optional<TColo
     return;
   }
 
-  TFastBitmap reference(bitmap.Width(), bitmap.Height(), 32, background.value_or(clWhite));
-  if (!background) {
+  TFastBitmap reference;
+  if (background) {
+    reference = TFastBitmap(bitmap.Width(), bitmap.Height(), 32, *background);
+  } else {
+    // The picture drawn over is copied in whole, so the reference needs no fill first.
+    reference.SetSizeUnfilled(bitmap.Width(), bitmap.Height(), 32);
     std::copy_n(bitmap.Bits(), static_cast<size_t>(bitmap.Stride()) * bitmap.Height(), reference.Bits());
   }
   Context referenceContext = context;
