@@ -1,5 +1,6 @@
 #include "platform/EmfDib.h"
 
+#include "platform/DibRle.h"
 #include "platform/EmfBytes.h"
 
 #include <algorithm>
@@ -8,7 +9,11 @@
 namespace vt {
 namespace {
 
-enum : uint32_t { BI_RGB = 0, BI_BITFIELDS = 3 };
+enum : uint32_t { BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3 };
+
+// A two-byte run covers at most 255 pixels, so compressed rows that claim more pixels than this per byte
+// of data cannot fill their picture; they are refused before the picture is allocated.
+constexpr int64_t MaxRunPixelsPerByte = 128;
 
 struct TDibHeader {
   int64_t Width = 0;
@@ -109,7 +114,8 @@ std::optional<TDibPicture> DecodeDib(std::span<const uint8_t> infoBytes, std::sp
   const TRecordBytes info(infoBytes);
   const TDibHeader header = ReadHeader(info);
   const bool bitFields = header.Compression == BI_BITFIELDS && (header.Bits == 16 || header.Bits == 32);
-  if (header.Compression != BI_RGB && !bitFields) return std::nullopt;
+  const bool runs = (header.Compression == BI_RLE8 && header.Bits == 8) || (header.Compression == BI_RLE4 && header.Bits == 4);
+  if (header.Compression != BI_RGB && !bitFields && !runs) return std::nullopt;
   const uint32_t bits = header.Bits;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return std::nullopt;
   const int64_t width = header.Width;
@@ -128,7 +134,15 @@ std::optional<TDibPicture> DecodeDib(std::span<const uint8_t> infoBytes, std::sp
     table.resize(size_t{1} << bits, clBlack);
   }
 
-  const int64_t stride = (width * bits + 31) / 32 * 4;
+  // Compressed rows are expanded to one index per pixel, which the loop below reads as 8-bit rows.
+  std::vector<uint8_t> expanded;
+  if (runs) {
+    if (width * height > static_cast<int64_t>(bitsBytes.size()) * MaxRunPixelsPerByte) return std::nullopt;
+    expanded = ExpandDibRuns(bitsBytes, bits, static_cast<int32_t>(width), static_cast<int32_t>(height));
+    bitsBytes = expanded;
+  }
+  const uint32_t rowBits = runs ? 8 : bits;
+  const int64_t stride = runs ? width : (width * bits + 31) / 32 * 4;
   if (static_cast<uint64_t>(stride * height) > bitsBytes.size()) throw EMetafileError("bitmap rows");
 
   TRect crop{0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height)};
@@ -152,8 +166,8 @@ std::optional<TDibPicture> DecodeDib(std::span<const uint8_t> infoBytes, std::sp
       TColor color = 0;
       uint8_t alpha = 0xFF;
       if (bits <= 8) {
-        const int64_t bit = int64_t{x} * bits;
-        const uint32_t index = (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
+        const int64_t bit = int64_t{x} * rowBits;
+        const uint32_t index = (row[bit / 8] >> (8 - rowBits - bit % 8)) & ((1u << rowBits) - 1);
         color = table[index];
       } else if (bits == 24) {
         color = RGBColor(row[3 * x + 2], row[3 * x + 1], row[3 * x]);

@@ -429,5 +429,33 @@ TEST(MetafilePlayer, InvertingAndExclusiveOrLinesCombineWithThePicture)
     for (int32_t x = 0; x < 20; ++x) ASSERT_EQ(played.At(x, y), direct.At(x, y)) << x << ", " << y;
 }
 
+TEST(MetafilePlayer, DrawsRunLengthCompressedBitmaps)
+{
+  // A 2 x 2 bitmap of 8-bit runs: red, blue in the bottom row, blue, blue above it.
+  constexpr TColor Blue = 0xFF0000;
+  const std::vector<uint8_t> runs = {1, 0, 1, 1, 0, 0, 2, 1, 0, 1};
+  constexpr uint32_t InfoAt = 80, InfoBytes = 40 + 2 * 4;
+  const auto bytes = MakeEmf({4, 4}, [&runs](TEmfWriter& w) {
+    w.Begin(EMR_STRETCHDIBITS);
+    w.Rect({0, 0, 3, 3});
+    w.I32(0), w.I32(0);                     // destination corner
+    w.I32(0), w.I32(0), w.I32(2), w.I32(2); // source
+    w.U32(InfoAt), w.U32(InfoBytes), w.U32(InfoAt + InfoBytes), w.U32(uint32_t(runs.size()));
+    w.U32(0), w.U32(SRCCOPY);               // colours given by the table, copied
+    w.I32(4), w.I32(4);                     // destination size
+    w.U32(40), w.I32(2), w.I32(2), w.U32(1 | 8 << 16), w.U32(1); // header size, size, planes and bits, runs
+    w.U32(0), w.U32(0), w.U32(0), w.U32(2), w.U32(0);           // image size, resolution, two colours
+    w.U32(0x00FF0000), w.U32(0x000000FF);                      // red, blue (blue, green, red, 0)
+    w.Bytes(runs);
+    w.End();
+  });
+  TTestBitmap bitmap(4, 4);
+  TMetafile(bytes).Draw(bitmap.Canvas(), {0, 0, 4, 4});
+  EXPECT_EQ(bitmap.At(0, 0), Blue);
+  EXPECT_EQ(bitmap.At(3, 0), Blue);
+  EXPECT_EQ(bitmap.At(0, 3), Red);
+  EXPECT_EQ(bitmap.At(3, 3), Blue);
+}
+
 } // namespace
 } // namespace vt
