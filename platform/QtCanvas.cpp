@@ -73,12 +73,11 @@ Qt::FillRule ToFillRule(TPolyFillMode mode)
   return mode == TPolyFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill;
 }
 
-// Shifted by half a pixel so that pixel centres are sampled against the vertices as given.
-QPolygonF SampledAtPixelCentres(std::span<const TPoint> points)
+QPolygonF Shifted(std::span<const TPoint> points, double offset)
 {
   QPolygonF area;
   area.reserve(static_cast<qsizetype>(points.size()));
-  for (const TPoint& p : points) area.append(QPointF(p.X - 0.5, p.Y - 0.5));
+  for (const TPoint& p : points) area.append(QPointF(p.X + offset, p.Y + offset));
   return area;
 }
 
@@ -188,7 +187,12 @@ void TQtCanvas::UseRasterOp(TRasterOp op)
 
 double TQtCanvas::StrokeOffset() const
 {
-  return Pen().Width > 1 ? 0.5 : 0.0;
+  return Pen().Width > 1 || !rasterDevice_ ? 0.5 : 0.0;
+}
+
+QPolygonF TQtCanvas::FillArea(std::span<const TPoint> points) const
+{
+  return Shifted(points, rasterDevice_ ? -0.5 : 0.0);
 }
 
 QRectF TQtCanvas::FigureRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
@@ -278,7 +282,7 @@ void TQtCanvas::PaintSpans(const std::vector<TPixelSpan>& spans, const TBrush& p
 void TQtCanvas::DrawLine(TPoint from, TPoint to)
 {
   if (!SelectPen()) return;
-  if (Pen().Width > 1) {
+  if (Pen().Width > 1 || !rasterDevice_) {
     painter_->drawLine(QPointF(from.X + 0.5, from.Y + 0.5), QPointF(to.X + 0.5, to.Y + 0.5));
     return;
   }
@@ -292,14 +296,10 @@ void TQtCanvas::Polyline(std::span<const TPoint> points)
   if (points.size() < 2 || !SelectPen()) return;
   const bool onePixel = Pen().Width <= 1 && Pen().Style == TPenStyle::Solid;
   const auto end = !onePixel || points.back() == points.front() ? std::nullopt : SavePixel(points.back());
-  if (!onePixel || EffectiveRasterOp() != TRasterOp::Copy) {
+  if (!onePixel || !rasterDevice_ || EffectiveRasterOp() != TRasterOp::Copy) {
     // One path, so that round joins and dash patterns run on across the vertices and a combining pen
     // meets every pixel once.
-    const double o = StrokeOffset();
-    QPolygonF polygon;
-    polygon.reserve(static_cast<qsizetype>(points.size()));
-    for (const TPoint& p : points) polygon.append(QPointF(p.X + o, p.Y + o));
-    painter_->drawPolyline(polygon);
+    painter_->drawPolyline(Shifted(points, StrokeOffset()));
   } else {
     // Separate segments, each with both ends: a connected path would drop some vertex pixels.
     QList<QLine> segments;
@@ -319,15 +319,13 @@ void TQtCanvas::Polygon(std::span<const TPoint> points)
     SelectBrush();
     UseRasterOp(RasterOp());
     painter_->setPen(Qt::NoPen);
-    painter_->drawPolygon(SampledAtPixelCentres(points), rule);
+    painter_->drawPolygon(FillArea(points), rule);
   }
   if (!SelectPen()) return;
   painter_->setBrush(Qt::NoBrush);
-  if (Pen().Width > 1 || Pen().Style != TPenStyle::Solid || EffectiveRasterOp() != TRasterOp::Copy) {
-    const double o = StrokeOffset();
-    QPolygonF outline;
-    for (const TPoint& p : points) outline.append(QPointF(p.X + o, p.Y + o));
-    painter_->drawPolygon(outline, rule);
+  if (Pen().Width > 1 || Pen().Style != TPenStyle::Solid || !rasterDevice_ ||
+      EffectiveRasterOp() != TRasterOp::Copy) {
+    painter_->drawPolygon(Shifted(points, StrokeOffset()), rule);
     return;
   }
   QList<QLine> edges;
@@ -370,7 +368,7 @@ void TQtCanvas::DrawOutlinedFigure(int32_t left, int32_t top, int32_t right, int
   if (top > bottom) std::swap(top, bottom);
   if (right == left || bottom == top) return;
   const bool hasPen = Pen().Style != TPenStyle::Clear;
-  if (PixelShift() && (!hasPen || Pen().Style == TPenStyle::Solid)) {
+  if (rasterDevice_ && PixelShift() && (!hasPen || Pen().Style == TPenStyle::Solid)) {
     RasteriseFigure(left, top, right, bottom, cornerWidth, cornerHeight, hasPen ? Pen().Width : -1, VisibleArea(),
                     shapePixels_);
     PaintSpans(shapePixels_.Interior, Brush());
@@ -378,7 +376,7 @@ void TQtCanvas::DrawOutlinedFigure(int32_t left, int32_t top, int32_t right, int
     return;
   }
   QRectF rect = FigureRect(left, top, right, bottom);
-  if (!hasPen) rect.translate(-0.5, -0.5);
+  if (!hasPen && rasterDevice_) rect.translate(-0.5, -0.5);
   const double rx = std::min(cornerWidth / 2.0, rect.width() / 2.0);
   const double ry = std::min(cornerHeight / 2.0, rect.height() / 2.0);
   painter_->drawRoundedRect(rect, rx, ry, Qt::AbsoluteSize);
@@ -411,7 +409,7 @@ void TQtCanvas::Arc(int32_t left, int32_t top, int32_t right, int32_t bottom,
   const double start = RayAngle(cx, cy, startX, startY);
   double span = RayAngle(cx, cy, endX, endY) - start;
   while (span <= 0) span += 360; // equal rays draw the whole ellipse
-  if (PixelShift() && Pen().Style == TPenStyle::Solid) {
+  if (rasterDevice_ && PixelShift() && Pen().Style == TPenStyle::Solid) {
     RasteriseFigure(left, top, right, bottom, double(right) - left, double(bottom) - top, Pen().Width, VisibleArea(),
                     shapePixels_);
     PaintSpans(ClipToAngles(shapePixels_.Outline, cx, cy, start, span), TBrush::SolidBrush(Pen().Color));
@@ -620,7 +618,7 @@ void TQtCanvas::IntersectClipPolygons(std::span<const std::vector<TPoint>> polyg
   QPainterPath area;
   area.setFillRule(ToFillRule(rule));
   for (const std::vector<TPoint>& polygon : polygons) {
-    area.addPolygon(SampledAtPixelCentres(polygon));
+    area.addPolygon(FillArea(polygon));
     area.closeSubpath();
   }
   painter_->setClipPath(area, painter_->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);

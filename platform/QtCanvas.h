@@ -8,7 +8,9 @@
 //   outline covers the columns l .. r-1; fills without outline are sampled at pixel centres over the
 //   exact area [l, r) x [t, b);
 // - ellipses, rounded rectangles and arcs are rasterised by RoundedShape (Qt's curve outlines stray
-//   outside their box) whenever the world transform is a whole-pixel shift and the pen is solid;
+//   outside their box) whenever the world transform is a whole-pixel shift and the pen is solid, on pixel
+//   devices only: vector devices (SVG, PDF) keep Qt's curves, and their one-pixel lines run along pixel
+//   centres so that they stay sharp;
 // - wide pens run through pixel centres (coordinates + 0.5) with round caps and joins, so that they
 //   spread evenly to both sides of the line.
 // Raster operations (Canvas.h) become Qt's bitwise composition modes on pixel devices. Separate one-pixel
@@ -24,6 +26,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPolygonF>
 #include <QTransform>
 
 #include <memory>
@@ -110,8 +113,12 @@ private:
   // The raster operation that figures drawn now combine with, Copy where this device cannot combine.
   TRasterOp EffectiveRasterOp() const;
   void UseRasterOp(TRasterOp op);
-  // Offset of stroke coordinates: 0 for one-pixel pens, half a pixel for wide ones.
+  // Offset of stroke coordinates: 0 for one-pixel pens on pixels, half a pixel for wide ones and on vector
+  // devices, so that lines run along pixel centres.
   double StrokeOffset() const;
+  // Vertices of a filled area: shifted by half a pixel on pixels, so that pixel centres are sampled against
+  // the vertices as given; exact on vector devices.
+  QPolygonF FillArea(std::span<const TPoint> points) const;
   // Selects pen and brush and gives the rectangle Qt must be handed for the figure (l, t, r, b).
   QRectF FigureRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
   TQtFace& CurrentFace();

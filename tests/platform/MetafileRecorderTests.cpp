@@ -5,6 +5,11 @@
 
 #include "platform/EmfRecorder.h"
 #include "platform/GuiSession.h"
+#include "platform/QtCanvas.h"
+
+#include <QBuffer>
+#include <QSvgGenerator>
+#include <QSvgRenderer>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +115,60 @@ TEST(MetafileRecorder, RecordedShapesPlayBackLikeTheSvg)
   // The canvas calls put the SVG's half-pixel stroke edges on whole pixels, which costs a percent of blocks
   // more than the fixtures' tolerance.
   EXPECT_LE(test::DifferingBlocks(expected, test::PlayMetafile(metafile, 200, 150)), 0.04);
+}
+
+// SVG output gets Qt's curves instead of a rectangle per row of every figure, and its one-pixel lines run
+// along pixel centres, so that a smooth rendering shows them one pixel wide where pixels show them.
+TEST(MetafileRecorder, SvgOutputKeepsCurvesAndSharpLines)
+{
+  EnsureGuiApplication();
+  constexpr int Side = 200;
+  auto draw = [](TCanvas& c) {
+    c.SetPen({clBlack, 0, TPenStyle::Solid});
+    c.SetBrush(TBrush::SolidBrush(0x0000FF));
+    c.Ellipse(10, 10, 190, 150);
+    c.RoundRect(20, 155, 180, 185, 30, 20);
+    c.Arc(40, 40, 160, 120, 160, 80, 40, 80);
+    c.MoveTo(5, 192);
+    c.LineTo(195, 192);
+  };
+  QBuffer svg;
+  {
+    QSvgGenerator generator;
+    generator.setOutputDevice(&svg);
+    generator.setSize(QSize(Side, Side));
+    generator.setViewBox(QRect(0, 0, Side, Side));
+    QPainter painter(&generator);
+    TQtCanvas canvas(painter);
+    draw(canvas);
+  }
+  EXPECT_LT(svg.data().count("<rect"), 5) << "rows of spans instead of curves";
+
+  QImage rendered(Side, Side, QImage::Format_RGB32);
+  rendered.fill(Qt::white);
+  {
+    QPainter painter(&rendered);
+    QSvgRenderer(svg.data()).render(&painter);
+  }
+  EXPECT_EQ(rendered.pixel(100, 192), qRgb(0, 0, 0));
+  EXPECT_EQ(rendered.pixel(100, 191), qRgb(255, 255, 255));
+  EXPECT_EQ(rendered.pixel(100, 193), qRgb(255, 255, 255));
+  EXPECT_EQ(rendered.pixel(20, 170), qRgb(0, 0, 0)); // the left edge of the rounded rectangle
+  EXPECT_EQ(rendered.pixel(19, 170), qRgb(255, 255, 255));
+
+  // The same figures as on pixels, but for the smoothed pixels along their edges.
+  TTestBitmap pixels(Side, Side);
+  draw(pixels.Canvas());
+  int differing = 0, inked = 0;
+  for (int y = 0; y < Side; ++y)
+    for (int x = 0; x < Side; ++x) {
+      const TColor c = pixels.At(x, y);
+      const QRgb r = rendered.pixel(x, y);
+      inked += c != clWhite;
+      differing += std::abs(qRed(r) - ColorRed(c)) > 128 || std::abs(qGreen(r) - ColorGreen(c)) > 128 ||
+                   std::abs(qBlue(r) - ColorBlue(c)) > 128;
+    }
+  EXPECT_LT(differing, inked / 50);
 }
 
 // A pen replaced inside a saved state must still exist when the state is restored and selects it again.
