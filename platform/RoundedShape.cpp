@@ -57,6 +57,34 @@ bool TRoundedShape::CornerRow(double yc, TPixelSpan& span) const
   return true;
 }
 
+void TRoundedShape::RowEnds(int32_t first, int32_t end, std::vector<TPixelSpan>& rows) const
+{
+  rows.clear();
+  // When the centres of the upper and lower corner curves, top + ry and bottom - ry, add up to a whole
+  // number without rounding, a row below the lower centre lies exactly as far from it as its mirror row
+  // lies above the upper centre: both distances are rounded from the same real value, so the mirror's
+  // ends, computed first, serve for the row too, and half the square roots are saved.
+  const double upper = top_ + ry_;
+  const double lower = bottom_ - ry_;
+  const double sum = upper + lower;
+  const double fromUpper = sum - upper; // the sum is exact when both parts come back unchanged
+  const bool mirrored = ry_ > 0 && upper - (sum - fromUpper) == 0 && lower - fromUpper == 0 &&
+                        sum == std::floor(sum) && std::abs(sum) < double(1 << 30);
+  const int64_t rowsAround = mirrored ? static_cast<int64_t>(sum) - 1 : 0; // y + mirror(y)
+  auto inside = [&](double yc) { return yc >= top_ && yc < bottom_; };
+  for (int32_t y = first; y < end; ++y) {
+    const double yc = y + 0.5;
+    const int64_t mirror = rowsAround - y;
+    if (mirrored && mirror >= first && mirror < y && inside(yc) && !(yc < upper) && yc > lower &&
+        inside(mirror + 0.5) && mirror + 0.5 < upper) {
+      const TPixelSpan& above = rows[static_cast<size_t>(mirror - first)];
+      rows.push_back({y, above.Left, above.Right});
+      continue;
+    }
+    rows.push_back(Ends(y));
+  }
+}
+
 TRoundedShape TRoundedShape::Offset(double distance) const
 {
   const bool rounded = rx_ > 0;
@@ -77,36 +105,36 @@ void RasteriseFigure(int32_t l, int32_t t, int32_t r, int32_t b, double cornerWi
   const TRoundedShape figure = TRoundedShape::Figure(l, t, r, b, cornerWidth, cornerHeight);
   const auto empty = [](const TPixelSpan& span) { return span.Left >= span.Right; };
   if (penWidth < 0) {
-    for (int32_t y = firstRow(figure), end = endRow(figure); y < end; ++y) {
-      const TPixelSpan span = figure.Ends(y);
-      if (!empty(span)) AppendSpan(pixels.Interior, visibleColumns, y, span.Left, span.Right);
-    }
+    figure.RowEnds(firstRow(figure), endRow(figure), pixels.Rows);
+    for (const TPixelSpan& span : pixels.Rows)
+      if (!empty(span)) AppendSpan(pixels.Interior, visibleColumns, span.Y, span.Left, span.Right);
     return;
   }
   if (penWidth <= 1) {
-    // Each row's outline depends on the rows above and below; the three roll down together.
+    // Each row's outline depends on the rows above and below.
     const int32_t first = firstRow(figure);
-    TPixelSpan above = figure.Ends(first - 1);
-    TPixelSpan span = figure.Ends(first);
-    for (int32_t y = first, end = endRow(figure); y < end; ++y) {
-      const TPixelSpan below = figure.Ends(y + 1);
-      if (!empty(span)) {
-        int32_t innerLeft = span.Right;
-        int32_t innerRight = span.Right;
-        if (!empty(above) && !empty(below)) {
-          innerLeft = std::max({span.Left + 1, above.Left, below.Left});
-          innerRight = std::min({span.Right - 1, above.Right, below.Right});
-        }
-        if (innerLeft >= innerRight) {
-          AppendSpan(pixels.Outline, visibleColumns, y, span.Left, span.Right);
-        } else {
-          AppendSpan(pixels.Outline, visibleColumns, y, span.Left, innerLeft);
-          AppendSpan(pixels.Interior, visibleColumns, y, innerLeft, innerRight);
-          AppendSpan(pixels.Outline, visibleColumns, y, innerRight, span.Right);
-        }
+    const int32_t end = endRow(figure);
+    if (first >= end) return;
+    figure.RowEnds(first - 1, end + 1, pixels.Rows);
+    for (size_t i = 1; i + 1 < pixels.Rows.size(); ++i) {
+      const TPixelSpan& above = pixels.Rows[i - 1];
+      const TPixelSpan& span = pixels.Rows[i];
+      const TPixelSpan& below = pixels.Rows[i + 1];
+      if (empty(span)) continue;
+      const int32_t y = span.Y;
+      int32_t innerLeft = span.Right;
+      int32_t innerRight = span.Right;
+      if (!empty(above) && !empty(below)) {
+        innerLeft = std::max({span.Left + 1, above.Left, below.Left});
+        innerRight = std::min({span.Right - 1, above.Right, below.Right});
       }
-      above = span;
-      span = below;
+      if (innerLeft >= innerRight) {
+        AppendSpan(pixels.Outline, visibleColumns, y, span.Left, span.Right);
+      } else {
+        AppendSpan(pixels.Outline, visibleColumns, y, span.Left, innerLeft);
+        AppendSpan(pixels.Interior, visibleColumns, y, innerLeft, innerRight);
+        AppendSpan(pixels.Outline, visibleColumns, y, innerRight, span.Right);
+      }
     }
     return;
   }
@@ -114,10 +142,13 @@ void RasteriseFigure(int32_t l, int32_t t, int32_t r, int32_t b, double cornerWi
   const TRoundedShape centreLine = figure.Offset(-0.5);
   const TRoundedShape outer = centreLine.Offset(penWidth / 2.0);
   const TRoundedShape inner = centreLine.Offset(-penWidth / 2.0);
-  for (int32_t y = firstRow(outer), end = endRow(outer); y < end; ++y) {
-    const TPixelSpan span = outer.Ends(y);
+  outer.RowEnds(firstRow(outer), endRow(outer), pixels.Rows);
+  inner.RowEnds(firstRow(outer), endRow(outer), pixels.Holes);
+  for (size_t i = 0; i < pixels.Rows.size(); ++i) {
+    const TPixelSpan& span = pixels.Rows[i];
+    const TPixelSpan& hole = pixels.Holes[i];
+    const int32_t y = span.Y;
     if (empty(span)) continue;
-    const TPixelSpan hole = inner.Ends(y);
     if (empty(hole)) {
       AppendSpan(pixels.Outline, visibleColumns, y, span.Left, span.Right);
       continue;

@@ -53,6 +53,9 @@ public:
     if (ry_ > 0 && (yc < top_ + ry_ || yc > bottom_ - ry_) && !CornerRow(yc, span)) return {y, 0, 0};
     return span;
   }
+  // Ends(y) for the rows First .. End - 1 in turn, replacing what Rows held; cheaper than Ends row by row,
+  // as the lower corner rows take the ends of the upper ones wherever the two mirror each other exactly.
+  void RowEnds(int32_t first, int32_t end, std::vector<TPixelSpan>& rows) const;
   // The same shape grown (positive) or shrunk (negative) by a distance on every side.
   TRoundedShape Offset(double distance) const;
 
@@ -68,6 +71,9 @@ private:
 struct TShapePixels {
   std::vector<TPixelSpan> Outline;
   std::vector<TPixelSpan> Interior;
+  // The rows of the shape and of its hole while rasterising, kept to reuse their storage.
+  std::vector<TPixelSpan> Rows;
+  std::vector<TPixelSpan> Holes;
 };
 
 // Outline and interior of the figure (l, t, r, b) with corner diameters (cw, ch) for a pen of the given
