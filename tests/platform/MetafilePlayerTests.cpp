@@ -451,10 +451,8 @@ TEST(MetafilePlayer, DrawsRunLengthCompressedBitmaps)
   });
   TTestBitmap bitmap(4, 4);
   TMetafile(bytes).Draw(bitmap.Canvas(), {0, 0, 4, 4});
-  EXPECT_EQ(bitmap.At(0, 0), Blue);
-  EXPECT_EQ(bitmap.At(3, 0), Blue);
-  EXPECT_EQ(bitmap.At(0, 3), Red);
-  EXPECT_EQ(bitmap.At(3, 3), Blue);
+  for (int32_t y = 0; y < 4; ++y)
+    for (int32_t x = 0; x < 4; ++x) ASSERT_EQ(bitmap.At(x, y), y >= 2 && x < 2 ? Red : Blue) << x << ", " << y;
 }
 
 } // namespace
