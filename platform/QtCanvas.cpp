@@ -256,12 +256,22 @@ void TQtCanvas::PaintSpans(const std::vector<TPixelSpan>& spans, const TBrush& p
   };
   const bool patterned = paint.Style == TBrushStyle::Pattern;
   // Solid spans are copied from a run of ready pixels as long as the widest span, which lets the copy
-  // move many pixels at a time.
+  // move many pixels at a time. The run is kept between calls: it is refilled only when the colour or the
+  // pixel size changes, and only lengthened when a span is wider.
   if (!patterned) {
     int32_t widest = 0;
     for (const TPixelSpan& span : spans) widest = std::max(widest, span.Right - span.Left);
-    solidRun_.resize(static_cast<size_t>(widest) * bytes);
-    for (size_t i = 0; i < solidRun_.size(); i += bytes) std::memcpy(&solidRun_[i], colors[1], bytes);
+    if (solidRunColor_ != paint.Color || solidRunBytes_ != bytes) {
+      solidRun_.clear();
+      solidRunColor_ = paint.Color;
+      solidRunBytes_ = bytes;
+    }
+    const size_t filled = solidRun_.size();
+    const size_t needed = static_cast<size_t>(widest) * bytes;
+    if (needed > filled) {
+      solidRun_.resize(needed);
+      for (size_t i = filled; i < needed; i += bytes) std::memcpy(&solidRun_[i], colors[1], bytes);
+    }
   }
   for (const TPixelSpan& span : spans) {
     const int64_t y = int64_t{span.Y} + shift.Y;
