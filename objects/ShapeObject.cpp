@@ -2,6 +2,7 @@
 
 #include "foundation/Rounding.h"
 #include "model/DiagramContainer.h"
+#include "objects/HitArea.h"
 #include "objects/ScopedValue.h"
 
 #include <algorithm>
@@ -253,10 +254,7 @@ void TShapeObject::DrawBoxFigure(TCanvas& canvas, const TDrawContext& context, u
   DrawRectShape(canvas, context, r, cornerW, cornerH);
   if (context.HitCanvas) {
     TCanvas& hit = *context.HitCanvas;
-    // An unfilled figure is hit only on its outline, which is made at least 3 pixels wide to be caught.
-    const int32_t penWidth = LineColor == clNone ? 0 : std::max(OutlinePen(context).Width, 3);
-    hit.SetPen(TPen{hitColor, penWidth, TPenStyle::Solid});
-    hit.SetBrush(FillColor == clNone ? TBrush::ClearBrush() : TBrush::SolidBrush(hitColor));
+    SetFigureHitStyle(hit, hitColor, LineColor, OutlinePen(context).Width, FillColor);
     DrawFigure(hit, r.Left, r.Top, r.Right, r.Bottom, cornerW, cornerH);
   }
   TTextObject::Draw(canvas, context, hitColor);
