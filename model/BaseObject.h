@@ -8,6 +8,7 @@
 // when a link point goes, and LinkedObjectDestroyed when this object is destroyed.
 #pragma once
 
+#include "foundation/SmallBlockPool.h"
 #include "foundation/StreamUtils.h"
 #include "model/DrawContext.h"
 #include "model/Geometry.h"
@@ -55,6 +56,10 @@ public:
   ~TBaseObject() override;
   TBaseObject(const TBaseObject&) = delete;
   TBaseObject& operator=(const TBaseObject&) = delete;
+
+  // Documents make and free objects by the ten thousand; the pool keeps that cheap.
+  static void* operator new(std::size_t size) { return AllocateSmallBlock(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { FreeSmallBlock(block, size); }
 
   TRect Bounds;
   bool Selected = false;

@@ -3,6 +3,7 @@
 // Line objects keep their two end points in a rectangle, so a stored rectangle need not be ordered.
 #pragma once
 
+#include "foundation/SmallBlockPool.h"
 #include "platform/Canvas.h"
 
 #include <cstdint>
@@ -17,7 +18,8 @@ struct TFloatPoint {
   friend bool operator==(const TFloatPoint&, const TFloatPoint&) = default;
 };
 
-using TLinkPoints = std::vector<TFloatPoint>;
+// Kept in the small-block pool: nearly every object has a few.
+using TLinkPoints = std::vector<TFloatPoint, TSmallBlockAllocator<TFloatPoint>>;
 
 // The same rectangle with Left <= Right and Top <= Bottom.
 TRect NormalizedRect(const TRect& r);
