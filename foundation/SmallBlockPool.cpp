@@ -153,6 +153,14 @@ struct TCacheCloser {
   ~TCacheCloser() { CloseCache(); }
 };
 
+// Also a thread that only frees blocks has to hand them on when it ends.
+void OpenCache(TThreadCache& c)
+{
+  thread_local TCacheCloser closer; // its destructor runs when the thread ends
+  (void)closer;
+  c.Registered = true;
+}
+
 void* AllocateWhileClosing(int sizeClass)
 {
   const std::size_t size = ClassSize(sizeClass);
@@ -172,11 +180,7 @@ void* AllocateWhileClosing(int sizeClass)
 void* AllocateFromSlab(TThreadCache& c, int sizeClass)
 {
   if (c.Closed) return AllocateWhileClosing(sizeClass);
-  if (!c.Registered) {
-    thread_local TCacheCloser closer; // its destructor runs when the thread ends
-    (void)closer;
-    c.Registered = true;
-  }
+  if (!c.Registered) OpenCache(c);
   const std::size_t size = ClassSize(sizeClass);
   std::byte*& next = c.FreshNext[sizeClass];
   if (!next || next + size > c.FreshEnd[sizeClass]) {
@@ -216,6 +220,7 @@ void FreeSmallBlock(void* block, std::size_t size) noexcept
   const int sizeClass = SizeClass(size);
   TThreadCache& c = cache;
   if (!c.Closed) {
+    if (!c.Registered) OpenCache(c);
     PushBlock(c.Free[sizeClass], block, ClassSize(sizeClass));
     return;
   }

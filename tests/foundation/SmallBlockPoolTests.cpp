@@ -44,25 +44,35 @@ TEST(SmallBlockPool, AFreedBlockServesTheNextRequestOfItsSizeClass)
   FreeSmallBlock(second, 33);
 }
 
+// The blocks a thread freed are not lost when it ends, whether it made them itself or only freed them.
 TEST(SmallBlockPool, BlocksLeftByAnEndedThreadAreUsedByOthers)
 {
   constexpr int Count = 2000;
   constexpr std::size_t Size = 208;
-  std::set<void*> leftBehind;
-  std::thread([&] {
+  const auto allocate = [] {
     std::vector<void*> blocks;
     for (int i = 0; i < Count; ++i) blocks.push_back(AllocateSmallBlock(Size));
+    return blocks;
+  };
+  const auto freeAll = [](const std::vector<void*>& blocks) {
     for (void* block : blocks) FreeSmallBlock(block, Size);
-    leftBehind.insert(blocks.begin(), blocks.end());
-  }).join();
+  };
+  for (const bool madeByTheEndingThread : {true, false}) {
+    SCOPED_TRACE(madeByTheEndingThread ? "made and freed there" : "only freed there");
+    std::vector<void*> left = madeByTheEndingThread ? std::vector<void*>{} : allocate();
+    std::thread([&] {
+      if (madeByTheEndingThread) left = allocate();
+      freeAll(left);
+    }).join();
 
-  std::vector<void*> reused;
-  std::thread([&] {
-    for (int i = 0; i < Count; ++i) reused.push_back(AllocateSmallBlock(Size));
-    for (void* block : reused) FreeSmallBlock(block, Size);
-  }).join();
-  const auto inherited = std::count_if(reused.begin(), reused.end(), [&](void* b) { return leftBehind.count(b) > 0; });
-  EXPECT_EQ(inherited, Count);
+    std::vector<void*> reused;
+    std::thread([&] {
+      reused = allocate();
+      freeAll(reused);
+    }).join();
+    const std::set<void*> leftBehind(left.begin(), left.end());
+    EXPECT_EQ(std::count_if(reused.begin(), reused.end(), [&](void* b) { return leftBehind.count(b) > 0; }), Count);
+  }
 }
 
 TEST(SmallBlockPool, ContainersCanKeepTheirElementsInThePool)
