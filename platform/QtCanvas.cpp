@@ -289,8 +289,32 @@ void TQtCanvas::PaintSpans(const std::vector<TPixelSpan>& spans, const TBrush& p
   }
 }
 
+bool TQtCanvas::DrawAxisLine(TPoint from, TPoint to)
+{
+  const TPen& pen = Pen();
+  if (pen.Width > 1 || pen.Style != TPenStyle::Solid || (from.X != to.X && from.Y != to.Y) || !rasterDevice_ ||
+      !WritesOwnPixels() || EffectiveRasterOp() != TRasterOp::Copy)
+    return false;
+  // The pixels from the start up to the end, without it, and only as far as they can show.
+  const TRect visible = VisibleArea();
+  const bool horizontal = from.Y == to.Y;
+  const int32_t a = Limited(horizontal ? from.X : from.Y);
+  const int32_t b = Limited(horizontal ? to.X : to.Y);
+  const int32_t low = std::max(a < b ? a : b + 1, horizontal ? visible.Left : visible.Top);
+  const int32_t high = std::min(a < b ? b : a + 1, horizontal ? visible.Right : visible.Bottom);
+  lineSpans_.clear();
+  if (horizontal) {
+    if (low < high) lineSpans_.push_back({from.Y, low, high});
+  } else {
+    for (int32_t y = low; y < high; ++y) lineSpans_.push_back({y, from.X, from.X + 1});
+  }
+  PaintSpans(lineSpans_, TBrush::SolidBrush(pen.Color));
+  return true;
+}
+
 void TQtCanvas::DrawLine(TPoint from, TPoint to)
 {
+  if (Pen().Style == TPenStyle::Clear || DrawAxisLine(from, to)) return;
   if (!SelectPen()) return;
   if (Pen().Width > 1 || !rasterDevice_) {
     painter_->drawLine(QPointF(from.X + 0.5, from.Y + 0.5), QPointF(to.X + 0.5, to.Y + 0.5));

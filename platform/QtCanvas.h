@@ -3,7 +3,8 @@
 // QPainter's aliased rasteriser is steered into the pixel rules of TCanvas (Canvas.h):
 // - one-pixel pens are cosmetic. Qt's cosmetic lines drop their right or bottom end pixel whatever their
 //   direction, so lines are drawn with both ends and the end pixel is put back afterwards (on our own
-//   pixel buffers; on other devices the end pixel stays);
+//   pixel buffers; on other devices the end pixel stays). Horizontal and vertical ones on our own pixels
+//   are written as the spans that leaves, without the painter;
 // - an outlined rectangle (l, t, r, b) is Qt's rectangle of size (r - l - 1, b - t - 1), whose cosmetic
 //   outline covers the columns l .. r-1; fills without outline are sampled at pixel centres over the
 //   exact area [l, r) x [t, b);
@@ -104,6 +105,9 @@ private:
   // The part of the logical plane that can show, with a pixel to spare on every side.
   TRect VisibleArea() const;
   void PaintSpans(const std::vector<TPixelSpan>& spans, const TBrush& paint);
+  // Horizontal and vertical one-pixel solid lines on our own pixels, as spans; false for other lines,
+  // which the painter draws.
+  bool DrawAxisLine(TPoint from, TPoint to);
   void DrawOutlinedFigure(int32_t left, int32_t top, int32_t right, int32_t bottom, double cornerWidth,
                           double cornerHeight);
   // Select the pen (or none) and the raster operation for an outline; returns false when the pen draws
@@ -149,6 +153,7 @@ private:
   TQtFaceCache faces_{fidelity_ == TColorFidelity::Exact};
   TQtFace* face_ = nullptr; // the face of the current font, found again after the font changes
   TShapePixels shapePixels_; // reused between figures
+  std::vector<TPixelSpan> lineSpans_; // reused between lines
   std::vector<uint8_t> solidRun_; // pixels of one colour for span fills
   TColor solidRunColor_ = clNone;  // the colour and pixel size solidRun_ holds
   int solidRunBytes_ = 0;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -99,6 +100,48 @@ TEST(CanvasPixels, LinesExcludeTheirEndPoint)
       bitmap.Canvas().LineTo(line.To.X, line.To.Y);
       EXPECT_EQ(bitmap.InkBounds(), line.Ink) << "width " << width << " to " << line.To.X << "," << line.To.Y;
       EXPECT_EQ(bitmap.Canvas().PenPos(), line.To);
+    }
+  }
+}
+
+// Horizontal and vertical lines go straight into the pixels; every pixel up to the end takes the pen,
+// and nothing beyond the surface or the clip, also under a shift.
+TEST(CanvasPixels, AxisLinesStopAtTheirEndTheSurfaceAndTheClip)
+{
+  constexpr TColor LineColor = 0x2050A0;
+  struct { const char* Name; TPoint From, To; TRect Ink; } lines[] = {
+    {"left to right", {3, 4}, {20, 4}, {3, 4, 20, 5}},
+    {"right to left", {20, 6}, {3, 6}, {4, 6, 21, 7}},
+    {"top down", {5, 2}, {5, 15}, {5, 2, 6, 15}},
+    {"bottom up", {7, 15}, {7, 2}, {7, 3, 8, 16}},
+    {"one pixel", {9, 9}, {10, 9}, {9, 9, 10, 10}},
+    {"no length", {9, 11}, {9, 11}, {}},
+    {"across the surface", {-5000, 1}, {5000, 1}, {0, 1, 25, 2}},
+    {"down the surface", {1, 5000}, {1, -5000}, {1, 0, 2, 17}},
+    {"on the last column", {24, 3}, {24, 16}, {24, 3, 25, 16}},
+    {"beside the surface", {25, 3}, {25, 16}, {}},
+  };
+  for (const auto& line : lines) {
+    SCOPED_TRACE(line.Name);
+    for (const bool clipped : {false, true}) {
+      TTestBitmap bitmap(25, 17);
+      TCanvas& canvas = bitmap.Canvas();
+      TRect expected = line.Ink;
+      if (clipped) {
+        // The same line shifted by (3, 2) and clipped to the device pixels (5, 4) .. (15, 12).
+        canvas.SetWorldTransform({1, 0, 0, 1, 3, 2});
+        canvas.IntersectClipRect({2, 2, 12, 10});
+        expected = {std::max(expected.Left + 3, 5), std::max(expected.Top + 2, 4), std::min(expected.Right + 3, 15),
+                    std::min(expected.Bottom + 2, 12)};
+      }
+      canvas.SetPen({LineColor, 1, TPenStyle::Solid});
+      canvas.MoveTo(line.From.X, line.From.Y);
+      canvas.LineTo(line.To.X, line.To.Y);
+      for (int32_t y = 0; y < 17; ++y)
+        for (int32_t x = 0; x < 25; ++x) {
+          const bool inked = x >= expected.Left && x < expected.Right && y >= expected.Top && y < expected.Bottom;
+          ASSERT_EQ(bitmap.At(x, y), inked ? LineColor : clWhite) << x << "," << y << (clipped ? " clipped" : "");
+        }
     }
   }
 }
