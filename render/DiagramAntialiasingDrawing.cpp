@@ -68,27 +68,27 @@ std::vector<uint8_t> MergeMask(const TFastBitmap& reference, const TFastBitmap& 
   constexpr uint32_t ColorBits = 0x00FFFFFF;
   const int32_t w = target.Width();
   const int32_t h = target.Height();
-  std::vector<uint8_t> differs(static_cast<size_t>(w) * h, 0);
+  std::vector<uint8_t> mask(static_cast<size_t>(w) * h, 0);
+  // A row of differences at a time (its first and last column stay clear), spread to the horizontal
+  // neighbours and then into the rows above and below; rows without a difference are passed over. Every
+  // loop runs straight along a row, which the compiler turns into vector code.
+  std::vector<uint8_t> differs(static_cast<size_t>(w), 0);
+  std::vector<uint8_t> spread(static_cast<size_t>(w), 0);
   for (int32_t y = 1; y < h - 1; ++y) {
     const uint8_t* drawn = target.Row(y);
     const uint8_t* plain = reference.Row(y);
-    uint8_t* row = &differs[static_cast<size_t>(y) * w];
-    for (int32_t x = 1; x < w - 1; ++x) row[x] = ((PixelAt(drawn, x) ^ PixelAt(plain, x)) & ColorBits) != 0;
-  }
-  std::vector<uint8_t> mask(differs.size());
-  std::vector<uint8_t> column(static_cast<size_t>(w));
-  for (int32_t y = 0; y < h; ++y) {
-    // Vertical neighbours first, then horizontal ones.
-    const uint8_t* here = &differs[static_cast<size_t>(y) * w];
-    const uint8_t* up = y > 0 ? here - w : here;
-    const uint8_t* down = y + 1 < h ? here + w : here;
-    for (int32_t x = 0; x < w; ++x) column[x] = here[x] | up[x] | down[x];
-    uint8_t* row = &mask[static_cast<size_t>(y) * w];
-    for (int32_t x = 0; x < w; ++x) {
-      uint8_t any = column[x];
-      if (x > 0) any |= column[x - 1];
-      if (x + 1 < w) any |= column[x + 1];
-      row[x] = any;
+    uint8_t any = 0;
+    for (int32_t x = 1; x < w - 1; ++x) {
+      differs[x] = ((PixelAt(drawn, x) ^ PixelAt(plain, x)) & ColorBits) != 0;
+      any |= differs[x];
+    }
+    if (any == 0) continue;
+    spread[0] = differs[1];
+    for (int32_t x = 1; x < w - 1; ++x) spread[x] = differs[x - 1] | differs[x] | differs[x + 1];
+    spread[w - 1] = differs[w - 2];
+    for (int32_t near = y - 1; near <= y + 1; ++near) {
+      uint8_t* row = &mask[static_cast<size_t>(near) * w];
+      for (int32_t x = 0; x < w; ++x) row[x] |= spread[x];
     }
   }
   return mask;

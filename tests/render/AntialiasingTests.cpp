@@ -70,6 +70,21 @@ TEST(AntialiasMerge, OnlyPixelsNearADifferenceTakeTheSupersampledBlock)
     }
 }
 
+TEST(AntialiasMerge, DifferencesBesideTheBorderMarkTheBorderToo)
+{
+  TFastBitmap reference(7, 5, 32, clWhite);
+  TFastBitmap target(7, 5, 32, clWhite);
+  TFastBitmap supersampled(14, 10, 32, clBlack);
+  target.Row(1)[4 * 1 + 1] = 0; // (1, 1): its block reaches the first row and column
+  target.Row(3)[4 * 5 + 2] = 0; // (5, 3): the last row and column
+  CombineSupersampled(reference, supersampled, target);
+  for (int32_t y = 0; y < 5; ++y)
+    for (int32_t x = 0; x < 7; ++x) {
+      const bool marked = (x <= 2 && y <= 2) || (x >= 4 && y >= 2);
+      EXPECT_EQ(Word(target, x, y), marked ? 0x000000u : 0xFFFFFFu) << x << "," << y;
+    }
+}
+
 TEST(AntialiasMerge, WeightsRedLeftAndBlueRight)
 {
   TFastBitmap reference(3, 3, 32, clWhite);
