@@ -147,6 +147,14 @@ void CombineSupersampled(const TFastBitmap& reference, const TFastBitmap& supers
     const uint8_t* marks = &mask[static_cast<size_t>(y) * w];
     for (int32_t x = 0; x < w; ++x, out += 4) {
       if (marks[x] == 0) continue;
+      // Both tables give back a byte averaged with itself, so a block of one colour merges to that colour.
+      const uint32_t first = PixelAt(upperRow, 2 * x);
+      if (((first ^ PixelAt(upperRow, 2 * x + 1)) | (first ^ PixelAt(lowerRow, 2 * x)) |
+           (first ^ PixelAt(lowerRow, 2 * x + 1))) << 8 == 0) {
+        const uint32_t opaque = first | 0xFF000000u;
+        std::memcpy(out, &opaque, 4);
+        continue;
+      }
       uint8_t upper[3];
       uint8_t lower[3];
       MergeHorizontally(PixelAt(upperRow, 2 * x), PixelAt(upperRow, 2 * x + 1), average, weighted, upper);
