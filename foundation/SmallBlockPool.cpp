@@ -214,7 +214,7 @@ void FreeSmallBlock(void* block, std::size_t size) noexcept
 {
   if (!block) return;
   if (size > MaxSmallBlockSize) {
-    ::operator delete(block, size);
+    ::operator delete(block);
     return;
   }
   const int sizeClass = SizeClass(size);
