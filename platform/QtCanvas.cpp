@@ -314,7 +314,7 @@ bool TQtCanvas::DrawAxisLine(TPoint from, TPoint to)
 
 void TQtCanvas::DrawLine(TPoint from, TPoint to)
 {
-  if (Pen().Style == TPenStyle::Clear || DrawAxisLine(from, to)) return;
+  if (DrawAxisLine(from, to)) return;
   if (!SelectPen()) return;
   if (Pen().Width > 1 || !rasterDevice_) {
     painter_->drawLine(QPointF(from.X + 0.5, from.Y + 0.5), QPointF(to.X + 0.5, to.Y + 0.5));

@@ -41,6 +41,10 @@ std::array<uint8_t, 65536> BuildWeightedTable()
   return table;
 }
 
+// The colour bytes of a pixel word. The fourth byte carries no colour, and the platform fills it as it
+// likes, so it is never compared.
+constexpr uint32_t ColorBits = 0x00FFFFFF;
+
 uint32_t PixelAt(const uint8_t* row, int32_t x)
 {
   uint32_t word;
@@ -64,8 +68,6 @@ void MergeHorizontally(uint32_t left, uint32_t right, const uint8_t* average, co
 // inner pixels are compared; the border rows and columns are marked through their neighbours.
 std::vector<uint8_t> MergeMask(const TFastBitmap& reference, const TFastBitmap& target)
 {
-  // The fourth byte is not compared: it carries no colour, and the platform fills it as it likes.
-  constexpr uint32_t ColorBits = 0x00FFFFFF;
   const int32_t w = target.Width();
   const int32_t h = target.Height();
   std::vector<uint8_t> mask(static_cast<size_t>(w) * h, 0);
@@ -149,8 +151,8 @@ void CombineSupersampled(const TFastBitmap& reference, const TFastBitmap& supers
       if (marks[x] == 0) continue;
       // Both tables give back a byte averaged with itself, so a block of one colour merges to that colour.
       const uint32_t first = PixelAt(upperRow, 2 * x);
-      if (((first ^ PixelAt(upperRow, 2 * x + 1)) | (first ^ PixelAt(lowerRow, 2 * x)) |
-           (first ^ PixelAt(lowerRow, 2 * x + 1))) << 8 == 0) {
+      if ((((first ^ PixelAt(upperRow, 2 * x + 1)) | (first ^ PixelAt(lowerRow, 2 * x)) |
+            (first ^ PixelAt(lowerRow, 2 * x + 1))) & ColorBits) == 0) {
         const uint32_t opaque = first | 0xFF000000u;
         std::memcpy(out, &opaque, 4);
         continue;
