@@ -255,16 +255,18 @@ void TQtCanvas::PaintSpans(const std::vector<TPixelSpan>& spans, const TBrush& p
     {ColorBlue(paint.Color), ColorGreen(paint.Color), ColorRed(paint.Color), 0xFF},
   };
   const bool patterned = paint.Style == TBrushStyle::Pattern;
-  // Solid spans are copied from a run of ready pixels as long as the widest span, which lets the copy
-  // move many pixels at a time. The run is kept between calls: it is refilled only when the colour or the
-  // pixel size changes, and only lengthened when a span is wider.
-  if (!patterned) {
+  // Solid 32-bit spans are written word by word, a loop the compiler turns into vector stores. Solid
+  // 24-bit spans are copied from a run of ready pixels as long as the widest span, kept between calls: it
+  // is refilled only when the colour changes, and only lengthened when a span is wider.
+  const bool solidWords = !patterned && bytes == 4;
+  uint32_t solidWord;
+  std::memcpy(&solidWord, colors[1], 4);
+  if (!patterned && !solidWords) {
     int32_t widest = 0;
     for (const TPixelSpan& span : spans) widest = std::max(widest, span.Right - span.Left);
-    if (solidRunColor_ != paint.Color || solidRunBytes_ != bytes) {
+    if (solidRunColor_ != paint.Color) {
       solidRun_.clear();
       solidRunColor_ = paint.Color;
-      solidRunBytes_ = bytes;
     }
     const size_t filled = solidRun_.size();
     const size_t needed = static_cast<size_t>(widest) * bytes;
@@ -273,19 +275,26 @@ void TQtCanvas::PaintSpans(const std::vector<TPixelSpan>& spans, const TBrush& p
       for (size_t i = filled; i < needed; i += bytes) std::memcpy(&solidRun_[i], colors[1], bytes);
     }
   }
+  // The columns [left, right) of device row y, all within the surface and the clip.
+  auto fill = [&](int32_t y, int32_t left, int32_t right) {
+    uint8_t* pixel = target_.Row(y) + static_cast<ptrdiff_t>(left) * bytes;
+    if (solidWords) {
+      for (int32_t x = left; x < right; ++x, pixel += 4) std::memcpy(pixel, &solidWord, 4);
+    } else if (!patterned) {
+      std::memcpy(pixel, solidRun_.data(), static_cast<size_t>(right - left) * bytes);
+    } else {
+      const uint8_t patternRow = paint.Pattern[y & 7];
+      for (int32_t x = left; x < right; ++x, pixel += bytes)
+        std::memcpy(pixel, colors[(patternRow >> (7 - (x & 7))) & 1], bytes);
+    }
+  };
   for (const TPixelSpan& span : spans) {
     const int64_t y = int64_t{span.Y} + shift.Y;
     if (y < bounds.Top || y >= bounds.Bottom) continue;
-    const int64_t left = std::max<int64_t>(int64_t{span.Left} + shift.X, bounds.Left);
-    const int64_t right = std::min<int64_t>(int64_t{span.Right} + shift.X, bounds.Right);
-    uint8_t* pixel = target_.Row(static_cast<int32_t>(y)) + left * bytes;
-    if (!patterned) {
-      if (left < right) std::memcpy(pixel, solidRun_.data(), static_cast<size_t>(right - left) * bytes);
-      continue;
-    }
-    const uint8_t patternRow = paint.Pattern[y & 7];
-    for (int64_t x = left; x < right; ++x, pixel += bytes)
-      std::memcpy(pixel, colors[(patternRow >> (7 - (x & 7))) & 1], bytes);
+    const int64_t from = std::max<int64_t>(int64_t{span.Left} + shift.X, bounds.Left);
+    const int64_t to = std::min<int64_t>(int64_t{span.Right} + shift.X, bounds.Right);
+    if (from >= to) continue;
+    fill(static_cast<int32_t>(y), static_cast<int32_t>(from), static_cast<int32_t>(to));
   }
 }
 

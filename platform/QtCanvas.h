@@ -154,9 +154,8 @@ private:
   TQtFace* face_ = nullptr; // the face of the current font, found again after the font changes
   TShapePixels shapePixels_; // reused between figures
   std::vector<TPixelSpan> lineSpans_; // reused between lines
-  std::vector<uint8_t> solidRun_; // pixels of one colour for span fills
-  TColor solidRunColor_ = clNone;  // the colour and pixel size solidRun_ holds
-  int solidRunBytes_ = 0;
+  std::vector<uint8_t> solidRun_; // 24-bit pixels of one colour for span fills
+  TColor solidRunColor_ = clNone;  // the colour solidRun_ holds
 };
 
 } // namespace vt

@@ -4,6 +4,7 @@
 #include "foundation/Rounding.h"
 #include "foundation/TextFormat.h"
 #include "render/GammaTables.h"
+#include "render/PixelWords.h"
 
 #include <cmath>
 #include <cstring>
@@ -41,17 +42,6 @@ std::array<uint8_t, 65536> BuildWeightedTable()
   return table;
 }
 
-// The colour bytes of a pixel word. The fourth byte carries no colour, and the platform fills it as it
-// likes, so it is never compared.
-constexpr uint32_t ColorBits = 0x00FFFFFF;
-
-uint32_t PixelAt(const uint8_t* row, int32_t x)
-{
-  uint32_t word;
-  std::memcpy(&word, row + 4 * x, 4);
-  return word;
-}
-
 // Byte c (0 blue, 1 green, 2 red) of a pixel word in memory order.
 uint8_t Channel(uint32_t word, int c) { return static_cast<uint8_t>(word >> (8 * c)); }
 
@@ -62,38 +52,6 @@ void MergeHorizontally(uint32_t left, uint32_t right, const uint8_t* average, co
   out[0] = weighted[Channel(right, 0) * 256 + Channel(left, 0)];
   out[1] = average[Channel(left, 1) * 256 + Channel(right, 1)];
   out[2] = weighted[Channel(left, 2) * 256 + Channel(right, 2)];
-}
-
-// Marks every pixel whose 3 x 3 neighbourhood holds a pixel where Target and Reference differ. Only the
-// inner pixels are compared; the border rows and columns are marked through their neighbours.
-std::vector<uint8_t> MergeMask(const TFastBitmap& reference, const TFastBitmap& target)
-{
-  const int32_t w = target.Width();
-  const int32_t h = target.Height();
-  std::vector<uint8_t> mask(static_cast<size_t>(w) * h, 0);
-  // A row of differences at a time (its first and last column stay clear), spread to the horizontal
-  // neighbours and then into the rows above and below; rows without a difference are passed over. Every
-  // loop runs straight along a row, which the compiler turns into vector code.
-  std::vector<uint8_t> differs(static_cast<size_t>(w), 0);
-  std::vector<uint8_t> spread(static_cast<size_t>(w), 0);
-  for (int32_t y = 1; y < h - 1; ++y) {
-    const uint8_t* drawn = target.Row(y);
-    const uint8_t* plain = reference.Row(y);
-    uint8_t any = 0;
-    for (int32_t x = 1; x < w - 1; ++x) {
-      differs[x] = ((PixelAt(drawn, x) ^ PixelAt(plain, x)) & ColorBits) != 0;
-      any |= differs[x];
-    }
-    if (any == 0) continue;
-    spread[0] = differs[1];
-    for (int32_t x = 1; x < w - 1; ++x) spread[x] = differs[x - 1] | differs[x] | differs[x + 1];
-    spread[w - 1] = differs[w - 2];
-    for (int32_t near = y - 1; near <= y + 1; ++near) {
-      uint8_t* row = &mask[static_cast<size_t>(near) * w];
-      for (int32_t x = 0; x < w; ++x) row[x] |= spread[x];
-    }
-  }
-  return mask;
 }
 
 void RequireMergeable(const TFastBitmap& reference, const TFastBitmap& supersampled, const TFastBitmap& target)
@@ -138,7 +96,11 @@ void StretchDoubled(const TFastBitmap& source, TFastBitmap& doubled)
 void CombineSupersampled(const TFastBitmap& reference, const TFastBitmap& supersampled, TFastBitmap& target)
 {
   RequireMergeable(reference, supersampled, target);
-  const std::vector<uint8_t> mask = MergeMask(reference, target);
+  MergeSupersampled(TMergeMask(reference, target), supersampled, target);
+}
+
+void MergeSupersampled(const TMergeMask& mask, const TFastBitmap& supersampled, TFastBitmap& target)
+{
   const uint8_t* average = AverageTable().data();
   const uint8_t* weighted = WeightedTable().data();
   const int32_t w = target.Width();
@@ -146,7 +108,7 @@ void CombineSupersampled(const TFastBitmap& reference, const TFastBitmap& supers
     uint8_t* out = target.Row(y);
     const uint8_t* upperRow = supersampled.Row(2 * y);
     const uint8_t* lowerRow = supersampled.Row(2 * y + 1);
-    const uint8_t* marks = &mask[static_cast<size_t>(y) * w];
+    const uint8_t* marks = mask.Row(y);
     for (int32_t x = 0; x < w; ++x, out += 4) {
       if (marks[x] == 0) continue;
       // Both tables give back a byte averaged with itself, so a block of one colour merges to that colour.

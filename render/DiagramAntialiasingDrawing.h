@@ -20,6 +20,7 @@
 #pragma once
 
 #include "render/FastBitmap.h"
+#include "render/MergeMask.h"
 #include "render/RenderModes.h"
 
 #include <array>
@@ -37,6 +38,8 @@ const std::array<uint8_t, 65536>& WeightedTable();
 // Merges Supersampled (twice the size) into Target where Target differs from Reference; all 32 bits per
 // pixel. Raises a plain exception when the sizes or depths do not fit together.
 void CombineSupersampled(const TFastBitmap& reference, const TFastBitmap& supersampled, TFastBitmap& target);
+// The same with the mask made: Supersampled is twice the size of Target, both 32 bits per pixel.
+void MergeSupersampled(const TMergeMask& mask, const TFastBitmap& supersampled, TFastBitmap& target);
 
 // Replicates every pixel of a 32-bit bitmap into a 2 x 2 block of Doubled (resized to fit).
 void StretchDoubled(const TFastBitmap& source, TFastBitmap& doubled);
@@ -88,6 +91,10 @@ void RenderAntialiased(TFastBitmap& bitmap, Context context, std::optional<TColo
   firstPass.Mode = rmFirstAntialiasPass;
   passes.DrawLayers(*bitmap.CreateCanvas(), firstPass);
 
+  // The merge reads the supersampled rendering only below the marked pixels; with none marked the first
+  // pass is the picture, and the supersampled pass is left out.
+  const TMergeMask mask(reference, bitmap);
+  if (mask.Empty()) return;
   // The supersampled bitmap starts as an exact copy of the first pass, so whatever is not redrawn matches.
   TFastBitmap supersampled;
   StretchDoubled(bitmap, supersampled);
@@ -99,7 +106,7 @@ void RenderAntialiased(TFastBitmap& bitmap, Context context, std::optional<TColo
   doubled.Mode = rmOutput;
   drawShadowsThenLayers(supersampled, doubled, passes.DrawLayersAntialiased);
 
-  CombineSupersampled(reference, supersampled, bitmap);
+  MergeSupersampled(mask, supersampled, bitmap);
 }
 
 } // namespace vt

@@ -224,8 +224,12 @@ TEST(AntialiasDriver, ShadowsArePaintedInEveryPassButTheFirst)
 {
   struct TCall { char Pass; uint8_t Mode; TTestContext Context; };
   std::vector<TCall> calls;
+  // The layers leave a pixel out of the first pass, which gives the merge something to do.
   auto record = [&](char pass) {
-    return [&calls, pass](TCanvas&, const TTestContext& c) { calls.push_back({pass, c.Mode, c}); };
+    return [&calls, pass](TCanvas& canvas, const TTestContext& c) {
+      calls.push_back({pass, c.Mode, c});
+      if (pass == 'L' && c.Mode == rmOutput) canvas.SetPixel(5, 5, clBlack);
+    };
   };
   const TAntialiasPasses<TTestContext> passes{record('S'), record('L'), record('A')};
   TFastBitmap bitmap(10, 10, 32, clWhite);
@@ -244,6 +248,27 @@ TEST(AntialiasDriver, ShadowsArePaintedInEveryPassButTheFirst)
   EXPECT_EQ(doubled.ScaleX, 1.0);
   EXPECT_EQ(doubled.ScaleY, 0.5);
   EXPECT_EQ(calls[3].Context.OriginX, 7);
+}
+
+TEST(AntialiasDriver, WithNothingLeftOutTheFirstPassIsThePicture)
+{
+  std::string order;
+  const TAntialiasPasses<TTestContext> passes{
+    [&](TCanvas&, const TTestContext&) { order += 'S'; },
+    [&](TCanvas& canvas, const TTestContext&) {
+      order += 'L';
+      canvas.SetPixel(5, 5, clBlack);
+    },
+    [&](TCanvas& canvas, const TTestContext&) {
+      order += 'A';
+      canvas.SetPixel(10, 10, 0x0000FF);
+    },
+  };
+  TFastBitmap bitmap(10, 10, 32, clWhite);
+  RenderAntialiased(bitmap, TTestContext{}, clWhite, true, passes);
+  EXPECT_EQ(order, "SLL"); // no supersampled pass
+  EXPECT_EQ(Word(bitmap, 5, 5), 0u);
+  EXPECT_EQ(Word(bitmap, 5, 6), 0xFFFFFFu);
 }
 
 } // namespace
