@@ -25,14 +25,24 @@ void WriteRows(TBaseStream& stream, const TLinearBitmap& image)
 std::unique_ptr<TLinearBitmap> ReadImage(TBaseStream& stream, int width, int height, TPixelFormat format)
 {
   const int64_t rowBytes = int64_t(width) * BytesPerPixelOf(format);
+  auto image = std::make_unique<TLinearBitmap>();
+  auto fill = [&](const std::byte* rows) {
+    image->New(width, height, 0, format);
+    for (int y = 0; y < height; ++y) std::memcpy(image->ScanLine(y), rows + y * rowBytes, size_t(rowBytes));
+  };
+  // Pixels the read window holds have arrived already, so they go straight into the picture.
+  if (const std::byte* rows = stream.TakeFromWindow(static_cast<size_t>(rowBytes * height))) {
+    fill(rows);
+    return image;
+  }
   std::vector<std::byte> rows;
-  ReadGrowing(stream, rowBytes * height, [&rows](int64_t size) {
+  const int64_t got = ReadGrowing(stream, rowBytes * height, [&rows](int64_t size) {
     rows.resize(static_cast<size_t>(size));
     return rows.data();
   });
-  auto image = std::make_unique<TLinearBitmap>();
-  image->New(width, height, 0, format);
-  for (int y = 0; y < height; ++y) std::memcpy(image->ScanLine(y), rows.data() + y * rowBytes, size_t(rowBytes));
+  // A stream that reports short reads instead of raising: the rows that did not arrive are not there to copy.
+  if (got < rowBytes * height) RaiseInOutError("Read less than expected");
+  fill(rows.data());
   return image;
 }
 

@@ -406,5 +406,16 @@ TEST(BitmapRecord, AClaimedSizeWithoutThePixelsFailsWithoutTakingTheMemory)
   EXPECT_EQ(object.Bitmap->Width(), 0) << "the object keeps its old picture";
 }
 
+TEST(BitmapRecord, PixelsCutShortOnALenientStreamFailTheLoad)
+{
+  // 120,000 bytes claimed, six present, on a stream that reports short reads instead of raising.
+  const TBytes record = BitmapRecord(CurrentFileVersion, 24, 200, 200);
+  TMemBlockStream stream(record.Data().data(), static_cast<int64_t>(record.Data().size()));
+  stream.SetStrict(false);
+  TBitmapObject object;
+  EXPECT_THROW(object.LoadVersioned(stream, CurrentFileVersion), Exception);
+  EXPECT_EQ(object.Bitmap->Width(), 0) << "the object keeps its old picture";
+}
+
 } // namespace
 } // namespace vt
