@@ -4,6 +4,7 @@
 #include "foundation/TextFormat.h"
 #include "platform/GuiSession.h"
 #include "platform/QtPixels.h"
+#include "platform/WideLines.h"
 
 #include <QPaintEngine>
 #include <QPainterPath>
@@ -321,9 +322,23 @@ bool TQtCanvas::DrawAxisLine(TPoint from, TPoint to)
   return true;
 }
 
+bool TQtCanvas::DrawWideLines(std::span<const TPoint> points, bool closed)
+{
+  const TPen& pen = Pen();
+  if (pen.Width <= 1 || pen.Style != TPenStyle::Solid || !rasterDevice_ || !PixelShift() ||
+      EffectiveRasterOp() != TRasterOp::Copy)
+    return false;
+  lineSpans_.clear();
+  RasteriseWideLines(points, closed, pen.Width, VisibleArea(), lineSpans_);
+  PaintSpans(lineSpans_, TBrush::SolidBrush(pen.Color));
+  return true;
+}
+
 void TQtCanvas::DrawLine(TPoint from, TPoint to)
 {
   if (DrawAxisLine(from, to)) return;
+  const TPoint ends[] = {from, to};
+  if (DrawWideLines(ends, false)) return;
   if (!SelectPen()) return;
   if (Pen().Width > 1 || !rasterDevice_) {
     painter_->drawLine(QPointF(from.X + 0.5, from.Y + 0.5), QPointF(to.X + 0.5, to.Y + 0.5));
@@ -336,7 +351,7 @@ void TQtCanvas::DrawLine(TPoint from, TPoint to)
 
 void TQtCanvas::Polyline(std::span<const TPoint> points)
 {
-  if (points.size() < 2 || !SelectPen()) return;
+  if (points.size() < 2 || DrawWideLines(points, false) || !SelectPen()) return;
   const bool onePixel = Pen().Width <= 1 && Pen().Style == TPenStyle::Solid;
   const auto end = !onePixel || points.back() == points.front() ? std::nullopt : SavePixel(points.back());
   if (!onePixel || !rasterDevice_ || EffectiveRasterOp() != TRasterOp::Copy) {
@@ -364,7 +379,7 @@ void TQtCanvas::Polygon(std::span<const TPoint> points)
     painter_->setPen(Qt::NoPen);
     painter_->drawPolygon(FillArea(points), rule);
   }
-  if (!SelectPen()) return;
+  if (DrawWideLines(points, true) || !SelectPen()) return;
   painter_->setBrush(Qt::NoBrush);
   if (Pen().Width > 1 || Pen().Style != TPenStyle::Solid || !rasterDevice_ ||
       EffectiveRasterOp() != TRasterOp::Copy) {

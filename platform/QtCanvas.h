@@ -13,7 +13,9 @@
 //   devices only: vector devices (SVG, PDF) keep Qt's curves, and their one-pixel lines run along pixel
 //   centres so that they stay sharp;
 // - wide pens run through pixel centres (coordinates + 0.5) with round caps and joins, so that they
-//   spread evenly to both sides of the line.
+//   spread evenly to both sides of the line. Solid ones on pixel devices are rasterised by WideLines
+//   (Qt's stroker builds and fills a curved outline for every line, many times slower); dashed ones and
+//   combining raster operations, where overlapping segments would meet twice, go through Qt.
 // Raster operations (Canvas.h) become Qt's bitwise composition modes on pixel devices. Separate one-pixel
 // segments would meet twice at their shared vertices, where a second inversion undoes the first, so
 // combining polylines and outlines are drawn as one connected path.
@@ -108,6 +110,8 @@ private:
   // Horizontal and vertical one-pixel solid lines on our own pixels, as spans; false for other lines,
   // which the painter draws.
   bool DrawAxisLine(TPoint from, TPoint to);
+  // Lines with a wide solid pen on pixels, as spans (WideLines.h); false where the painter draws them.
+  bool DrawWideLines(std::span<const TPoint> points, bool closed);
   void DrawOutlinedFigure(int32_t left, int32_t top, int32_t right, int32_t bottom, double cornerWidth,
                           double cornerHeight);
   // Select the pen (or none) and the raster operation for an outline; returns false when the pen draws
