@@ -7,13 +7,6 @@
 namespace vt {
 namespace {
 
-// The first pixel whose centre lies at or after a coordinate, kept well inside the int32 range.
-int32_t FirstCentreAtOrAfter(double from)
-{
-  constexpr double Limit = 1 << 30;
-  return static_cast<int32_t>(std::clamp(std::ceil(from - 0.5), -Limit, Limit));
-}
-
 // Keeps the part of a row inside the visible columns. Inlined: it runs up to three times per row.
 inline void AppendSpan(std::vector<TPixelSpan>& spans, const TPixelSpan& visible, int32_t y, int32_t left, int32_t right)
 {
@@ -23,6 +16,12 @@ inline void AppendSpan(std::vector<TPixelSpan>& spans, const TPixelSpan& visible
 }
 
 } // namespace
+
+int32_t FirstCentreAtOrAfter(double from)
+{
+  constexpr double Limit = 1 << 30;
+  return static_cast<int32_t>(std::clamp(std::ceil(from - 0.5), -Limit, Limit));
+}
 
 TRoundedShape::TRoundedShape(double left, double top, double right, double bottom, double radiusX, double radiusY)
     : left_(left), top_(top), right_(std::max(left, right)), bottom_(std::max(top, bottom))

@@ -25,6 +25,9 @@ struct TPixelSpan {
   int32_t Right = 0; // one past the last pixel
 };
 
+// The first pixel whose centre lies at or after a coordinate, kept well inside the int32 range.
+int32_t FirstCentreAtOrAfter(double from);
+
 class TRoundedShape {
 public:
   // Bounds in continuous pixel coordinates; RadiusX/RadiusY are the corner ellipse's radii, clamped to

@@ -21,13 +21,6 @@ void Narrow(double coefficient, double offset, double a, double b, double& low, 
   high = std::min(high, to);
 }
 
-// The first pixel whose centre lies at or after a coordinate, kept well inside the int32 range.
-int32_t FirstCentreAtOrAfter(double from)
-{
-  constexpr double Limit = 1 << 30;
-  return static_cast<int32_t>(std::clamp(std::ceil(from - 0.5), -Limit, Limit));
-}
-
 void RasteriseSegment(TPoint from, TPoint to, double radius, const TRect& visible, std::vector<TPixelSpan>& spans)
 {
   const double px = from.X + 0.5, py = from.Y + 0.5;

@@ -36,21 +36,17 @@ double Distance(int32_t x, int32_t y, TPoint a, TPoint b)
 
 TEST(WideLines, EvenAndOddWidthsCoverAsManyRowsOrColumnsAsTheyAreWide)
 {
-  for (int32_t width = 2; width <= 7; ++width) {
-    const TPixels horizontal = Covered({{0, 10}, {20, 10}}, false, width);
-    std::set<int32_t> rows;
-    for (const auto& [x, y] : horizontal)
-      if (x == 10) rows.insert(y);
-    EXPECT_EQ(int32_t(rows.size()), width) << "width " << width;
-    EXPECT_EQ(*rows.begin(), 10 - width / 2) << "width " << width;
-
-    const TPixels vertical = Covered({{10, 0}, {10, 20}}, false, width);
-    std::set<int32_t> columns;
-    for (const auto& [x, y] : vertical)
-      if (y == 10) columns.insert(x);
-    EXPECT_EQ(int32_t(columns.size()), width) << "width " << width;
-    EXPECT_EQ(*columns.begin(), 10 - width / 2) << "width " << width;
-  }
+  for (int32_t width = 2; width <= 7; ++width)
+    for (const bool horizontal : {true, false}) {
+      // The cross-section through the middle of a line along row or column 10.
+      const TPixels line = horizontal ? Covered({{0, 10}, {20, 10}}, false, width) : Covered({{10, 0}, {10, 20}}, false, width);
+      std::set<int32_t> across;
+      for (const auto& [x, y] : line)
+        if ((horizontal ? x : y) == 10) across.insert(horizontal ? y : x);
+      ASSERT_FALSE(across.empty());
+      EXPECT_EQ(int32_t(across.size()), width) << "width " << width << (horizontal ? " across" : " down");
+      EXPECT_EQ(*across.begin(), 10 - width / 2) << "width " << width;
+    }
 }
 
 TEST(WideLines, PixelsClearlyWithinHalfTheWidthAreCoveredAndNoOthers)
