@@ -39,7 +39,8 @@ TEST(WideLines, EvenAndOddWidthsCoverAsManyRowsOrColumnsAsTheyAreWide)
   for (int32_t width = 2; width <= 7; ++width)
     for (const bool horizontal : {true, false}) {
       // The cross-section through the middle of a line along row or column 10.
-      const TPixels line = horizontal ? Covered({{0, 10}, {20, 10}}, false, width) : Covered({{10, 0}, {10, 20}}, false, width);
+      const TPoint end = horizontal ? TPoint{20, 10} : TPoint{10, 20};
+      const TPixels line = Covered({horizontal ? TPoint{0, 10} : TPoint{10, 0}, end}, false, width);
       std::set<int32_t> across;
       for (const auto& [x, y] : line)
         if ((horizontal ? x : y) == 10) across.insert(horizontal ? y : x);
@@ -52,7 +53,8 @@ TEST(WideLines, EvenAndOddWidthsCoverAsManyRowsOrColumnsAsTheyAreWide)
 TEST(WideLines, PixelsClearlyWithinHalfTheWidthAreCoveredAndNoOthers)
 {
   const std::vector<std::vector<TPoint>> lines = {
-      {{0, 0}, {30, 11}}, {{5, 25}, {25, 0}}, {{3, 3}, {3, 3}}, {{0, 20}, {15, 5}, {30, 20}}, {{0, 0}, {20, 0}, {20, 20}},
+      {{0, 0}, {30, 11}}, {{5, 25}, {25, 0}}, {{3, 3}, {3, 3}},              // single segments, one a dot
+      {{0, 20}, {15, 5}, {30, 20}}, {{0, 0}, {20, 0}, {20, 20}},          // sharp and right-angled joins
   };
   for (const std::vector<TPoint>& line : lines)
     for (int32_t width : {2, 3, 6}) {
