@@ -17,12 +17,6 @@ inline void AppendSpan(std::vector<TPixelSpan>& spans, const TPixelSpan& visible
 
 } // namespace
 
-int32_t FirstCentreAtOrAfter(double from)
-{
-  constexpr double Limit = 1 << 30;
-  return static_cast<int32_t>(std::clamp(std::ceil(from - 0.5), -Limit, Limit));
-}
-
 TRoundedShape::TRoundedShape(double left, double top, double right, double bottom, double radiusX, double radiusY)
     : left_(left), top_(top), right_(std::max(left, right)), bottom_(std::max(top, bottom))
 {

@@ -13,6 +13,8 @@
 
 #include "platform/Canvas.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -25,8 +27,13 @@ struct TPixelSpan {
   int32_t Right = 0; // one past the last pixel
 };
 
-// The first pixel whose centre lies at or after a coordinate, kept well inside the int32 range.
-int32_t FirstCentreAtOrAfter(double from);
+// The first pixel whose centre lies at or after a coordinate, kept well inside the int32 range. Inline: it
+// runs for both ends of every row of every figure and wide line.
+inline int32_t FirstCentreAtOrAfter(double from)
+{
+  constexpr double Limit = 1 << 30;
+  return static_cast<int32_t>(std::clamp(std::ceil(from - 0.5), -Limit, Limit));
+}
 
 class TRoundedShape {
 public:
