@@ -325,8 +325,9 @@ bool TQtCanvas::DrawAxisLine(TPoint from, TPoint to)
 bool TQtCanvas::DrawWideLines(std::span<const TPoint> points, bool closed)
 {
   const TPen& pen = Pen();
-  if (pen.Width <= 1 || pen.Style != TPenStyle::Solid || !rasterDevice_ || !PixelShift() ||
-      EffectiveRasterOp() != TRasterOp::Copy)
+  // Only where the spans go straight into our pixels: through the painter, one fill per row would cost more
+  // than Qt's stroker saves.
+  if (pen.Width <= 1 || pen.Style != TPenStyle::Solid || !WritesOwnPixels() || EffectiveRasterOp() != TRasterOp::Copy)
     return false;
   lineSpans_.clear();
   RasteriseWideLines(points, closed, pen.Width, VisibleArea(), lineSpans_);

@@ -13,9 +13,10 @@
 //   devices only: vector devices (SVG, PDF) keep Qt's curves, and their one-pixel lines run along pixel
 //   centres so that they stay sharp;
 // - wide pens run through pixel centres (coordinates + 0.5) with round caps and joins, so that they
-//   spread evenly to both sides of the line. Solid ones on pixel devices are rasterised by WideLines
-//   (Qt's stroker builds and fills a curved outline for every line, many times slower); dashed ones and
-//   combining raster operations, where overlapping segments would meet twice, go through Qt.
+//   spread evenly to both sides of the line. Solid ones on our own pixel buffers are rasterised by
+//   WideLines (Qt's stroker builds and fills a curved outline for every line, many times slower); dashed
+//   ones, combining raster operations (overlapping segments would meet twice) and other devices go
+//   through Qt.
 // Raster operations (Canvas.h) become Qt's bitwise composition modes on pixel devices. Separate one-pixel
 // segments would meet twice at their shared vertices, where a second inversion undoes the first, so
 // combining polylines and outlines are drawn as one connected path.
