@@ -122,31 +122,24 @@ void TCanvasView::SetScrollPosition(int x, int y)
 
 void TCanvasView::InvalidateCanvas()
 {
-  canvasDirty_ = true;
-  damage_.reset();
+  damage_.All();
   frame_->update();
 }
 
 void TCanvasView::InvalidateCanvasRect(const TRect& pixels)
 {
-  if (!canvasDirty_) {
-    damage_ = pixels;
-  } else if (damage_) {
-    UnionRect(*damage_, pixels);
-  }
-  canvasDirty_ = true;
+  damage_.Add(pixels);
   frame_->update(QRect(QPoint(pixels.Left, pixels.Top), QPoint(pixels.Right, pixels.Bottom)));
 }
 
 void TCanvasView::RepaintIfDirty()
 {
-  if (canvasDirty_) Paint();
+  if (damage_.Dirty()) Paint();
 }
 
 void TCanvasView::Paint()
 {
-  canvasDirty_ = false;
-  std::optional<TRect> damage = std::exchange(damage_, std::nullopt);
+  std::optional<TRect> damage = damage_.Take();
   const TSize size{frame_->width(), frame_->height()};
   if (picture_.Width() != size.Width || picture_.Height() != size.Height) {
     picture_.SetSizeUnfilled(size.Width, size.Height, 32);

@@ -5,6 +5,7 @@
 // every change of what it shows goes through InvalidateCanvas.
 #pragma once
 
+#include "editor/CanvasDamage.h"
 #include "editor/CanvasPainter.h"
 #include "platform/HitCanvas.h"
 #include "render/FastBitmap.h"
@@ -13,7 +14,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QScrollBar;
 
@@ -52,7 +52,7 @@ public:
   void InvalidateCanvas();
   // Only these canvas pixels need repainting (a drag step); a whole invalidation still repaints everything.
   void InvalidateCanvasRect(const TRect& pixels);
-  bool CanvasDirty() const { return canvasDirty_; }
+  bool CanvasDirty() const { return damage_.Dirty(); }
   // Repaints the off-screen picture now when it is dirty, so that the hit bitmap is current.
   void RepaintIfDirty();
   const THitCanvas& HitBitmap() const { return *hit_; }
@@ -76,8 +76,7 @@ private:
   double screenScale_;
   double zoomFactor_ = 1.0;
   TColor surround_ = 0x808080;
-  bool canvasDirty_ = false;
-  std::optional<TRect> damage_;  // while dirty: the part to repaint, none for all of it
+  TCanvasDamage damage_;
   TFastBitmap picture_;
   std::unique_ptr<THitCanvas> hit_;
 };

@@ -253,7 +253,7 @@ TEST_F(CanvasToolsEditTest, ADragStepRepaintsOnlyWhatMovedYetLeavesTheWholePictu
   host_.Press(from.X, from.Y);
   for (int step = 1; step <= 6; ++step) {
     host_.MoveTo(from.X + 7 * step, from.Y + 5 * step);
-    const bool partial = host_.Damage.has_value();
+    const bool partial = host_.Damage.Area().has_value();
     host_.RepaintIfDirty();
     const std::vector<uint32_t> repainted = Pixels(host_);
     host_.InvalidateCanvas();
@@ -263,7 +263,7 @@ TEST_F(CanvasToolsEditTest, ADragStepRepaintsOnlyWhatMovedYetLeavesTheWholePictu
   }
   // After the first step, which shows the link points everywhere, the steps repaint a part.
   host_.MoveTo(from.X + 60, from.Y + 40);
-  EXPECT_TRUE(host_.Damage.has_value());
+  EXPECT_TRUE(host_.Damage.Area().has_value());
   host_.Release(from.X + 60, from.Y + 40);
 }
 

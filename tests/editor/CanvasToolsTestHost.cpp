@@ -94,7 +94,7 @@ void TCanvasToolsTestHost::SetActiveObject(TBaseObject* object)
 {
   if (object) object->Selected = true;
   Active = object;
-  Dirty = true;
+  Damage.All();
 }
 
 void TCanvasToolsTestHost::RecordUndoStep(const QString& caption, bool refreshTree)
@@ -109,25 +109,19 @@ void TCanvasToolsTestHost::SetActivePage(int index)
   ActiveLayerIndex = 0;
   Active = nullptr;
   Undo.RestartHistory();
-  Dirty = true;
+  Damage.All();
 }
 
 void TCanvasToolsTestHost::InvalidateCanvasRect(const TRect& pixels)
 {
-  if (!Dirty) {
-    Damage = pixels;
-  } else if (Damage) {
-    UnionRect(*Damage, pixels);
-  }
-  Dirty = true;
+  Damage.Add(pixels);
 }
 
 void TCanvasToolsTestHost::RepaintIfDirty()
 {
-  if (!Dirty) return;
-  Dirty = false;
+  if (!Damage.Dirty()) return;
   TCanvasScene scene;
-  scene.Damage = std::exchange(Damage, std::nullopt);
+  scene.Damage = Damage.Take();
   scene.Document = &Document;
   scene.ActivePageIndex = ActivePage;
   scene.ActiveLayerIndex = ActiveLayerIndex;
@@ -141,14 +135,14 @@ void TCanvasToolsTestHost::SetScrollPosition(TPoint position)
   Scroll = position;
   ViewContext.OriginX = -position.X;
   ViewContext.OriginY = -position.Y;
-  Dirty = true;
+  Damage.All();
 }
 
 void TCanvasToolsTestHost::ApplyZoom(double factor)
 {
   Zoom = factor;
   ViewContext.ScaleX = ViewContext.ScaleY = factor * Scale;
-  Dirty = true;
+  Damage.All();
 }
 
 void TCanvasToolsTestHost::SetUndoRedoTexts(const QString& undoText, const QString& redoText)

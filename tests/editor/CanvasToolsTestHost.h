@@ -4,6 +4,7 @@
 // event builder as the canvas widget's.
 #pragma once
 
+#include "editor/CanvasDamage.h"
 #include "editor/CanvasPainter.h"
 #include "editor/CanvasTools.h"
 #include "editor/UndoHistory.h"
@@ -52,8 +53,7 @@ public:
   int ActiveLayerIndex = 0;
   TBaseObject* Active = nullptr;
   int Modified = 0;
-  bool Dirty = true;
-  std::optional<TRect> Damage;  // while dirty: the part to repaint, none for all
+  TCanvasDamage Damage = TCanvasDamage::Whole();
   double Zoom = 1.0;
   TPoint Scroll{-10, -10};
 
@@ -108,11 +108,7 @@ public:
   void FollowLinkTarget(const std::string& target) override { FollowedLinks.push_back(target); }
   TDrawContext& View() override { return ViewContext; }
   TSize CanvasSize() const override { return {CanvasWidth, CanvasHeight}; }
-  void InvalidateCanvas() override
-  {
-    Dirty = true;
-    Damage.reset();
-  }
+  void InvalidateCanvas() override { Damage.All(); }
   void InvalidateCanvasRect(const TRect& pixels) override;
   void RepaintIfDirty() override;
   const THitCanvas& HitBitmap() const override { return hit_; }
