@@ -1,31 +1,24 @@
 #include "foundation/SmallBlockPool.h"
 
-#include <array>
 #include <cstdint>
 #include <mutex>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VT_POOL_POISONS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VT_POOL_POISONS 1
-#endif
-#endif
-#ifdef VT_POOL_POISONS
-#include <sanitizer/asan_interface.h>
-#endif
-
 namespace vt {
+
+namespace pool_detail {
+
+constinit thread_local std::array<TFreeBlock*, ClassCount> FreeLists{};
+
+} // namespace pool_detail
+
 namespace {
 
-constexpr std::size_t Granule = 16;
-constexpr int ClassCount = MaxSmallBlockSize / Granule;
+using namespace pool_detail;
+
 constexpr std::size_t SlabSize = 64 * 1024;
 
 static_assert(Granule % alignof(std::max_align_t) == 0);
-
-int SizeClass(std::size_t size) { return static_cast<int>((size + Granule - 1) / Granule) - (size > 0); }
-std::size_t ClassSize(int sizeClass) { return static_cast<std::size_t>(sizeClass + 1) * Granule; }
+static_assert(sizeof(TFreeBlock) <= Granule);
 
 void Poison([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size)
 {
@@ -41,29 +34,11 @@ void Unpoison([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size)
 #endif
 }
 
-// A free block: the next block of its list, and in the shared pool the next list.
-struct TFreeBlock {
-  TFreeBlock* Next;
-  TFreeBlock* NextChain;
-};
-static_assert(sizeof(TFreeBlock) <= Granule);
-
 void PushBlock(TFreeBlock*& list, void* block, std::size_t size)
 {
   Unpoison(block, size);
   list = new (block) TFreeBlock{list, nullptr};
   Poison(block, size);
-}
-
-void* PopBlock(TFreeBlock*& list, std::size_t size)
-{
-  TFreeBlock* block = list;
-  Unpoison(block, size);
-  list = block->Next;
-  // Freed blocks have mostly left the cache when they are reused; fetching the next one now hides the wait
-  // for its link.
-  if (list) __builtin_prefetch(list, 1);
-  return block;
 }
 
 // The first bytes of every slab; the chain keeps all slabs reachable for the leak checker.
@@ -120,7 +95,6 @@ TSharedPool& Shared()
 // Trivially destructible, so it stays usable until the very end of its thread, also in destructors
 // that run after the closer below.
 struct TThreadCache {
-  std::array<TFreeBlock*, ClassCount> Free{};
   std::array<std::byte*, ClassCount> FreshNext{}; // the not yet used rest of a slab per class
   std::array<std::byte*, ClassCount> FreshEnd{};
   bool Registered = false;
@@ -142,8 +116,8 @@ void CloseCache()
     for (std::byte* p = c.FreshNext[k]; p && p + size <= c.FreshEnd[k]; p += size) PushBlock(fresh, p, size);
     if (fresh) shared.PushChain(k, fresh);
     // Pushed last, so the blocks that were in use are taken again first, while the fresh ones stay unused.
-    if (c.Free[k]) shared.PushChain(k, c.Free[k]);
-    c.Free[k] = nullptr;
+    if (FreeLists[k]) shared.PushChain(k, FreeLists[k]);
+    FreeLists[k] = nullptr;
     c.FreshNext[k] = c.FreshEnd[k] = nullptr;
   }
 }
@@ -187,8 +161,8 @@ void* AllocateFromSlab(TThreadCache& c, int sizeClass)
     TSharedPool& shared = Shared();
     const std::lock_guard lock(shared.Lock);
     if (TFreeBlock* chain = shared.PopChain(sizeClass)) {
-      c.Free[sizeClass] = chain;
-      return PopBlock(c.Free[sizeClass], size);
+      FreeLists[sizeClass] = chain;
+      return PopBlock(FreeLists[sizeClass], size);
     }
     next = shared.NewSlab();
     c.FreshEnd[sizeClass] = next + (SlabSize - Granule);
@@ -201,13 +175,10 @@ void* AllocateFromSlab(TThreadCache& c, int sizeClass)
 
 } // namespace
 
-void* AllocateSmallBlock(std::size_t size)
+void* pool_detail::AllocateSmallBlockSlow(std::size_t size)
 {
   if (size > MaxSmallBlockSize) return ::operator new(size);
-  const int sizeClass = SizeClass(size);
-  TThreadCache& c = cache;
-  if (c.Free[sizeClass]) return PopBlock(c.Free[sizeClass], ClassSize(sizeClass));
-  return AllocateFromSlab(c, sizeClass);
+  return AllocateFromSlab(cache, SizeClass(size));
 }
 
 void FreeSmallBlock(void* block, std::size_t size) noexcept
@@ -221,7 +192,7 @@ void FreeSmallBlock(void* block, std::size_t size) noexcept
   TThreadCache& c = cache;
   if (!c.Closed) {
     if (!c.Registered) OpenCache(c);
-    PushBlock(c.Free[sizeClass], block, ClassSize(sizeClass));
+    PushBlock(FreeLists[sizeClass], block, ClassSize(sizeClass));
     return;
   }
   TFreeBlock* single = nullptr;

@@ -12,16 +12,75 @@
 // Under AddressSanitizer free blocks are poisoned, so a use after free is still reported.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VT_POOL_POISONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VT_POOL_POISONS 1
+#endif
+#endif
+#ifdef VT_POOL_POISONS
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace vt {
 
 constexpr std::size_t MaxSmallBlockSize = 512;
 
+namespace pool_detail {
+
+constexpr std::size_t Granule = 16;
+constexpr int ClassCount = MaxSmallBlockSize / Granule;
+
+// A free block: the next block of its list, and in the shared pool the next list.
+struct TFreeBlock {
+  TFreeBlock* Next;
+  TFreeBlock* NextChain;
+};
+
+constexpr int SizeClass(std::size_t size) { return static_cast<int>((size + Granule - 1) / Granule) - (size > 0); }
+constexpr std::size_t ClassSize(int sizeClass) { return static_cast<std::size_t>(sizeClass + 1) * Granule; }
+
+// The calling thread's free lists by size class. Kept apart from the rest of the thread's pool state so
+// that taking a block, which a document load does for every object, is inlined where the size is known.
+extern constinit thread_local std::array<TFreeBlock*, ClassCount> FreeLists;
+
+// Takes a block of the class from a list that is known not to be empty.
+inline void* PopBlock(TFreeBlock*& list, std::size_t size)
+{
+  TFreeBlock* block = list;
+#ifdef VT_POOL_POISONS
+  ASAN_UNPOISON_MEMORY_REGION(block, size);
+#else
+  (void)size;
+#endif
+  list = block->Next;
+  // Freed blocks have mostly left the cache when they are reused; fetching the next one now hides the wait
+  // for its link.
+  if (list) __builtin_prefetch(list, 1);
+  return block;
+}
+
+// The rest of AllocateSmallBlock: large blocks, and a class whose list is empty.
+void* AllocateSmallBlockSlow(std::size_t size);
+
+} // namespace pool_detail
+
 // A block of at least Size bytes aligned for any fundamental type; sizes above MaxSmallBlockSize come from
 // the global operator new. Raises std::bad_alloc.
-void* AllocateSmallBlock(std::size_t size);
+inline void* AllocateSmallBlock(std::size_t size)
+{
+  using namespace pool_detail;
+  if (size <= MaxSmallBlockSize) {
+    const int sizeClass = SizeClass(size);
+    if (TFreeBlock*& list = FreeLists[sizeClass]) return PopBlock(list, ClassSize(sizeClass));
+  }
+  return AllocateSmallBlockSlow(size);
+}
 // Gives back a block from AllocateSmallBlock of the same Size; null is ignored.
 void FreeSmallBlock(void* block, std::size_t size) noexcept;
 
