@@ -220,8 +220,9 @@ void PaintOnly(benchmark::State& state)
         painter.drawPolyline(route, 4);
       } else {
         painter.drawRect(QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom)));
+        const TPooledString& text = static_cast<const TTextObject*>(object)->Text;
         painter.drawText(QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom)), Qt::AlignCenter,
-                         QString::fromStdString(static_cast<const TTextObject*>(object)->Text));
+                         QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
       }
     }
     painter.end();

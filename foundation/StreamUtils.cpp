@@ -21,7 +21,8 @@ int64_t ReadLength(TBaseStream& stream)
   return length;
 }
 
-void ReadStringBytes(TBaseStream& stream, int64_t length, std::string& s)
+template <class String>
+void ReadStringBytes(TBaseStream& stream, int64_t length, String& s)
 {
   if (length < 0) RaiseCorruptLength();
   // Bytes the read window holds exist already, so they are copied straight into a string of their size.
@@ -63,7 +64,7 @@ int64_t ReadGrowing(TBaseStream& stream, int64_t total, const std::function<std:
   return done;
 }
 
-void WriteLongString(const std::string& s, TBaseStream& stream)
+void WriteLongString(std::string_view s, TBaseStream& stream)
 {
   // A longer length would be stored wrapped round and the record after it read from the wrong place.
   if (s.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
@@ -72,7 +73,7 @@ void WriteLongString(const std::string& s, TBaseStream& stream)
   stream.Write(s.data(), static_cast<int64_t>(s.size()));
 }
 
-void WriteShortString(const std::string& s, TBaseStream& stream)
+void WriteShortString(std::string_view s, TBaseStream& stream)
 {
   const auto length = static_cast<uint16_t>(std::min<size_t>(s.size(), 0xFFFF));
   WriteValue<uint16_t>(stream, length);
@@ -87,6 +88,11 @@ void ReadLongString(TBaseStream& stream, std::string& s)
 void ReadShortString(TBaseStream& stream, std::string& s)
 {
   ReadStringBytes(stream, ReadLength<uint16_t>(stream), s);
+}
+
+void ReadLongString(TBaseStream& stream, TPooledString& s)
+{
+  ReadStringBytes(stream, ReadLength<int32_t>(stream), s);
 }
 
 std::string ReadLongString(TBaseStream& stream)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/MemUtils.h"
+#include "foundation/PooledString.h"
 #include "foundation/Streams.h"
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace vt {
@@ -34,9 +36,9 @@ T ReadValue(TBaseStream& stream)
 }
 
 // int32 length, then the bytes.
-void WriteLongString(const std::string& s, TBaseStream& stream);
+void WriteLongString(std::string_view s, TBaseStream& stream);
 // uint16 length, then the bytes; a longer string is stored as its first 65535 bytes.
-void WriteShortString(const std::string& s, TBaseStream& stream);
+void WriteShortString(std::string_view s, TBaseStream& stream);
 // The length is read first; a stream that ends inside it gives an empty string (a strict stream raises).
 // The bytes are read in growing steps, so a corrupt length costs no more memory than the stream holds: a
 // strict stream raises its short-read error, a non-strict one gives the bytes that arrived. A negative long
@@ -47,6 +49,7 @@ std::string ReadShortString(TBaseStream& stream);
 // not copied twice. After an error s holds an unspecified value.
 void ReadLongString(TBaseStream& stream, std::string& s);
 void ReadShortString(TBaseStream& stream, std::string& s);
+void ReadLongString(TBaseStream& stream, TPooledString& s);
 
 // Reads total bytes into storage that grows only as bytes arrive: resize(n) makes room for at least n bytes
 // and returns the start of the storage. Each step asks for at most max(64 KiB, bytes read so far), so no

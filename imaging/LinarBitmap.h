@@ -11,7 +11,9 @@
 #pragma once
 
 #include "foundation/MemUtils.h"
+#include "foundation/SmallBlockPool.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +47,10 @@ public:
   TLinearBitmap(const TLinearBitmap& source);
   TLinearBitmap& operator=(const TLinearBitmap& source);
   ~TLinearBitmap() override = default;
+
+  // Every picture object of a document holds one, and a load makes them with the objects.
+  static void* operator new(std::size_t size) { return AllocateSmallBlock(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { FreeSmallBlock(block, size); }
 
   int Width() const { return width_; }
   int Height() const { return height_; }

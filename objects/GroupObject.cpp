@@ -126,7 +126,7 @@ TPropertyValue TGroupObject::GetProperty(int id) const
     const TTextObject* text = LastTextMember(Members, true);
     if (!text) text = LastTextMember(Members, false);
     if (!text) RaiseInvalidProperty(id);
-    return TPropertyValue::Text(text->Text);
+    return TPropertyValue::Text(std::string(text->Text));
   }
   default: return TBaseObject::GetProperty(id);
   }

@@ -94,7 +94,7 @@ std::unique_ptr<TBaseObject> TShapeObject::Clone() const
 void TShapeObject::DrawShadow(TCanvas& canvas, const TDrawContext& context)
 {
   if (FillColor == clNone) return;
-  const TScopedValue<std::string> withoutText(Text, {});
+  const TScopedValue<TPooledString> withoutText(Text, {});
   const TScopedValue<TColor> withoutOutline(LineColor, clNone);
   const TScopedValue<TColor> inShadowColor(FillColor, ShadowColor);
   Draw(canvas, context, 0);

@@ -150,10 +150,11 @@ TMarkupHint FindMarkupHint(std::string_view text)
   return {};
 }
 
-void ConvertOldSuperscriptCodes(std::string& text)
+void ConvertOldSuperscriptCodes(std::span<char> text)
 {
-  for (size_t i = text.find('\\'); i != std::string::npos && i + 1 < text.size(); i = text.find('\\', i + 2)) {
-    char& code = text[i + 1];
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '\\') continue;
+    char& code = text[++i];
     if (code == 'U') code = 'H';
     else if (code == 'u') code = 'h';
   }

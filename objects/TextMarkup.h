@@ -26,6 +26,7 @@
 #include "platform/Canvas.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -81,7 +82,7 @@ TMarkupHint FindMarkupHint(std::string_view text);
 
 // Files written before the superscript codes were renamed used \U and \u for superscript; they become
 // \H and \h. Escaped backslashes are skipped, so "\\U" stays as it is.
-void ConvertOldSuperscriptCodes(std::string& text);
+void ConvertOldSuperscriptCodes(std::span<char> text);
 
 // The first 16 characters of the plain text, without leading and trailing spaces; defaultName when that
 // leaves nothing.

@@ -52,7 +52,7 @@ TPropertyValue TTextObject::GetProperty(int id) const
   case piTextVAlign: return TPropertyValue::Integer(TextVAlign);
   case piBlockAlignOnly: return TPropertyValue::Integer(0);
   case piTextMargin: return TPropertyValue::Integer(TextMargin);
-  case piText: return TPropertyValue::Text(Text);
+  case piText: return TPropertyValue::Text(std::string(Text));
   case piTextColor: return TPropertyValue::Integer(static_cast<int32_t>(TextColor));
   default: return TBaseObject::GetProperty(id);
   }
@@ -101,7 +101,7 @@ void TTextObject::DrawAntialiased(TCanvas& canvas, const TDrawContext& context)
 {
   TBaseObject::DrawAntialiased(canvas, context);
   if (!NeedsAntialias) return;
-  const TScopedValue<std::string> withoutText(Text, {});
+  const TScopedValue<TPooledString> withoutText(Text, {});
   Draw(canvas, context, 0);
 }
 

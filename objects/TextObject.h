@@ -40,7 +40,7 @@ public:
   // Set by a subclass's Draw in the first antialiasing pass when it left something for the supersampled
   // pass to redraw. A cache of drawing: neither stored nor copied.
   bool NeedsAntialias = false;
-  std::string Text;  // with markup (TextMarkup.h); empty means no text
+  TPooledString Text;  // with markup (TextMarkup.h); empty means no text
   int8_t TextHAlign = haBlockLeft;
   int8_t TextVAlign = vaCenter;
   TColor TextColor = clBlack;

@@ -8,8 +8,10 @@
 // what came before it was drawn, leaving the canvas as it was.
 #pragma once
 
+#include "foundation/SmallBlockPool.h"
 #include "platform/Canvas.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -26,6 +28,10 @@ public:
   // Raises EMetafileError "Unknown metafile format" when the bytes are neither format; no bytes give an
   // empty metafile.
   explicit TMetafile(std::vector<uint8_t> bytes);
+
+  // Every metafile object of a document holds one, and a load makes them with the objects.
+  static void* operator new(std::size_t size) { return AllocateSmallBlock(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { FreeSmallBlock(block, size); }
 
   // Reads count bytes of the stream as the metafile.
   void LoadFromStream(TBaseStream& stream, int64_t count);

@@ -67,7 +67,7 @@ public:
 
   void Draw(TCanvas&, const TDrawContext&, uint32_t) override
   {
-    TextsSeen.push_back(Text);
+    TextsSeen.emplace_back(Text);
     if (Fails) throw Exception("drawing failed");
   }
 };
