@@ -51,6 +51,15 @@ std::string_view ObjectClassName(int tag);
 // The factory registered for a valid tag, or none.
 TObjectFactory FindObjectFactory(int tag);
 
+// The factory of class T. Its objects are default-initialised, as every field has its initialiser: the
+// value-initialisation of make_unique<T>() would first clear the whole object, a run of stores that a load
+// pays for every object it reads.
+template <class T>
+std::unique_ptr<TBaseObject> MakeObjectOfClass()
+{
+  return std::unique_ptr<TBaseObject>(new T);
+}
+
 // Installs factory for tag (none removes it) and returns the factory it replaces.
 TObjectFactory SetObjectFactory(int tag, TObjectFactory factory);
 

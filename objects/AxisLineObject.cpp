@@ -12,8 +12,7 @@ namespace vt {
 
 namespace {
 
-const TObjectClassRegistrar registerAxisLine{
-    TAxisLineObject::Tag, [] { return std::unique_ptr<TBaseObject>(std::make_unique<TAxisLineObject>()); }};
+const TObjectClassRegistrar registerAxisLine{TAxisLineObject::Tag, MakeObjectOfClass<TAxisLineObject>};
 
 bool TakesCornerRadius(int32_t lineStyle)
 {

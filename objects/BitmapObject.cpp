@@ -14,8 +14,7 @@ namespace vt {
 
 namespace {
 
-const TObjectClassRegistrar registerBitmap{
-    TBitmapObject::Tag, [] { return std::unique_ptr<TBaseObject>(std::make_unique<TBitmapObject>()); }};
+const TObjectClassRegistrar registerBitmap{TBitmapObject::Tag, MakeObjectOfClass<TBitmapObject>};
 
 // Pictures are turned in linear light; masks hold coverage, which is averaged as it is.
 constexpr double PictureGamma = 2.2;

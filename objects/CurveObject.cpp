@@ -22,8 +22,7 @@ namespace vt {
 
 namespace {
 
-const TObjectClassRegistrar registerCurve{
-    TCurveLineObject::Tag, [] { return std::unique_ptr<TBaseObject>(std::make_unique<TCurveLineObject>()); }};
+const TObjectClassRegistrar registerCurve{TCurveLineObject::Tag, MakeObjectOfClass<TCurveLineObject>};
 
 // Points are stored as they are held, two int32 each, in one transfer.
 static_assert(sizeof(TPoint) == 8 && std::endian::native == std::endian::little, "stored as 2 x int32 LE");

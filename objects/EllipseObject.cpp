@@ -6,8 +6,7 @@ namespace vt {
 
 namespace {
 
-const TObjectClassRegistrar registerEllipse{
-    TEllipseObject::Tag, [] { return std::unique_ptr<TBaseObject>(std::make_unique<TEllipseObject>()); }};
+const TObjectClassRegistrar registerEllipse{TEllipseObject::Tag, MakeObjectOfClass<TEllipseObject>};
 
 } // namespace
 

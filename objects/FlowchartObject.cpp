@@ -12,8 +12,7 @@ namespace vt {
 
 namespace {
 
-const TObjectClassRegistrar registerFlowchart{
-    TFlowchartObject::Tag, [] { return std::unique_ptr<TBaseObject>(std::make_unique<TFlowchartObject>()); }};
+const TObjectClassRegistrar registerFlowchart{TFlowchartObject::Tag, MakeObjectOfClass<TFlowchartObject>};
 
 // New symbols: a black outline of three quarter points.
 constexpr int32_t NewSymbolLineWidth = 666;

@@ -19,8 +19,7 @@ namespace vt {
 
 namespace {
 
-const TObjectClassRegistrar registerGroup{
-    TGroupObject::Tag, [] { return std::unique_ptr<TBaseObject>(std::make_unique<TGroupObject>()); }};
+const TObjectClassRegistrar registerGroup{TGroupObject::Tag, MakeObjectOfClass<TGroupObject>};
 
 static_assert(sizeof(TFloatPoint) == 16 && std::endian::native == std::endian::little, "stored as 2 x float64 LE");
 

@@ -13,9 +13,8 @@ namespace vt {
 
 namespace {
 
-const TObjectClassRegistrar registerInheritedLayer{TInheritedLayerObject::Tag, [] {
-  return std::unique_ptr<TBaseObject>(std::make_unique<TInheritedLayerObject>());
-}};
+const TObjectClassRegistrar registerInheritedLayer{TInheritedLayerObject::Tag,
+                                                   MakeObjectOfClass<TInheritedLayerObject>};
 
 // Inherited layers drawn inside one another on this thread. Each object stops itself from recursing; this
 // bounds chains through many different objects (page after page showing its predecessor), whose depth

@@ -15,8 +15,7 @@ namespace vt {
 
 namespace {
 
-const TObjectClassRegistrar registerMetafile{
-    TMetafileObject::Tag, [] { return std::unique_ptr<TBaseObject>(std::make_unique<TMetafileObject>()); }};
+const TObjectClassRegistrar registerMetafile{TMetafileObject::Tag, MakeObjectOfClass<TMetafileObject>};
 
 constexpr TColor KnobRingColor = 0xA0A0A0;
 constexpr TColor PlaceholderColor = 0x808080;

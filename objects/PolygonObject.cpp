@@ -15,8 +15,7 @@ namespace vt {
 
 namespace {
 
-const TObjectClassRegistrar registerPolygon{
-    TPolygonObject::Tag, [] { return std::unique_ptr<TBaseObject>(std::make_unique<TPolygonObject>()); }};
+const TObjectClassRegistrar registerPolygon{TPolygonObject::Tag, MakeObjectOfClass<TPolygonObject>};
 
 // Vertices are stored as they are held, two float64 each, in one transfer.
 static_assert(sizeof(TFloatPoint) == 16 && std::endian::native == std::endian::little, "stored as 2 x float64 LE");

@@ -8,8 +8,7 @@ namespace vt {
 
 namespace {
 
-const TObjectClassRegistrar registerRectangle{
-    TRectangleObject::Tag, [] { return std::unique_ptr<TBaseObject>(std::make_unique<TRectangleObject>()); }};
+const TObjectClassRegistrar registerRectangle{TRectangleObject::Tag, MakeObjectOfClass<TRectangleObject>};
 
 } // namespace
 

@@ -7,8 +7,7 @@ namespace vt {
 
 namespace {
 
-const TObjectClassRegistrar registerStraightLine{
-    TStraightLineObject::Tag, [] { return std::unique_ptr<TBaseObject>(std::make_unique<TStraightLineObject>()); }};
+const TObjectClassRegistrar registerStraightLine{TStraightLineObject::Tag, MakeObjectOfClass<TStraightLineObject>};
 
 int32_t WithoutStyle(int32_t markerCode)
 {

@@ -9,8 +9,7 @@ namespace vt {
 
 namespace {
 
-const TObjectClassRegistrar registerTextObject{
-    TTextObject::Tag, [] { return std::unique_ptr<TBaseObject>(std::make_unique<TTextObject>()); }};
+const TObjectClassRegistrar registerTextObject{TTextObject::Tag, MakeObjectOfClass<TTextObject>};
 
 // The text a new text object starts with, until the user types another.
 constexpr std::string_view NewObjectText = "abc";
