@@ -70,20 +70,17 @@ void TDynamicList::SetCount(int n)
   count = n;
 }
 
-void TDynamicList::Grow()
+void TDynamicList::Expand()
 {
-  if (count >= capacity) {
-    // Doubling also starts an empty list whose Delta is negative at 16; the int range is the limit.
-    int64_t wanted;
-    if (capacity == 0 && Delta == 0)
-      wanted = FirstCapacity;
-    else if (Delta <= 0)
-      wanted = std::max<int64_t>(int64_t{capacity} * 2, FirstCapacity);
-    else
-      wanted = int64_t{capacity} + Delta;
-    SetCapacity(static_cast<int>(std::min<int64_t>(wanted, std::numeric_limits<int>::max())));
-  }
-  ++count;
+  // Doubling also starts an empty list whose Delta is negative at 16; the int range is the limit.
+  int64_t wanted;
+  if (capacity == 0 && Delta == 0)
+    wanted = FirstCapacity;
+  else if (Delta <= 0)
+    wanted = std::max<int64_t>(int64_t{capacity} * 2, FirstCapacity);
+  else
+    wanted = int64_t{capacity} + Delta;
+  SetCapacity(static_cast<int>(std::min<int64_t>(wanted, std::numeric_limits<int>::max())));
 }
 
 void TDynamicList::MoveItem(int from, int to)

@@ -39,7 +39,11 @@ public:
   // Raises the capacity first when needed; new items are zero bytes.
   void SetCount(int n);
   // Appends one item slot; the caller fills the slot at Count() - 1.
-  void Grow();
+  void Grow()
+  {
+    if (count >= capacity) Expand();
+    ++count;
+  }
   // The item leaves from, the items between shift one place toward from, and the item lands at to.
   void MoveItem(int from, int to);
   // Removes the item at index (nothing is destroyed); later items shift down.
@@ -59,6 +63,9 @@ protected:
   static void CheckIndex(int index, int limit);
 
 private:
+  // Raises the capacity for one more item: by Delta, or doubled.
+  void Expand();
+
   int capacity = 0;
   int itemSize;
   std::byte* data = nullptr;

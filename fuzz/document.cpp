@@ -39,9 +39,10 @@ public:
   {
     if (&source == Target) Target = nullptr;
   }
-  void OffsetLinkIndices(int32_t offset) override
+  bool OffsetLinkIndices(int32_t offset) override
   {
     if (TargetIndex >= 0) TargetIndex += offset;
+    return true;
   }
   void ResolveLinkIndices() override
   {

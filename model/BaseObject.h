@@ -62,11 +62,11 @@ public:
   static void operator delete(void* block, std::size_t size) noexcept { FreeSmallBlock(block, size); }
 
   TRect Bounds;
-  bool Selected = false;
   TBaseObjectList* Owner = nullptr;  // set by TBaseObjectList::AddObject
   TLinkPoints LinkPoints;
   std::string Name;
   uint8_t Anchors = 0;
+  bool Selected = false;
   const void* TreeNode = nullptr;    // the object tree's node of this object; not stored
 
   const std::vector<TBaseObject*>& LinkedObjects() const { return linkedObjects; }
@@ -114,8 +114,9 @@ public:
   // selected objects there; every other class writes its ordinary record.
   virtual void SaveSelectionToStream(TBaseStream& stream) { SaveToStream(stream); }
   // Called by the list loader before the object is appended: stored glue indices that are not negative are
-  // increased by offset, the number of objects the list held before. Only connectors store such indices.
-  virtual void OffsetLinkIndices(int32_t offset) {}
+  // increased by offset, the number of objects the list held before. Only connectors store such indices;
+  // they answer true, and the loader resolves them (ResolveLinkIndices) once it has read the list.
+  virtual bool OffsetLinkIndices(int32_t offset) { return false; }
   // The member list of a group, which takes property changes meant for the group; none for other classes.
   virtual TBaseObjectList* GroupMembers() { return nullptr; }
   // Reports the stored fields that are not numbered properties (see TObjectFieldVisitor).

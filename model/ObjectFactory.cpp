@@ -11,13 +11,9 @@ namespace vt {
 
 namespace {
 
-// Reached through a function so that registrars in other translation units may run before this file's
-// static initialisation.
-std::array<TObjectFactory, ObjectTypeCount>& Factories()
-{
-  static std::array<TObjectFactory, ObjectTypeCount> factories{};
-  return factories;
-}
+// Constant-initialised, so registrars in other translation units may run before this file's static
+// initialisation.
+constinit std::array<TObjectFactory, ObjectTypeCount> factories{};
 
 void CheckTag(int tag)
 {
@@ -35,13 +31,13 @@ std::string_view ObjectClassName(int tag)
 TObjectFactory FindObjectFactory(int tag)
 {
   CheckTag(tag);
-  return Factories()[tag - 1];
+  return factories[tag - 1];
 }
 
 TObjectFactory SetObjectFactory(int tag, TObjectFactory factory)
 {
   CheckTag(tag);
-  return std::exchange(Factories()[tag - 1], factory);
+  return std::exchange(factories[tag - 1], factory);
 }
 
 std::unique_ptr<TBaseObject> CreateObjectOfTag(int tag)

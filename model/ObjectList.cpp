@@ -6,6 +6,7 @@
 #include "model/ObjectFactory.h"
 
 #include <string>
+#include <vector>
 
 namespace vt {
 
@@ -48,12 +49,6 @@ void WriteStoredCount(TBaseStream& stream, int count, std::string_view message)
   if (count < 0 || count > TBaseObjectList::MaxStoredCount)
     throw Exception(FormatText(LookupString(message), {std::to_string(count)}));
   WriteValue<uint16_t>(stream, static_cast<uint16_t>(count));
-}
-
-int TBaseObjectList::AddObject(std::unique_ptr<TBaseObject> obj)
-{
-  obj->Owner = this;
-  return Add(std::move(obj));
 }
 
 TBaseObject* TBaseObjectList::ObjectAt(int32_t x, int32_t y, int32_t tolerance, const TDrawContext& context) const
@@ -154,11 +149,6 @@ void TBaseObjectList::StoreAllLinkIndices()
   for (TBaseObject* obj : *this) obj->StoreLinkIndices();
 }
 
-void TBaseObjectList::ResolveAllLinkIndices()
-{
-  for (TBaseObject* obj : *this) obj->ResolveLinkIndices();
-}
-
 TRect TBaseObjectList::GetObjectsBounds() const
 {
   return UnionOver(*this, false, [](const TBaseObject& o) { return o.GetBounds(); });
@@ -230,12 +220,17 @@ void TBaseObjectList::DrawShadows(TCanvas& canvas, const TDrawContext& context)
 void TBaseObjectList::LoadVersioned(TBaseStream& stream, int version)
 {
   const int before = Count();
+  // Noted while each object is at hand: a second walk over a large document's objects to find them costs
+  // a cache miss per object.
+  std::vector<TBaseObject*> connectors;
   try {
     const int count = ReadValue<uint16_t>(stream);
+    // The stored count has 16 bits, so even a corrupt one reserves little.
+    if (Capacity() < before + count) SetCapacity(before + count);
     for (int i = 0; i < count; ++i) {
       std::unique_ptr<TBaseObject> obj = CreateObjectOfTag(ReadValue<uint8_t>(stream));
       obj->LoadVersioned(stream, version);
-      obj->OffsetLinkIndices(before);
+      if (obj->OffsetLinkIndices(before)) connectors.push_back(obj.get());
       AddObject(std::move(obj));
     }
   } catch (...) {
@@ -243,7 +238,8 @@ void TBaseObjectList::LoadVersioned(TBaseStream& stream, int version)
     while (Count() > before) Delete(Count() - 1);
     throw;
   }
-  ResolveAllLinkIndices();
+  for (int i = 0; i < before; ++i) (*this)[i]->ResolveLinkIndices();
+  for (TBaseObject* connector : connectors) connector->ResolveLinkIndices();
 }
 
 void TBaseObjectList::SaveToStream(TBaseStream& stream)

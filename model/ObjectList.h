@@ -18,7 +18,11 @@ public:
   const char* ClassName() const override { return "TBaseObjectList"; }
 
   // Appends obj, makes this list its Owner and returns its index.
-  int AddObject(std::unique_ptr<TBaseObject> obj);
+  int AddObject(std::unique_ptr<TBaseObject> obj)
+  {
+    obj->Owner = this;
+    return Add(std::move(obj));
+  }
 
   // The topmost object whose normalised stored rectangle, widened by tolerance, contains the point. x, y and
   // tolerance are device pixels of context.
@@ -40,7 +44,6 @@ public:
   void SendToBack(TBaseObject& obj);
 
   void StoreAllLinkIndices();
-  void ResolveAllLinkIndices();
 
   // Unions of GetBounds of all or of the selected objects, and of the normalised stored rectangles of all
   // objects; (0, 0, 0, 0) for an empty set.

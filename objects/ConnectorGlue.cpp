@@ -138,11 +138,12 @@ void TBaseConnectorObject::ResolveLinkIndices()
   }
 }
 
-void TBaseConnectorObject::OffsetLinkIndices(int32_t offset)
+bool TBaseConnectorObject::OffsetLinkIndices(int32_t offset)
 {
   // Saturated: a stored index near the int32 limit stays beyond every list instead of wrapping.
   for (TConnectorGlue* glue : {&StartGlue, &EndGlue})
     if (glue->Index >= 0) glue->Index = SaturatedInt32(int64_t(glue->Index) + offset);
+  return true;
 }
 
 void TBaseConnectorObject::DescribeFields(TObjectFieldVisitor& visitor) const

@@ -26,9 +26,9 @@
 // glue index there is the target's position among the selected objects of the list (SelectedIndexOf), and
 // -1 when the target is missing or not selected, so the record stands on its own. A list that reads records
 // into a list already holding C objects calls OffsetLinkIndices(C) on each new connector before appending
-// it and ResolveLinkIndices on all its objects afterwards, which turns indices into references; an index
-// outside the list or a link point the target lacks leaves that end unglued. A group keeps the glue
-// between its members by writing its member list this way.
+// it, and afterwards ResolveLinkIndices on the objects it held and on the new connectors, which turns
+// indices into references; an index outside the list or a link point the target lacks leaves that end
+// unglued. A group keeps the glue between its members by writing its member list this way.
 #pragma once
 
 #include "objects/LineObject.h"
@@ -96,7 +96,7 @@ public:
   void RotateFlip(bool flipX, bool flipY, TPoint center, double angle) override;
   void LoadVersioned(TBaseStream& stream, int version) override;
   void SaveSelectionToStream(TBaseStream& stream) override;
-  void OffsetLinkIndices(int32_t offset) override;
+  bool OffsetLinkIndices(int32_t offset) override;
   void DescribeFields(TObjectFieldVisitor& visitor) const override;
 
   // Glues end (ceStart or ceEnd) to link point linkPoint of target. A target that is a connector whose

@@ -37,18 +37,18 @@ public:
   // Construction with a text, for new objects: the default margin, then SetText (which names the object).
   explicit TTextObject(const std::string& text);
 
+  TPooledString Text;  // with markup (TextMarkup.h); empty means no text
+  TColor TextColor = clBlack;
+  int32_t TextMargin = 0;  // document units, kept from the edges by text that is not centred
+  // The block in device pixels that the text covered when last drawn; neither stored nor copied.
+  TRect TextRect;
+  int8_t TextHAlign = haBlockLeft;
+  int8_t TextVAlign = vaCenter;
   // Set by a subclass's Draw in the first antialiasing pass when it left something for the supersampled
   // pass to redraw. A cache of drawing: neither stored nor copied.
   bool NeedsAntialias = false;
-  TPooledString Text;  // with markup (TextMarkup.h); empty means no text
-  int8_t TextHAlign = haBlockLeft;
-  int8_t TextVAlign = vaCenter;
-  TColor TextColor = clBlack;
-  int32_t TextMargin = 0;  // document units, kept from the edges by text that is not centred
   // Set by CreateFrom; the editor clears it when it opens the text editor after the first placement.
   bool JustCreated = false;
-  // The block in device pixels that the text covered when last drawn; neither stored nor copied.
-  TRect TextRect;
 
   const char* ClassName() const override { return "TTextObject"; }
   void SaveToStream(TBaseStream& stream) override;

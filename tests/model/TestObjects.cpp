@@ -195,10 +195,11 @@ void TTestConnector::ResolveLinkIndices()
   }
 }
 
-void TTestConnector::OffsetLinkIndices(int32_t offset)
+bool TTestConnector::OffsetLinkIndices(int32_t offset)
 {
   for (TEnd* end : {&Start, &End})
     if (end->Index >= 0) end->Index += offset;
+  return true;
 }
 
 void TTestConnector::SaveEnds(TBaseStream& stream, int32_t startIndex, int32_t endIndex) const

@@ -88,7 +88,7 @@ public:
   void LinkPointDeleted(TBaseObject& source, int index) override;
   void StoreLinkIndices() override;
   void ResolveLinkIndices() override;
-  void OffsetLinkIndices(int32_t offset) override;
+  bool OffsetLinkIndices(int32_t offset) override;
   void SaveToStream(TBaseStream& stream) override;
   void SaveSelectionToStream(TBaseStream& stream) override;
   void LoadVersioned(TBaseStream& stream, int version) override;
