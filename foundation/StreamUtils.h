@@ -6,12 +6,14 @@
 #include "foundation/PooledString.h"
 #include "foundation/Streams.h"
 
+#include <array>
 #include <cstdint>
 #include <bit>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 
 namespace vt {
@@ -33,6 +35,27 @@ T ReadValue(TBaseStream& stream)
   T value{};
   stream.ReadSmall(&value, sizeof(T));
   return value;
+}
+
+// Reads consecutive arithmetic fields in one transfer, each as ReadValue reads it: a record read field by
+// field would check the read window once per field.
+template <class... T>
+std::tuple<T...> ReadValues(TBaseStream& stream)
+{
+  static_assert((std::is_arithmetic_v<T> && ...));
+  constexpr size_t size = (sizeof(T) + ...);
+  const std::byte* bytes = stream.TakeFromWindow(size);
+  std::array<std::byte, size> arrived{};
+  if (!bytes) {
+    stream.Read(arrived.data(), size);
+    bytes = arrived.data();
+  }
+  std::tuple<T...> values;
+  size_t offset = 0;
+  std::apply(
+      [&](auto&... value) { ((std::memcpy(&value, bytes + offset, sizeof value), offset += sizeof value), ...); },
+      values);
+  return values;
 }
 
 // int32 length, then the bytes.

@@ -103,8 +103,7 @@ void TBaseConnectorObject::LoadVersioned(TBaseStream& stream, int version)
 {
   TBaseLineObject::LoadVersioned(stream, version);
   // The two-byte fields fill the low half of a zeroed 32-bit field.
-  LineStart = ReadValue<uint16_t>(stream);
-  LineEnd = ReadValue<uint16_t>(stream);
+  std::tie(LineStart, LineEnd) = ReadValues<uint16_t, uint16_t>(stream);
   LineStyle = version >= fvConnectorLineStyle ? int32_t(ReadValue<uint16_t>(stream)) : int32_t(lsSolid);
   FillColor = version >= fvConnectorFill ? ReadValue<uint32_t>(stream) : clWhite;
   for (TConnectorGlue* glue : {&StartGlue, &EndGlue}) {

@@ -23,8 +23,7 @@ void TBaseLineObject::SaveToStream(TBaseStream& stream)
 void TBaseLineObject::LoadVersioned(TBaseStream& stream, int version)
 {
   TTextObject::LoadVersioned(stream, version);
-  LineWidth = ReadValue<int32_t>(stream);
-  LineColor = ReadValue<uint32_t>(stream);
+  std::tie(LineWidth, LineColor) = ReadValues<int32_t, uint32_t>(stream);
 }
 
 TPropertyValue TBaseLineObject::GetProperty(int id) const

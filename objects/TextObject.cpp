@@ -36,9 +36,7 @@ void TTextObject::LoadVersioned(TBaseStream& stream, int version)
 {
   TBaseObject::LoadVersioned(stream, version);
   ReadLongString(stream, Text);
-  TextHAlign = ReadValue<int8_t>(stream);
-  TextVAlign = ReadValue<int8_t>(stream);
-  TextColor = ReadValue<uint32_t>(stream);
+  std::tie(TextHAlign, TextVAlign, TextColor) = ReadValues<int8_t, int8_t, uint32_t>(stream);
   TextMargin = version >= fvTextMargin ? ReadValue<int32_t>(stream) : DefaultTextMargin;
   if (version < fvNewSuperscriptCodes) ConvertOldSuperscriptCodes(Text);
 }
