@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace vt {
@@ -55,6 +56,33 @@ TEST(ReadWindow, ShortValuesAtTheEndFollowTheStreamsStrictness)
   memory.SetStrict(false);
   EXPECT_EQ(ReadValue<uint32_t>(memory), 0x332211u);  // the bytes there were, the rest zero
   EXPECT_EQ(memory.GetPosition(), 3);
+}
+
+TEST(ReadWindow, RunsOfValuesReadAsTheirFieldsWouldOneByOne)
+{
+  const std::string bytes = Bytes({0xFE, 0x78, 0x56, 0x34, 0x12, 0xCD, 0xAB});
+  TMemBlockStream memory(bytes.data(), static_cast<int64_t>(bytes.size()));
+  EXPECT_EQ((ReadValues<int8_t, uint32_t, uint16_t>(memory)),
+            std::make_tuple(int8_t(-2), 0x12345678u, uint16_t(0xABCD)));
+  EXPECT_EQ(memory.GetPosition(), 7);
+
+  // The run starts 2 bytes before the end of the buffer, so it is served by Read and a refill.
+  TRecordingStream source;
+  Fill(source, bytes);
+  TBufferedStream buffered(&source, 4, 0);
+  EXPECT_EQ(ReadValue<uint16_t>(buffered), 0x78FE);
+  EXPECT_EQ((ReadValues<uint16_t, uint8_t, uint16_t>(buffered)),
+            std::make_tuple(uint16_t(0x3456), uint8_t(0x12), uint16_t(0xABCD)));
+  EXPECT_TRUE(buffered.EndOfStream());
+
+  // Short at the end: a strict stream raises, a lenient one gives the bytes there were and zeros after them.
+  memory.Seek(3);
+  EXPECT_EQ(MessageOf<EInOutError>([&] { ReadValues<uint16_t, uint32_t>(memory); }),
+            "Error reading from stream - TMemBlockStream");
+  memory.Seek(3);
+  memory.SetStrict(false);
+  EXPECT_EQ((ReadValues<uint16_t, uint32_t>(memory)), std::make_tuple(uint16_t(0x1234), 0xABCDu));
+  EXPECT_EQ(memory.GetPosition(), 7);
 }
 
 TEST(ReadWindow, MemoryBlockPositionStaysInStepWithWritesSeeksAndTruncation)
