@@ -84,6 +84,14 @@ inline void* AllocateSmallBlock(std::size_t size)
 // Gives back a block from AllocateSmallBlock of the same Size; null is ignored.
 void FreeSmallBlock(void* block, std::size_t size) noexcept;
 
+// A base that makes the objects of a class in the pool, for classes whose objects a document makes and
+// frees by the ten thousand. Freeing needs the size of the object's class: a class used through a base
+// pointer needs a virtual destructor.
+struct TSmallBlockObject {
+  static void* operator new(std::size_t size) { return AllocateSmallBlock(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { FreeSmallBlock(block, size); }
+};
+
 // The pool as a standard allocator, for containers inside pooled objects.
 template <class T>
 struct TSmallBlockAllocator {

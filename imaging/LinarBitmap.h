@@ -13,7 +13,6 @@
 #include "foundation/MemUtils.h"
 #include "foundation/SmallBlockPool.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,7 +38,8 @@ constexpr int PaletteBytes = 3 * PaletteEntries;
 // The largest pixel block New accepts, in bytes.
 constexpr int64_t MaxBitmapBytes = 2147483646;
 
-class TLinearBitmap : public TAssignObject {
+// Every picture object of a document holds one, so they come from the pool.
+class TLinearBitmap : public TAssignObject, public TSmallBlockObject {
 public:
   TLinearBitmap() = default;
   TLinearBitmap(int width, TPixelFormat format, int height);
@@ -47,10 +47,6 @@ public:
   TLinearBitmap(const TLinearBitmap& source);
   TLinearBitmap& operator=(const TLinearBitmap& source);
   ~TLinearBitmap() override = default;
-
-  // Every picture object of a document holds one, and a load makes them with the objects.
-  static void* operator new(std::size_t size) { return AllocateSmallBlock(size); }
-  static void operator delete(void* block, std::size_t size) noexcept { FreeSmallBlock(block, size); }
 
   int Width() const { return width_; }
   int Height() const { return height_; }

@@ -49,17 +49,13 @@ enum : uint8_t {
   anLeft = 1, anRight = 2, anTop = 4, anBottom = 8, anScaleHorizontal = 16, anScaleVertical = 32,
 };
 
-class TBaseObject : public TStreamClass {
+class TBaseObject : public TStreamClass, public TSmallBlockObject {
 public:
   TBaseObject() = default;
   // Tells every attached object that this one goes.
   ~TBaseObject() override;
   TBaseObject(const TBaseObject&) = delete;
   TBaseObject& operator=(const TBaseObject&) = delete;
-
-  // Documents make and free objects by the ten thousand; the pool keeps that cheap.
-  static void* operator new(std::size_t size) { return AllocateSmallBlock(size); }
-  static void operator delete(void* block, std::size_t size) noexcept { FreeSmallBlock(block, size); }
 
   TRect Bounds;
   TBaseObjectList* Owner = nullptr;  // set by TBaseObjectList::AddObject

@@ -11,7 +11,6 @@
 #include "foundation/SmallBlockPool.h"
 #include "platform/Canvas.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -22,16 +21,13 @@ class TBaseStream;
 
 enum class TMetafileFormat : uint8_t { None, Enhanced, Windows };
 
-class TMetafile {
+// Every metafile object of a document holds one, so they come from the pool.
+class TMetafile : public TSmallBlockObject {
 public:
   TMetafile() = default;
   // Raises EMetafileError "Unknown metafile format" when the bytes are neither format; no bytes give an
   // empty metafile.
   explicit TMetafile(std::vector<uint8_t> bytes);
-
-  // Every metafile object of a document holds one, and a load makes them with the objects.
-  static void* operator new(std::size_t size) { return AllocateSmallBlock(size); }
-  static void operator delete(void* block, std::size_t size) noexcept { FreeSmallBlock(block, size); }
 
   // Reads count bytes of the stream as the metafile.
   void LoadFromStream(TBaseStream& stream, int64_t count);
