@@ -12,8 +12,8 @@
 //   PaintOnly also draws, in the same iteration, the same boxes, labels and connector routes straight with
 //   QPainter into a QImage of the canvas size, without a hit bitmap: the lower bound of the paint half.
 //   Its counter "ratio" is our paint / that floor. labels:0 is the same page with boxes without labels.
-#include "editor/CanvasTools.h"
-#include "editor/CanvasView.h"
+#include "editor/canvas/CanvasTools.h"
+#include "editor/canvas/CanvasView.h"
 #include "model/DiagramContainer.h"
 #include "model/PropertyObject.h"
 #include "objects/AxisLineObject.h"

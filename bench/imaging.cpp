@@ -8,7 +8,7 @@
 // they produce, and ours its size relative to libpng's.
 #include "foundation/MemStream.h"
 #include "foundation/MemStreamBytes.h"
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 #include "imaging/PngReader.h"
 #include "imaging/PngWriter.h"
 

@@ -8,7 +8,7 @@
 // Qt converts a 24-bit image to 32 bits before it scales; the counter qt_rgb32_ms shows Qt starting from
 // 32-bit pixels, its fastest path, for comparison.
 #include "WallClock.h"
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 #include "render/BitmapResize.h"
 
 #include <QImage>

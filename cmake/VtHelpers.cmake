@@ -10,10 +10,11 @@ function(vt_add_library name)
 endfunction()
 
 # vt_add_test(NAME SOURCES a.cpp ... [LIBS dep ...] [ENVIRONMENT VAR=value ...])
-# One GoogleTest executable; each test case becomes a CTest test.
+# One GoogleTest executable; each test case becomes a CTest test. Test programs are named vt_tests_TOPIC.
+# Every one links the leak checker's suppressions for the font matcher's process-lifetime allocations.
 function(vt_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/LeakSuppressions.cpp)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE VT_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")

@@ -1,6 +1,6 @@
 #include "editor/DialogBackground.h"
 
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 #include "render/BitmapResize.h"
 #include "services/StyleForm.h"
 

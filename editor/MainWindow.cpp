@@ -1,8 +1,8 @@
 #include "editor/MainWindow.h"
 
 #include "editor/Actions.h"
-#include "editor/CanvasToolsWiring.h"
-#include "editor/CanvasView.h"
+#include "editor/canvas/CanvasInteraction.h"
+#include "editor/canvas/CanvasView.h"
 #include "editor/DialogBackground.h"
 #include "editor/Icons.h"
 #include "editor/PixmoraCoupling.h"

@@ -6,7 +6,7 @@
 // states), MainWindowFiles.cpp (the document commands, recent files, dropped files) and HelpCommands.cpp.
 #pragma once
 
-#include "editor/CanvasPainter.h"
+#include "editor/canvas/CanvasPainter.h"
 #include "editor/CommandLine.h"
 #include "editor/DocumentState.h"
 #include "editor/EditorHost.h"

@@ -2,8 +2,8 @@
 #include "editor/MainWindow.h"
 
 #include "editor/Actions.h"
-#include "editor/CanvasToolsWiring.h"
-#include "editor/CanvasView.h"
+#include "editor/canvas/CanvasInteraction.h"
+#include "editor/canvas/CanvasView.h"
 #include "editor/CommandSearch.h"
 #include "editor/CommandStates.h"
 #include "editor/StatusBar.h"

@@ -7,7 +7,7 @@
 #include "foundation/Errors.h"
 #include "foundation/MemStream.h"
 #include "imaging/BitmapLoader.h"
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,7 +6,7 @@
 // (up to the bitmap's 2 GiB limit), which tells nothing about the code.
 #include "foundation/Errors.h"
 #include "foundation/MemStream.h"
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 #include "imaging/PngFormat.h"
 #include "imaging/PngReader.h"
 #include "imaging/PngWriter.h"

@@ -5,7 +5,7 @@
 #include "foundation/StreamUtils.h"
 #include "foundation/TextFormat.h"
 #include "imaging/ByteOrder.h"
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 #include "imaging/UniDIB.h"
 
 #include <cstring>

@@ -8,7 +8,7 @@
 #include "imaging/GIFLoader.h"
 #include "imaging/ICOLoader.h"
 #include "imaging/JPEGLoader.h"
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 #include "imaging/PCXLoader.h"
 #include "imaging/PNGLoader.h"
 #include "imaging/WMFLoader.h"

@@ -3,7 +3,7 @@
 // metafile and format conversions need; pictures that deserve better come as 24-bit images anyway.
 #include "imaging/ColorReduction.h"
 
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 
 #include <cstring>
 #include <unordered_map>

@@ -14,7 +14,7 @@
 #include "foundation/Streams.h"
 #include "foundation/TextFormat.h"
 #include "imaging/ColorReduction.h"
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 
 #include <algorithm>
 #include <cstring>

@@ -10,7 +10,7 @@
 #include "foundation/Errors.h"
 #include "foundation/Streams.h"
 #include "foundation/TextFormat.h"
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 
 #include <algorithm>
 #include <csetjmp>

@@ -12,7 +12,7 @@
 #include "foundation/TextFormat.h"
 #include "imaging/BufferedFile.h"
 #include "imaging/ByteOrder.h"
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 // number of threads may read at once. The registry's handler (PNGLoader.h) builds on it.
 #pragma once
 
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 
 #include <array>
 #include <cstdint>

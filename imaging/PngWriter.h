@@ -4,7 +4,7 @@
 // up what an earlier load left behind.
 #pragma once
 
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 
 #include <array>
 #include <cstdint>

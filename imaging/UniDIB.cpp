@@ -6,7 +6,7 @@
 #include "foundation/Streams.h"
 #include "imaging/BufferedFile.h"
 #include "imaging/ByteOrder.h"
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 
 #include <algorithm>
 #include <cstring>

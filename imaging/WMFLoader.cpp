@@ -3,7 +3,7 @@
 #include "foundation/Errors.h"
 #include "foundation/Streams.h"
 #include "foundation/TextFormat.h"
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 #include "platform/BitmapCanvas.h"
 #include "platform/EmfRecorder.h"
 #include "platform/Metafile.h"

@@ -16,7 +16,7 @@
 //   Opacity         byte   version 17 on (fvBitmapOpacity); older: 255
 #pragma once
 
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 #include "objects/PictureObject.h"
 #include "render/FastBitmap.h"
 

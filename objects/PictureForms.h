@@ -3,7 +3,7 @@
 // canvas's alpha blending.
 #pragma once
 
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 #include "render/FastBitmap.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 #include "platform/EmfBytes.h"
 #include "platform/EmfDib.h"
 #include "platform/EmfFormat.h"
-#include "platform/EmfPainter.h"
+#include "platform/GdiPainter.h"
 
 #include <cmath>
 #include <string>

@@ -10,7 +10,7 @@
 // gamma 1 and in nearest sampling; others raise ELinearBitmap "Unsupported pixel format".
 #pragma once
 
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 
 namespace vt {
 

@@ -6,7 +6,7 @@
 // their own resolution. Turns by half and quarter turns are done exactly, by moving pixels.
 #pragma once
 
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 // cannot be merged pixel by pixel, get the same passes drawn plainly onto their recording canvas.
 #pragma once
 
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 #include "model/DrawContext.h"
 #include "render/FastBitmap.h"
 

@@ -1,7 +1,7 @@
 // Helpers shared by the resizing and rotating routines.
 #pragma once
 
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "editor/CanvasPainter.h"
+#include "editor/canvas/CanvasPainter.h"
 #include "model/DiagramContainer.h"
 #include "objects/TextObject.h"
 #include "platform/GuiSession.h"

@@ -1,7 +1,7 @@
 // Drawing objects with the mouse: each class of the draw commands, curve points and chained connectors.
 #include "CanvasToolsTestHost.h"
 
-#include "editor/CanvasToolsDrawing.h"
+#include "editor/canvas/CanvasToolsDrawing.h"
 #include "model/DiagramLayer.h"
 #include "objects/ConnectorObject.h"
 #include "objects/CurveObject.h"

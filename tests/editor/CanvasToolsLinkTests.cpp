@@ -1,5 +1,5 @@
 // Following link targets: what each kind of target leads to, and that nothing runs unconfirmed.
-#include "editor/CanvasToolsLinks.h"
+#include "editor/canvas/CanvasToolsLinks.h"
 
 #include <QFile>
 #include <QTemporaryDir>

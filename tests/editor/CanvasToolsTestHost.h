@@ -4,9 +4,9 @@
 // event builder as the canvas widget's.
 #pragma once
 
-#include "editor/CanvasDamage.h"
-#include "editor/CanvasPainter.h"
-#include "editor/CanvasTools.h"
+#include "editor/canvas/CanvasDamage.h"
+#include "editor/canvas/CanvasPainter.h"
+#include "editor/canvas/CanvasTools.h"
 #include "editor/UndoHistory.h"
 #include "foundation/MemStream.h"
 #include "model/DiagramContainer.h"

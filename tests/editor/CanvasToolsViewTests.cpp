@@ -1,8 +1,8 @@
 // Zoom, scrolling, panning, page keys, hover feedback, status texts, double clicks and the hit bitmap.
 #include "CanvasToolsTestHost.h"
 
-#include "editor/CanvasToolsHitPass.h"
-#include "editor/CanvasToolsStatus.h"
+#include "editor/canvas/CanvasToolsHitPass.h"
+#include "editor/canvas/CanvasToolsStatus.h"
 #include "editor/ZoomText.h"
 #include "foundation/Errors.h"
 #include "model/DiagramLayer.h"

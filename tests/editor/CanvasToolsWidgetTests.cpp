@@ -4,8 +4,8 @@
 #include "MainWindowFixture.h"
 
 #include "editor/Actions.h"
-#include "editor/CanvasToolsWiring.h"
-#include "editor/CanvasView.h"
+#include "editor/canvas/CanvasInteraction.h"
+#include "editor/canvas/CanvasView.h"
 #include "editor/StatusBar.h"
 #include "model/DiagramLayer.h"
 #include "objects/AxisLineObject.h"

@@ -6,7 +6,7 @@
 #include "services/BuildSettings.h"
 
 #define slots Q_SLOTS
-#include "../services/WidgetTestSupport.h"
+#include "tests/support/WidgetTestSupport.h"
 #undef slots
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "editor/Actions.h"
-#include "editor/CanvasView.h"
+#include "editor/canvas/CanvasView.h"
 #include "editor/StatusBar.h"
 #include "editor/ToolBar.h"
 #include "foundation/Errors.h"

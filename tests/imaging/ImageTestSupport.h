@@ -3,7 +3,7 @@
 
 #include "foundation/MemStream.h"
 #include "foundation/MemStreamBytes.h"
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -1,6 +1,6 @@
 // TLinearBitmap: allocation limits, pixel access, palettes, conversion and ownership transfer.
 #include "foundation/Errors.h"
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 #include "platform/BitmapCanvas.h"
 
 #include <gtest/gtest.h>

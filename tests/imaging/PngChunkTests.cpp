@@ -5,7 +5,7 @@
 #include "foundation/CRC32Stream.h"
 #include "foundation/Errors.h"
 #include "foundation/MemStream.h"
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 #include "imaging/PngIdatStream.h"
 #include "imaging/PngReader.h"
 

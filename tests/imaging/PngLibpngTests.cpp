@@ -2,7 +2,7 @@
 // decode to the samples libpng was given, and the files we write decode in libpng to the pixels we wrote.
 #include "PngReference.h"
 
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 #include "imaging/PngReader.h"
 #include "imaging/PngWriter.h"
 

@@ -5,7 +5,7 @@
 #include "foundation/Errors.h"
 #include "foundation/MemStream.h"
 #include "foundation/MemStreamBytes.h"
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 #include "imaging/PNGLoader.h"
 
 #include <gtest/gtest.h>

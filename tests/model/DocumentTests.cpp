@@ -1,11 +1,11 @@
-#include "DocumentBytes.h"
-#include "TestObjects.h"
+#include "tests/support/DocumentBytes.h"
+#include "tests/support/TestObjects.h"
 
 #include "foundation/Errors.h"
 #include "foundation/MemStream.h"
 #include "model/DiagramContainer.h"
 #include "model/FileVersions.h"
-#include "tests/foundation/SavedBytes.h"
+#include "tests/support/SavedBytes.h"
 
 #include <gtest/gtest.h>
 

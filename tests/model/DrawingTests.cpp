@@ -1,4 +1,4 @@
-#include "TestObjects.h"
+#include "tests/support/TestObjects.h"
 
 #include "model/DiagramPage.h"
 #include "platform/GuiSession.h"

@@ -1,6 +1,6 @@
 // Template palettes: the file round trip, the header checks, and where templates are placed.
-#include "DocumentBytes.h"
-#include "TestObjects.h"
+#include "tests/support/DocumentBytes.h"
+#include "tests/support/TestObjects.h"
 
 #include "foundation/Errors.h"
 #include "foundation/MemStream.h"

@@ -3,7 +3,7 @@
 // or, when a stored index points nowhere, leaves that end free.
 #include "ConnectorTestSupport.h"
 
-#include "../model/DocumentBytes.h"
+#include "tests/support/DocumentBytes.h"
 
 #include "foundation/Errors.h"
 #include "model/DiagramLayer.h"

@@ -7,7 +7,7 @@
 #include "objects/AxisLineObject.h"
 #include "objects/RectangleObject.h"
 #include "objects/StraightLineObject.h"
-#include "tests/foundation/SavedBytes.h"
+#include "tests/support/SavedBytes.h"
 
 #include <memory>
 #include <vector>

@@ -5,13 +5,13 @@
 
 #include "ConnectorTestSupport.h"
 
-#include "../model/DocumentBytes.h"
+#include "tests/support/DocumentBytes.h"
 
 #include "foundation/MemStream.h"
 #include "model/BaseObject.h"
 #include "model/FileVersions.h"
 #include "model/ObjectFactory.h"
-#include "tests/foundation/SavedBytes.h"
+#include "tests/support/SavedBytes.h"
 
 #include <gtest/gtest.h>
 

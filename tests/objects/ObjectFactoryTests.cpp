@@ -14,7 +14,7 @@
 #include "objects/RectangleObject.h"
 #include "objects/StraightLineObject.h"
 #include "objects/TextObject.h"
-#include "tests/foundation/SavedBytes.h"
+#include "tests/support/SavedBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "PictureTestSupport.h"
 
-#include "../platform/TestBitmap.h"
+#include "tests/support/TestBitmap.h"
 
 #include "model/DiagramContainer.h"
 #include "model/ObjectFieldVisitor.h"

@@ -4,8 +4,8 @@
 
 #include "PictureTestSupport.h"
 
-#include "../model/DocumentBytes.h"
-#include "../platform/TestBitmap.h"
+#include "tests/support/DocumentBytes.h"
+#include "tests/support/TestBitmap.h"
 
 #include "foundation/Errors.h"
 #include "model/FileVersions.h"

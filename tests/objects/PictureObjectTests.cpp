@@ -6,7 +6,7 @@
 
 #include "PictureTestSupport.h"
 
-#include "../model/DocumentBytes.h"
+#include "tests/support/DocumentBytes.h"
 
 #include "foundation/Errors.h"
 #include "model/DiagramContainer.h"

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "foundation/MemStream.h"
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 #include "model/BaseObject.h"
-#include "tests/foundation/SavedBytes.h"
+#include "tests/support/SavedBytes.h"
 
 #include <cstring>
 #include <memory>

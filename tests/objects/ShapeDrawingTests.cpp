@@ -3,7 +3,7 @@
 #include "objects/EllipseObject.h"
 #include "objects/RectangleObject.h"
 
-#include "../platform/TestBitmap.h"
+#include "tests/support/TestBitmap.h"
 
 #include "model/DiagramContainer.h"
 #include "platform/FixedMetricsCanvas.h"

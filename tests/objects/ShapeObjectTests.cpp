@@ -3,14 +3,14 @@
 #include "objects/EllipseObject.h"
 #include "objects/RectangleObject.h"
 
-#include "../model/DocumentBytes.h"
+#include "tests/support/DocumentBytes.h"
 
 #include "foundation/Errors.h"
 #include "foundation/MemStream.h"
 #include "model/FileVersions.h"
 #include "model/ObjectFactory.h"
 #include "model/PropertyObject.h"
-#include "tests/foundation/SavedBytes.h"
+#include "tests/support/SavedBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // inside a document), and what its drawing leaves on the canvas and the hit canvas.
 #include "objects/TextObject.h"
 
-#include "../model/DocumentBytes.h"
+#include "tests/support/DocumentBytes.h"
 
 #include "foundation/Errors.h"
 #include "foundation/MemStream.h"
@@ -12,7 +12,7 @@
 #include "model/PropertyObject.h"
 #include "platform/FixedMetricsCanvas.h"
 #include "platform/HitCanvas.h"
-#include "tests/foundation/SavedBytes.h"
+#include "tests/support/SavedBytes.h"
 
 #include <gtest/gtest.h>
 

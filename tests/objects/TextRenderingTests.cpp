@@ -2,7 +2,7 @@
 // reports holds the ink, whatever the font's real metrics are. No check depends on glyph pixels.
 #include "objects/TextObject.h"
 
-#include "../platform/TestBitmap.h"
+#include "tests/support/TestBitmap.h"
 
 #include "platform/GuiSession.h"
 

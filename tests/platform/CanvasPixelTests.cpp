@@ -1,6 +1,6 @@
 // Pixel rules of the Qt canvas that the drawing code depends on: end-exclusive figures and lines, one-pixel
 // pens, round wide pens, odd-even polygon fill, pattern brushes, pictures, and exact hit colours.
-#include "TestBitmap.h"
+#include "tests/support/TestBitmap.h"
 
 #include "foundation/Errors.h"
 #include "platform/GuiSession.h"

@@ -1,6 +1,6 @@
 // Text through the Qt canvas with the installed fonts: family resolution, the Symbol encoding, font
 // heights, and placement at the baseline. Checks use metrics and ink extents, never exact glyph pixels.
-#include "TestBitmap.h"
+#include "tests/support/TestBitmap.h"
 
 #include "platform/Fonts.h"
 

@@ -3,7 +3,7 @@
 #include "foundation/Errors.h"
 #include "foundation/MemStream.h"
 #include "imaging/BitmapLoader.h"
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 #include "imaging/WMFLoader.h"
 
 #include <gtest/gtest.h>

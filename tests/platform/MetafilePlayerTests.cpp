@@ -1,7 +1,7 @@
 // The players against hand-made records: the mapping from logical coordinates to the destination, and what
 // damaged or hostile records do (end playback with an error naming the record, never read outside the data,
 // never loop, leave the canvas as it was); records the player does not know are skipped.
-#include "TestBitmap.h"
+#include "tests/support/TestBitmap.h"
 
 #include "foundation/MemStream.h"
 #include "platform/EmfBytes.h"

@@ -1,7 +1,7 @@
 // The recorder: what is drawn on it plays back to the picture drawing directly gives, and the scene of
 // shapes.svg recorded through our canvas calls plays back like the SVG (the fixture comparison).
 #include "MetafileComparison.h"
-#include "TestBitmap.h"
+#include "tests/support/TestBitmap.h"
 
 #include "platform/EmfRecorder.h"
 #include "platform/GuiSession.h"

@@ -1,7 +1,7 @@
 // Pictures and pixel access for the resampling and rotation tests.
 #pragma once
 
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "WidgetTestSupport.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include "services/AboutWindow.h"
 #include "services/BusyCursor.h"

@@ -11,7 +11,7 @@
 #include "objects/DashStyles.h"
 #include "objects/EllipseObject.h"
 #include "objects/FlowchartObject.h"
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 #include "objects/BitmapObject.h"
 #include "objects/GroupObject.h"
 #include "objects/InheritedLayerObject.h"

@@ -1,7 +1,7 @@
 #include "tools/vantrel-convert/DocumentJson.h"
 
 #include "foundation/CodePage.h"
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 #include "model/DiagramContainer.h"
 #include "model/ObjectFieldVisitor.h"
 #include "model/TemplateObjects.h"

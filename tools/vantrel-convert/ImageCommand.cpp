@@ -1,5 +1,5 @@
 // vantrel-convert image IN OUT: converts a picture between any two formats of the image registry.
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 #include "tools/vantrel-convert/ImageOutput.h"
 #include "tools/vantrel-convert/Subcommand.h"
 

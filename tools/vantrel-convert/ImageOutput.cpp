@@ -1,7 +1,7 @@
 #include "tools/vantrel-convert/ImageOutput.h"
 
 #include "imaging/BitmapLoader.h"
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 #include "model/SafeFileSave.h"
 
 namespace vt {

@@ -1,9 +1,9 @@
 // Dragging with the left button in edit mode: moving the selection, resizing by a handle, Ctrl-duplicates
 // and gluing dragged connector ends.
-#include "editor/CanvasTools.h"
+#include "editor/canvas/CanvasTools.h"
 
-#include "editor/CanvasToolsGlue.h"
-#include "editor/CanvasToolsHitPass.h"
+#include "editor/canvas/CanvasToolsGlue.h"
+#include "editor/canvas/CanvasToolsHitPass.h"
 #include "foundation/MemStream.h"
 #include "model/DiagramLayer.h"
 #include "objects/ConnectorObject.h"

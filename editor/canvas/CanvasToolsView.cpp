@@ -1,5 +1,5 @@
 // Zooming, scrolling and panning the canvas.
-#include "editor/CanvasTools.h"
+#include "editor/canvas/CanvasTools.h"
 
 #include <algorithm>
 

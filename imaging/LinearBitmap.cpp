@@ -1,5 +1,5 @@
 // TLinearBitmap: allocation, pixel access, palette handling, format conversion and the registry entry points.
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 
 #include "foundation/Errors.h"
 #include "foundation/TextFormat.h"

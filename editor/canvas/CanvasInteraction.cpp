@@ -1,9 +1,9 @@
-#include "editor/CanvasToolsWiring.h"
+#include "editor/canvas/CanvasInteraction.h"
 
 #include "editor/Actions.h"
-#include "editor/CanvasToolsCursors.h"
-#include "editor/CanvasToolsDrawing.h"
-#include "editor/CanvasView.h"
+#include "editor/canvas/CanvasToolsCursors.h"
+#include "editor/canvas/CanvasToolsDrawing.h"
+#include "editor/canvas/CanvasView.h"
 #include "editor/DocumentState.h"
 #include "editor/EditorHost.h"
 #include "editor/StatusBar.h"

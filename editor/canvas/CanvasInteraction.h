@@ -4,8 +4,8 @@
 // canvas's tooltip and cursor and a dotted selection box drawn over the canvas.
 #pragma once
 
-#include "editor/CanvasTools.h"
-#include "editor/CanvasToolsLinks.h"
+#include "editor/canvas/CanvasTools.h"
+#include "editor/canvas/CanvasToolsLinks.h"
 #include "editor/UndoHistory.h"
 
 #include <QObject>

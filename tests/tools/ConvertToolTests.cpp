@@ -1,7 +1,7 @@
-#include "DocumentBytes.h"
-#include "TestObjects.h"
+#include "tests/support/DocumentBytes.h"
+#include "tests/support/TestObjects.h"
 
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 #include "model/DiagramContainer.h"
 #include "tools/vantrel-convert/Convert.h"
 

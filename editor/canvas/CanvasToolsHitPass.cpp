@@ -1,4 +1,4 @@
-#include "editor/CanvasToolsHitPass.h"
+#include "editor/canvas/CanvasToolsHitPass.h"
 
 #include "model/DiagramLayer.h"
 #include "foundation/Rounding.h"

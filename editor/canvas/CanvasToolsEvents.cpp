@@ -1,4 +1,4 @@
-#include "editor/CanvasToolsEvents.h"
+#include "editor/canvas/CanvasToolsEvents.h"
 
 #include "foundation/Rounding.h"
 #include "model/Geometry.h"

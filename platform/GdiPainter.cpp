@@ -1,4 +1,4 @@
-#include "platform/EmfPainter.h"
+#include "platform/GdiPainter.h"
 
 #include "platform/EmfBytes.h"
 #include "platform/EmfFormat.h"

@@ -15,8 +15,8 @@
 // (status texts, hints and cursors).
 #pragma once
 
-#include "editor/CanvasToolsEvents.h"
-#include "editor/CanvasToolsHost.h"
+#include "editor/canvas/CanvasToolsEvents.h"
+#include "editor/canvas/CanvasToolsHost.h"
 
 #include <memory>
 #include <optional>

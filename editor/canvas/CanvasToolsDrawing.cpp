@@ -1,8 +1,8 @@
 // Drawing new objects with the mouse, and adding to the line being dragged with the right button: a
 // point to a curve, or a new connector segment glued to the end of the last one.
-#include "editor/CanvasToolsDrawing.h"
+#include "editor/canvas/CanvasToolsDrawing.h"
 
-#include "editor/CanvasTools.h"
+#include "editor/canvas/CanvasTools.h"
 #include "editor/Texts.h"
 #include "model/DiagramLayer.h"
 #include "objects/AxisLineObject.h"

@@ -1,4 +1,4 @@
-#include "DocumentBytes.h"
+#include "tests/support/DocumentBytes.h"
 
 #include "foundation/Deflate.h"
 #include "foundation/MemStream.h"

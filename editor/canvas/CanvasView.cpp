@@ -1,4 +1,4 @@
-#include "editor/CanvasView.h"
+#include "editor/canvas/CanvasView.h"
 
 #include "model/DiagramContainer.h"
 #include "platform/QtPixels.h"

@@ -5,8 +5,8 @@
 // every change of what it shows goes through InvalidateCanvas.
 #pragma once
 
-#include "editor/CanvasDamage.h"
-#include "editor/CanvasPainter.h"
+#include "editor/canvas/CanvasDamage.h"
+#include "editor/canvas/CanvasPainter.h"
 #include "platform/HitCanvas.h"
 #include "render/FastBitmap.h"
 

@@ -1,6 +1,6 @@
-#include "editor/CanvasTools.h"
+#include "editor/canvas/CanvasTools.h"
 
-#include "editor/CanvasToolsLinks.h"
+#include "editor/canvas/CanvasToolsLinks.h"
 #include "model/DiagramLayer.h"
 #include "objects/ConnectorObject.h"
 #include "objects/TextMarkup.h"

@@ -1,7 +1,7 @@
 // TLinearBitmap::Draw: hands the pixels to a canvas as a pixel-buffer view. Rows that are not 4-byte
 // aligned, and 16-bit gray images (shown as 8 bits with the gray ramp), go through a converted copy; other
 // images are drawn in place.
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 
 #include "platform/Canvas.h"
 

@@ -1,6 +1,6 @@
-#include "editor/CanvasToolsGlue.h"
+#include "editor/canvas/CanvasToolsGlue.h"
 
-#include "editor/CanvasToolsHitPass.h"
+#include "editor/canvas/CanvasToolsHitPass.h"
 #include "model/DiagramLayer.h"
 #include "platform/HitCanvas.h"
 

@@ -1,7 +1,7 @@
 // Hit tests, clicks on objects and the selection box.
-#include "editor/CanvasTools.h"
+#include "editor/canvas/CanvasTools.h"
 
-#include "editor/CanvasToolsHitPass.h"
+#include "editor/canvas/CanvasToolsHitPass.h"
 #include "editor/Texts.h"
 #include "model/DiagramLayer.h"
 #include "objects/TextObject.h"

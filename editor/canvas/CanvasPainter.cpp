@@ -1,6 +1,6 @@
-#include "editor/CanvasPainter.h"
+#include "editor/canvas/CanvasPainter.h"
 
-#include "editor/CanvasToolsHitPass.h"
+#include "editor/canvas/CanvasToolsHitPass.h"
 
 #include "model/DiagramContainer.h"
 #include "platform/HitCanvas.h"

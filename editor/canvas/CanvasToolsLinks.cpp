@@ -1,4 +1,4 @@
-#include "editor/CanvasToolsLinks.h"
+#include "editor/canvas/CanvasToolsLinks.h"
 
 #include "editor/Texts.h"
 

@@ -1,7 +1,7 @@
-#include "editor/CanvasToolsStatus.h"
+#include "editor/canvas/CanvasToolsStatus.h"
 
-#include "editor/CanvasTools.h"
-#include "editor/CanvasToolsHitPass.h"
+#include "editor/canvas/CanvasTools.h"
+#include "editor/canvas/CanvasToolsHitPass.h"
 #include "foundation/CodePage.h"
 #include "model/DiagramLayer.h"
 #include "objects/CurveObject.h"

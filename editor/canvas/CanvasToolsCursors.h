@@ -2,7 +2,7 @@
 // and the system's arrow and sizing cursors.
 #pragma once
 
-#include "editor/CanvasToolsHost.h"
+#include "editor/canvas/CanvasToolsHost.h"
 
 #include <QCursor>
 

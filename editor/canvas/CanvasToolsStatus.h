@@ -2,7 +2,7 @@
 // display unit the user chose, and the cursor over each kind of handle.
 #pragma once
 
-#include "editor/CanvasToolsHost.h"
+#include "editor/canvas/CanvasToolsHost.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "editor/CanvasToolsCursors.h"
+#include "editor/canvas/CanvasToolsCursors.h"
 
 #include <QHash>
 #include <QPixmap>

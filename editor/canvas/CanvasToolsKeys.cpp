@@ -1,5 +1,5 @@
 // The keys of the canvas: modes, pages, scrolling, moving the selection and zooming.
-#include "editor/CanvasTools.h"
+#include "editor/canvas/CanvasTools.h"
 
 #include "editor/Texts.h"
 #include "foundation/Rounding.h"

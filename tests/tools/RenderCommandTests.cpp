@@ -1,7 +1,7 @@
 // vantrel-convert render: the picture it writes (size by --dpi, the page chosen by --page, smoothing), the
 // vector drawings (EMF, SVG, PDF) it writes by the extension, and its one-line failures, after which no
 // output file exists.
-#include "imaging/LinarBitmap.h"
+#include "imaging/LinearBitmap.h"
 #include "model/DiagramContainer.h"
 #include "objects/ConnectorObject.h"
 #include "objects/EllipseObject.h"
