@@ -1,6 +1,6 @@
 #!/bin/sh
 # Draws the canvas cursors (32 x 32 pixels, black outlines on white with a transparent surround) with
-# ImageMagick. Their hot spots are listed beside their names in editor/CanvasCursors.cpp.
+# ImageMagick. Their hot spots are listed beside their names in editor/canvas/CanvasToolsCursors.cpp.
 set -eu
 cd "$(dirname "$0")"
 draw() { convert -size 32x32 xc:none -strokewidth 1 "$@"; }
