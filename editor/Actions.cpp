@@ -2,9 +2,9 @@
 
 #include "editor/ActionTable.h"
 #include "editor/Icons.h"
-#include "editor/Texts.h"
 #include "foundation/Errors.h"
 #include "services/BuildSettings.h"
+#include "services/UiText.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -30,7 +30,7 @@ TEditorActions::TEditorActions(QObject* parent) : QObject(parent)
   QHash<QString, QString> hints;
   QHash<QString, QString> captions;
   for (const TActionRow& row : ActionTable()) {
-    auto* action = new QAction(Tr(row.Caption), this);
+    auto* action = new QAction(UiText(row.Caption), this);
     const QString name = QString::fromLatin1(row.Name);
     action->setObjectName(name);
     action->setProperty("category", QString::fromLatin1(row.Category));
@@ -41,7 +41,7 @@ TEditorActions::TEditorActions(QObject* parent) : QObject(parent)
     action->setEnabled(false);
     byName_.insert(name, action);
     ordered_.append(action);
-    hints.insert(name, *row.Hint ? Tr(row.Hint) : QString());
+    hints.insert(name, *row.Hint ? UiText(row.Hint) : QString());
     captions.insert(name, action->text());
   }
   hints[QStringLiteral("InternetHelpAction")] = HelpWebAddress().toString();
@@ -105,10 +105,10 @@ void CompleteActionHints(QHash<QString, QString>& hints, const QHash<QString, QS
     if (it.value().isEmpty()) it.value() = PlainCaption(captions.value(it.key()));
   }
   for (const char* name : {"DrawLineAction", "DrawArrowAction", "DrawConnectorAction", "DrawCurveAction"}) {
-    hints[QString::fromLatin1(name)] += QLatin1Char(' ') + Tr("(Left+right click to add point)");
+    hints[QString::fromLatin1(name)] += QLatin1Char(' ') + UiText("(Left+right click to add point)");
   }
   for (const char* name : {"LineWidthAction", "CornerRadiusAction", "LineStartAction", "LineEndAction"}) {
-    hints[QString::fromLatin1(name)] += QLatin1Char(' ') + Tr("(Turn mouse wheel to change)");
+    hints[QString::fromLatin1(name)] += QLatin1Char(' ') + UiText("(Turn mouse wheel to change)");
   }
 }
 

@@ -1,7 +1,7 @@
 #include "editor/CommandSearch.h"
 
 #include "editor/Actions.h"
-#include "editor/Texts.h"
+#include "services/UiText.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -22,7 +22,7 @@ TCommandSearch::TCommandSearch(const QList<QAction*>& commands, const QString& t
     : TStyleForm(owner), text_(new QLineEdit(this)), list_(new QListWidget(this))
 {
   setObjectName(QStringLiteral("CommandSearch"));
-  setWindowTitle(Tr("Find command"));
+  setWindowTitle(UiText("Find command"));
   setAttribute(Qt::WA_DeleteOnClose);
   for (QAction* command : commands) {
     if (command->isVisible() && !PlainCaption(command->text()).isEmpty()) commands_.append(command);

@@ -2,10 +2,10 @@
 
 #include "editor/DocumentState.h"
 #include "editor/EditorHost.h"
-#include "editor/Texts.h"
 #include "editor/UserPrompts.h"
 #include "foundation/Errors.h"
 #include "services/BusyCursor.h"
+#include "services/UiText.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -34,7 +34,7 @@ bool TFileCommands::CloseQuery()
 {
   bool allowed = true;
   if (state_.IsModified()) {
-    switch (prompts_.Ask(Tr("Diagram modified, save before closing?"), TMsgDlgType::Confirmation,
+    switch (prompts_.Ask(UiText("Diagram modified, save before closing?"), TMsgDlgType::Confirmation,
                          mbYesNoCancel)) {
     case mrYes:
       // A failed or cancelled save keeps the document open.
@@ -66,7 +66,7 @@ void TFileCommands::Open()
 {
   if (!CloseQuery()) return;
   QString path = state_.FileName;
-  if (prompts_.SelectOpenFile(path, Tr(DiagramFileFilter))) OpenFile(path);
+  if (prompts_.SelectOpenFile(path, UiText(DiagramFileFilter))) OpenFile(path);
   window_.TakeFocusFromControls();
 }
 
@@ -97,7 +97,7 @@ bool TFileCommands::OpenFile(const QString& fileName)
 void TFileCommands::OpenInNewWindow()
 {
   QString path = state_.FileName;
-  if (!prompts_.SelectOpenFile(path, Tr(DiagramFileFilter))) return;
+  if (!prompts_.SelectOpenFile(path, UiText(DiagramFileFilter))) return;
   // An argument list, so the path reaches the new instance as one argument whatever it contains.
   QProcess starter;
   starter.setProgram(QCoreApplication::applicationFilePath());
@@ -109,7 +109,7 @@ void TFileCommands::Reload()
 {
   if (!state_.HasFileName) return;
   if (state_.IsModified() &&
-      prompts_.Ask(Tr("Reload and lose changes?"), TMsgDlgType::Confirmation, mbYesNo) != mrYes) {
+      prompts_.Ask(UiText("Reload and lose changes?"), TMsgDlgType::Confirmation, mbYesNo) != mrYes) {
     return;
   }
   OpenFile(state_.FileName);
@@ -126,7 +126,7 @@ bool TFileCommands::Save()
 bool TFileCommands::SaveAs()
 {
   QString path = state_.FileName;
-  const bool chosen = prompts_.SelectSaveFile(path, Tr(DiagramFileFilter));
+  const bool chosen = prompts_.SelectSaveFile(path, UiText(DiagramFileFilter));
   bool saved = false;
   if (chosen && WriteTo(path)) {
     editor_.SetFileName(path);

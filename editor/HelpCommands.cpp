@@ -3,11 +3,11 @@
 #include "editor/Actions.h"
 #include "editor/MainWindow.h"
 #include "editor/SupportReminder.h"
-#include "editor/Texts.h"
 #include "editor/UserPrompts.h"
 #include "services/AboutWindow.h"
 #include "services/LinkLabel.h"
 #include "services/SettingsKeys.h"
+#include "services/UiText.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -36,7 +36,7 @@ QString HelpFilePath(const QString& programFolder)
 
 QString LibraryCredits()
 {
-  return TrFormat("I would like to thank %s and others for making their software libraries available.",
+  return UiTextFormat("I would like to thank %s and others for making their software libraries available.",
                   QStringLiteral("The Qt Company, the Independent JPEG Group, the libjpeg-turbo project, "
                                  "the giflib maintainers"));
 }
@@ -52,7 +52,7 @@ void TMainForm::ConnectHelpCommands()
     aboutAction->setShortcuts({});
     actions_->SetHandler(QStringLiteral("HelpFileAction"), [this, helpFile] {
       if (!QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile))) {
-        prompts_->ShowError(TrFormat("The help file %s could not be opened.", helpFile));
+        prompts_->ShowError(UiTextFormat("The help file %s could not be opened.", helpFile));
       }
     });
   }

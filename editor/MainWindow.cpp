@@ -7,10 +7,10 @@
 #include "editor/Icons.h"
 #include "editor/PixmoraCoupling.h"
 #include "editor/StatusBar.h"
-#include "editor/Texts.h"
 #include "editor/ToolBar.h"
 #include "editor/UserPrompts.h"
 #include "services/Settings.h"
+#include "services/UiText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,8 +33,6 @@ namespace {
 
 constexpr int TreeDesignWidth = 160;
 constexpr int PaletteDesignWidth = 184;
-
-QString ToQString(const std::string& text) { return QString::fromStdString(text); }
 
 // Channel-wise average of two colours, each channel rounded (halves to even, as every conversion here).
 QColor Average(const QColor& a, const QColor& b)
@@ -104,7 +102,7 @@ void TMainForm::BuildLayout()
 
   templateScrollBox_ = new QScrollArea(splitter_);
   templateScrollBox_->setObjectName(QStringLiteral("TemplateScrollBox"));
-  templateScrollBox_->setStatusTip(Tr("Template palette - drag objects from here to diagram"));
+  templateScrollBox_->setStatusTip(UiText("Template palette - drag objects from here to diagram"));
   templateScrollBox_->setToolTip(templateScrollBox_->statusTip());
   templateScrollBox_->setWidgetResizable(true);
   templateFrame_ = new QWidget;
@@ -236,7 +234,7 @@ void TMainForm::CarryOutStartRequest()
   if (start_.Kind == TStartRequest::Palette) palettePath_ = QFileInfo(start_.PalettePath).absolutePath();
   if (!start_.PalettePath.isEmpty()) {
     statusBar_->SetPanelText(TEditorStatusBar::HintPanel,
-                             TrFormat("Template palettes cannot be loaded yet: %s was not opened",
+                             UiTextFormat("Template palettes cannot be loaded yet: %s was not opened",
                                       QFileInfo(start_.PalettePath).fileName()));
   }
 }

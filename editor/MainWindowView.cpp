@@ -8,13 +8,13 @@
 #include "editor/CommandStates.h"
 #include "editor/StatusBar.h"
 #include "editor/ToolBar.h"
-#include "editor/Texts.h"
 #include "editor/UserPrompts.h"
 #include "editor/ZoomText.h"
 #include "foundation/CodePage.h"
 #include "foundation/Errors.h"
 #include "services/ErrorReport.h"
 #include "services/SettingsKeys.h"
+#include "services/UiText.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -114,7 +114,7 @@ void TMainForm::ShowLayerInStatusBar()
   const int index = state_.ActiveLayerIndex;
   const QString text = index == GlobalStencilLayerIndex
                            ? PlainCaption((*actions_)[QStringLiteral("EditStencilAction")]->text())
-                           : TrFormat("Layer %d", QString::number(index + 1));
+                           : UiTextFormat("Layer %d", QString::number(index + 1));
   statusBar_->SetPanelText(TEditorStatusBar::LayerPanel, text);
 }
 
@@ -226,7 +226,7 @@ void TMainForm::RebuildPageMenu()
     caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
     QAction* entry = menus_.PageMenu->addAction(caption);
     entry->setProperty("pageEntry", true);
-    entry->setStatusTip(Tr("Edit") + QLatin1Char(' ') + caption);
+    entry->setStatusTip(UiText("Edit") + QLatin1Char(' ') + caption);
     if (i < 10) entry->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + (i + 1) % 10)));
     entry->setCheckable(true);
     entry->setChecked(i == state_.ActivePageIndex);

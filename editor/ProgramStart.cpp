@@ -2,8 +2,8 @@
 
 #include "editor/CommandLine.h"
 #include "editor/MainWindow.h"
-#include "editor/Texts.h"
 #include "editor/UserPrompts.h"
+#include "services/UiText.h"
 
 #include <QFileInfo>
 
@@ -17,10 +17,10 @@ TProgramStart StartProgram(const QStringList& arguments, TProgramSetup& settings
       ParseCommandLine(arguments, [](const QString& name) { return QFileInfo::exists(name); });
   switch (request.Kind) {
   case TStartRequest::AssociationsOnly:
-    start.Notice = Tr("The file association dialog is not available in this version; nothing was changed.");
+    start.Notice = UiText("The file association dialog is not available in this version; nothing was changed.");
     break;
   case TStartRequest::FirstRun:
-    start.Notice = Tr("The language selection and file association dialogs are not available in this "
+    start.Notice = UiText("The language selection and file association dialogs are not available in this "
                       "version; nothing was changed.");
     break;
   default:

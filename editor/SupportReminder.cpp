@@ -1,8 +1,8 @@
 #include "editor/SupportReminder.h"
 
-#include "editor/Texts.h"
 #include "services/BuildSettings.h"
 #include "services/LinkLabel.h"
+#include "services/UiText.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -12,19 +12,19 @@
 namespace vt {
 
 TSupportReminder::TSupportReminder(const QString& applicationTitle, bool showAtStart, QWidget* owner)
-    : TStyleForm(owner), showAtStart_(new QCheckBox(Tr("Show this message on startup"), this))
+    : TStyleForm(owner), showAtStart_(new QCheckBox(UiText("Show this message on startup"), this))
 {
   setObjectName(QStringLiteral("SupportReminder"));
-  setWindowTitle(TrFormat("Please support %s", applicationTitle));
+  setWindowTitle(UiTextFormat("Please support %s", applicationTitle));
   SetThemedBackground(true);
   auto* layout = new QVBoxLayout(this);
-  auto* text = new QLabel(TrFormat("%s is free to use. If it helps you in your work, please consider supporting "
+  auto* text = new QLabel(UiTextFormat("%s is free to use. If it helps you in your work, please consider supporting "
                                    "its further development.",
                                    applicationTitle),
                           this);
   text->setWordWrap(true);
   layout->addWidget(text);
-  auto* link = new QLabel(Tr("Click here to see how"), this);
+  auto* link = new QLabel(UiText("Click here to see how"), this);
   MakeLinkLabel(*link, SupportWebAddress());
   layout->addWidget(link);
   showAtStart_->setChecked(showAtStart);

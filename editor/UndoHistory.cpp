@@ -1,8 +1,8 @@
 #include "editor/UndoHistory.h"
 
-#include "editor/Texts.h"
 #include "model/DiagramLayer.h"
 #include "model/FileVersions.h"
+#include "services/UiText.h"
 
 #include <exception>
 
@@ -18,7 +18,7 @@ QString WithoutTrailingDots(QString caption)
 
 QString CommandText(std::string_view command, const QString& caption)
 {
-  return caption.isEmpty() ? Tr(command) : Tr(command) + QLatin1Char(' ') + caption;
+  return caption.isEmpty() ? UiText(command) : UiText(command) + QLatin1Char(' ') + caption;
 }
 
 // Moves every object of from to the end of to. The objects stay where they are in memory, so the glue

@@ -19,4 +19,11 @@ inline QString UiText(std::string_view text)
   return QString::fromStdString(LookupString(text));
 }
 
+// A message pattern looked up like UiText, with its placeholders filled (FormatText).
+inline QString UiTextFormat(std::string_view pattern, const QString& argument)
+{
+  const std::string value = argument.toStdString();
+  return QString::fromStdString(FormatText(LookupString(pattern), {value}));
+}
+
 } // namespace vt

@@ -7,7 +7,6 @@
 #include "editor/DocumentState.h"
 #include "editor/EditorHost.h"
 #include "editor/StatusBar.h"
-#include "editor/Texts.h"
 #include "editor/ToolBar.h"
 #include "editor/UserPrompts.h"
 #include "editor/ZoomText.h"
@@ -16,6 +15,7 @@
 #include "model/PropertyObject.h"
 #include "services/DesignerSetup.h"
 #include "services/ErrorReport.h"
+#include "services/UiText.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -3,13 +3,13 @@
 #include "editor/canvas/CanvasToolsDrawing.h"
 
 #include "editor/canvas/CanvasTools.h"
-#include "editor/Texts.h"
 #include "model/DiagramLayer.h"
 #include "objects/AxisLineObject.h"
 #include "objects/CurveObject.h"
 #include "objects/EllipseObject.h"
 #include "objects/RectangleObject.h"
 #include "objects/StraightLineObject.h"
+#include "services/UiText.h"
 
 #include <typeinfo>
 
@@ -87,7 +87,7 @@ void TCanvasTools::AddToDraggedLine(const TCanvasMouseEvent& event)
     // Raises "No more points allowed" at the limit; the drag goes on with the point it has.
     dragHandle_ = curve->InsertPoint(dragHandle_);
     host_.SetCanvasMenuEnabled(false);
-    host_.RecordUndoStep(Tr("add point"), true);
+    host_.RecordUndoStep(UiText("add point"), true);
     moved_ = false;
     return;
   }
@@ -100,7 +100,7 @@ void TCanvasTools::ContinueConnector(const TCanvasMouseEvent& event)
   TDiagramLayer& layer = *host_.ActiveLayer();
   TBaseConnectorObject& line = *AsConnector(host_.ActiveObject());
   if (moved_) {
-    host_.RecordUndoStep(Tr("move"), false);
+    host_.RecordUndoStep(UiText("move"), false);
     moved_ = false;
   }
   layer.DeselectAll();

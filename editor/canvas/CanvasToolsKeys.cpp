@@ -1,9 +1,9 @@
 // The keys of the canvas: modes, pages, scrolling, moving the selection and zooming.
 #include "editor/canvas/CanvasTools.h"
 
-#include "editor/Texts.h"
 #include "foundation/Rounding.h"
 #include "model/DiagramLayer.h"
+#include "services/UiText.h"
 
 #include <Qt>
 
@@ -125,7 +125,7 @@ void TCanvasTools::MoveSelectionByKey(int dx, int dy, bool finePixel)
   layer->EndMoveSelected();
   host_.InvalidateCanvas();
   // Unlike a drag, a key press is a whole change at once.
-  host_.RecordUndoStep(Tr("move"), false);
+  host_.RecordUndoStep(UiText("move"), false);
 }
 
 } // namespace vt

@@ -1,6 +1,6 @@
 #include "editor/canvas/CanvasToolsLinks.h"
 
-#include "editor/Texts.h"
+#include "services/UiText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,9 +57,9 @@ TLinkAction ClassifyLocalFile(const QString& path, const QString& documentFolder
     action.Path = file.absoluteFilePath();
     return action;
   }
-  if (!file.exists()) return Refuse(TrFormat("File not found: %s", absolute));
-  if (file.isDir()) return Refuse(TrFormat("Folders are not opened from a diagram: %s", absolute));
-  if (IsRunnable(file)) return Refuse(TrFormat("Programs and scripts are not started from a diagram: %s", absolute));
+  if (!file.exists()) return Refuse(UiTextFormat("File not found: %s", absolute));
+  if (file.isDir()) return Refuse(UiTextFormat("Folders are not opened from a diagram: %s", absolute));
+  if (IsRunnable(file)) return Refuse(UiTextFormat("Programs and scripts are not started from a diagram: %s", absolute));
   action.Kind = TLinkAction::OpenFile;
   action.Url = QUrl::fromLocalFile(file.absoluteFilePath());
   return action;
@@ -87,7 +87,7 @@ std::optional<int> LinkTargetPageNumber(std::string_view target)
 TLinkAction ClassifyLinkTarget(const QString& target, const QString& documentFolder)
 {
   const QString trimmed = target.trimmed();
-  if (trimmed.isEmpty()) return Refuse(Tr("The link has no target"));
+  if (trimmed.isEmpty()) return Refuse(UiText("The link has no target"));
   const QUrl url(trimmed, QUrl::StrictMode);
   const QString scheme = url.isValid() ? url.scheme().toLower() : QString();
   // One-letter schemes are drive letters of paths written on other systems, not addresses.
@@ -99,7 +99,7 @@ TLinkAction ClassifyLinkTarget(const QString& target, const QString& documentFol
     action.Url = url;
     return action;
   }
-  return Refuse(TrFormat("Links of this kind are not opened: %s", trimmed));
+  return Refuse(UiTextFormat("Links of this kind are not opened: %s", trimmed));
 }
 
 void FollowLinkTarget(ILinkOpenerHost& host, const QString& target, const QString& documentFolder)
@@ -111,13 +111,13 @@ void FollowLinkTarget(ILinkOpenerHost& host, const QString& target, const QStrin
     return;
   case TLinkAction::OpenDiagram:
     if (!host.StartProgram(host.ProgramPath(), {action.Path}))
-      host.ShowError(TrFormat("The program could not be started for %s", action.Path));
+      host.ShowError(UiTextFormat("The program could not be started for %s", action.Path));
     return;
   case TLinkAction::OpenAddress:
   case TLinkAction::OpenFile: {
     const QString shown = action.Url.isLocalFile() ? action.Url.toLocalFile() : action.Url.toString();
-    if (!host.Confirm(TrFormat("Open %s?", shown))) return;
-    if (!host.OpenUrl(action.Url)) host.ShowError(TrFormat("%s could not be opened", shown));
+    if (!host.Confirm(UiTextFormat("Open %s?", shown))) return;
+    if (!host.OpenUrl(action.Url)) host.ShowError(UiTextFormat("%s could not be opened", shown));
     return;
   }
   }

@@ -2,10 +2,10 @@
 #include "editor/canvas/CanvasTools.h"
 
 #include "editor/canvas/CanvasToolsHitPass.h"
-#include "editor/Texts.h"
 #include "model/DiagramLayer.h"
 #include "objects/TextObject.h"
 #include "platform/HitCanvas.h"
+#include "services/UiText.h"
 
 #include <algorithm>
 
@@ -91,7 +91,7 @@ void TCanvasTools::EditRelease(const TCanvasMouseEvent& event)
     SelectInBand(event.With(kmShift));
   } else if (moved_ && layer) {
     layer->EndMoveSelected();
-    host_.RecordUndoStep(Tr("move"), false);
+    host_.RecordUndoStep(UiText("move"), false);
     moved_ = false;
     if (auto* text = dynamic_cast<TTextObject*>(host_.ActiveObject()); text && text->JustCreated) {
       text->JustCreated = false;
