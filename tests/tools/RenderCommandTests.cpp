@@ -16,12 +16,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 
 namespace vt {
@@ -140,7 +142,8 @@ TEST_F(RenderCommand, FailuresAreOneLineAndLeaveNoOutput)
       {{"render", in, "-o", Output(), "--page", "0"}, "vantrel-convert: --page expects a page number from 1 (see vantrel-convert --help)\n"},
       {{"render", in, "-o", Output(), "--page"}, "vantrel-convert: --page needs a value (see vantrel-convert --help)\n"},
       {{"render", in, "--sharp", "-o", Output()}, "vantrel-convert: unknown option '--sharp' (see vantrel-convert --help)\n"},
-      {{"render", in}, "vantrel-convert: render expects IN -o OUT [--page N] [--dpi D] [--no-antialias] (see vantrel-convert --help)\n"},
+      {{"render", in}, "vantrel-convert: render expects IN -o OUT [--page N | --all] [--dpi D] [--no-antialias] (see vantrel-convert --help)\n"},
+      {{"render", in, "-o", Output(), "--all", "--page", "1"}, "vantrel-convert: --page and --all exclude each other (see vantrel-convert --help)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Args.back());
@@ -348,6 +351,40 @@ TEST_F(VectorRenderCommand, FailuresLeaveNoFile)
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "only the input is left";
   }
+}
+
+std::string CommandOutput(const std::string& command)
+{
+  std::string output;
+  const std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+  char buffer[4096];
+  while (pipe && std::fgets(buffer, sizeof buffer, pipe.get())) output += buffer;
+  return output;
+}
+
+// --all: every page of the sample into one PDF of A4 pages whose text can be read back, or into one
+// picture per page, numbered before the extension.
+TEST_F(RenderCommand, AllPagesGoIntoOnePdfOrOneFilePerPage)
+{
+  const std::string sample = VT_EXAMPLES "/sample.vtl";
+  const TRun pdf = Convert({"render", sample, "-o", Output("sample.pdf"), "--all"});
+  ASSERT_EQ(pdf.Code, 0) << pdf.Err;
+  const std::string info = CommandOutput("pdfinfo -f 1 -l 4 '" + Output("sample.pdf") + "'");
+  EXPECT_NE(info.find("Pages:           4"), std::string::npos) << info;
+  EXPECT_EQ(Occurrences(info, "size:  595 x 842 pts (A4)"), 4u) << info;
+  const std::string text = CommandOutput("pdftotext '" + Output("sample.pdf") + "' -");
+  for (const char* title : {"Overview", "Details", "Flowchart", "Pictures"})
+    EXPECT_NE(text.find(title + std::string(" \xC2\xB7 page")), std::string::npos) << title << " in\n" << text;
+
+  const TRun png = Convert({"render", sample, "-o", Output("page.png"), "--all", "--dpi", "30"});
+  ASSERT_EQ(png.Code, 0) << png.Err;
+  for (const char* name : {"page-1.png", "page-2.png", "page-3.png", "page-4.png"}) {
+    TLinearBitmap picture;
+    picture.LoadFromFile(Output(name));
+    EXPECT_EQ(picture.Width(), 248) << name;
+  }
+  EXPECT_FALSE(fs::exists(Output("page-5.png")));
+  EXPECT_FALSE(fs::exists(Output("page.png")));
 }
 
 // Through the program itself: the window library starts for drawing, and still nothing but the one line
