@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace vt::test {
 namespace {
@@ -241,17 +242,22 @@ TEST_F(ConvertTool, FailuresWriteOneLineAndNothingElse)
   EXPECT_FALSE(fs::exists(dir / "out.vtl"));
 }
 
-TEST_F(ConvertTool, AFailedResaveLeavesNoOutputBehind)
+TEST_F(ConvertTool, AResaveOverAFolderOrAFifoIsRefusedAndLeavesItAlone)
 {
   const std::string in = File("in.vtl", SampleDocument());
-  const fs::path target = dir / "out.vtl";
-  fs::create_directory(target);  // the final rename cannot replace a folder
+  const fs::path folder = dir / "out.vtl";
+  fs::create_directory(folder);
+  const fs::path fifo = dir / "pipe.vtl";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
   const size_t before = Entries();
-  const TRun run = Convert({"resave", in, target.string()});
-  EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.err.rfind("vantrel-convert: " + target.string() + ": Error replacing", 0), 0u) << run.err;
-  EXPECT_EQ(Entries(), before);
-  EXPECT_TRUE(fs::is_empty(target));
+  for (const fs::path& target : {folder, fifo}) {
+    const TRun run = Convert({"resave", in, target.string()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "vantrel-convert: " + target.string() + ": Not a regular file\n");
+    EXPECT_EQ(Entries(), before);
+  }
+  EXPECT_TRUE(fs::is_empty(folder));
+  EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 TEST_F(ConvertTool, ImageConvertsBetweenFormatsByExtension)
