@@ -3,6 +3,7 @@
 #include "editor/CommandLine.h"
 #include "editor/MainWindow.h"
 #include "editor/UserPrompts.h"
+#include "services/SettingsKeys.h"
 #include "services/UiText.h"
 
 #include <QFileInfo>
@@ -13,6 +14,7 @@ TProgramStart StartProgram(const QStringList& arguments, TProgramSetup& settings
                            std::unique_ptr<TUserPrompts> prompts)
 {
   TProgramStart start;
+  ApplyInputLimitSettings(settings);
   const TStartRequest request =
       ParseCommandLine(arguments, [](const QString& name) { return QFileInfo::exists(name); });
   switch (request.Kind) {
