@@ -172,12 +172,20 @@ TPlotOutcome DrawPlotGraph(TCanvas& canvas, const TRect& area, const TPlotReques
   Line(canvas, plot.Right, plot.Top, plot.Right, plot.Bottom + 4);
   Line(canvas, plot.Left - 3, plot.Bottom, plot.Right, plot.Bottom);
 
+  // Lines leave out their end point, so the last point of every piece of the curve is set by itself.
   canvas.SetPen({CurveColor, 1});
   const TPlotSample* previous = nullptr;
+  bool pieceOpen = false;
+  const auto endPiece = [&] {
+    if (pieceOpen) canvas.SetPixel(canvas.PenPos().X, canvas.PenPos().Y, CurveColor);
+    pieceOpen = false;
+  };
   for (int i = 0; i < columns; ++i) {
     const TPlotSample& sample = samples[static_cast<size_t>(i)];
+    const TPlotSample* before = previous;
+    previous = &sample;
     if (!sample.Defined) {
-      previous = &sample;
+      endPiece();
       continue;
     }
     const int32_t x = plot.Left + i;
@@ -185,18 +193,20 @@ TPlotOutcome DrawPlotGraph(TCanvas& canvas, const TRect& area, const TPlotReques
     int32_t y;
     if (std::isfinite(sample.Value)) {
       y = plot.Bottom - 1 - PixelOf((sample.Value - range.Min) * s);
-      connect = previous && previous->Defined;
+      connect = before && before->Defined;
     } else {
       y = sample.Value > 0 ? plot.Top : plot.Bottom - 1;
-      connect = previous && previous->Defined && previous->Value != sample.Value;
+      connect = before && before->Defined && before->Value != sample.Value;
     }
-    if (connect)
+    if (connect) {
       canvas.LineTo(x, y);
-    else
+    } else {
+      endPiece();
       canvas.MoveTo(x, y);
-    canvas.SetPixel(x, y, CurveColor);
-    previous = &sample;
+    }
+    pieceOpen = true;
   }
+  endPiece();
   outcome.Drawn = true;
   return outcome;
 }
