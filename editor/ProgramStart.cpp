@@ -3,6 +3,7 @@
 #include "editor/CommandLine.h"
 #include "editor/MainWindow.h"
 #include "editor/UserPrompts.h"
+#include "expr/windows/PlotFunction.h"
 #include "services/SettingsKeys.h"
 #include "services/UiText.h"
 
@@ -15,6 +16,7 @@ TProgramStart StartProgram(const QStringList& arguments, TProgramSetup& settings
 {
   TProgramStart start;
   ApplyInputLimitSettings(settings);
+  RegisterPlotFunction();
   const TStartRequest request =
       ParseCommandLine(arguments, [](const QString& name) { return QFileInfo::exists(name); });
   switch (request.Kind) {
