@@ -1,5 +1,6 @@
 #include "export/BandedPicture.h"
 
+#include "export/PageExport.h"
 #include "render/FastBitmap.h"
 #include "render/PageRenderer.h"
 
@@ -25,7 +26,7 @@ int32_t RowsPerBand(int32_t width, int32_t bandRows)
 
 TLinearBitmap RenderPageInBands(TDiagramPage& page, const TDrawContext& context, bool antialias, int32_t bandRows)
 {
-  const TSize size = PagePictureSize(page, context);
+  const TSize size = ExportPictureSize(page, context);
   TLinearBitmap picture(size.Width, pf24bit, size.Height);
   const int32_t rows = RowsPerBand(size.Width, bandRows);
   TFastBitmap band;

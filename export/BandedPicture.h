@@ -21,8 +21,8 @@ class TDiagramPage;
 // The pixels a band holds when its height is not given: about 50 MiB of renderer memory.
 constexpr int64_t BandPixels = int64_t{1} << 21;
 
-// The page's layers on white at the context's scale and origin, in a picture of PagePictureSize
-// (render/PageRenderer.h, which also raises for a picture beyond its limit), bands of bandRows rows
+// The page's layers on white at the context's scale and origin, in a picture of ExportPictureSize
+// (PageExport.h, which also raises for a picture beyond the limit), bands of bandRows rows
 // (0: as many as BandPixels allows, at least 16). A page small enough for one band is drawn whole.
 TLinearBitmap RenderPageInBands(TDiagramPage& page, const TDrawContext& context, bool antialias, int32_t bandRows = 0);
 

@@ -26,14 +26,25 @@ TFont DocumentFont(const TDiagramContainer& doc);
 // pageIndex (0-based) of doc. font must outlive the context.
 TDrawContext ExportContext(const TDiagramContainer& doc, const TFont& font, int pageIndex, double dpi);
 
-// The page as a vector drawing describes it: its picture size at the context's scale, the resolution and
-// its size in millimetres.
+// The size of the page's picture at the context's scale: round(width x ScaleX) by round(height x ScaleY)
+// pixels, at least one of each, computed without overflow. Raises ELinearBitmap "Picture too large (limit
+// N M pixels)" beyond the picture limit (foundation/InputLimits.h), and "Picture too large: W x H pixels"
+// for a side beyond what drawing coordinates reach.
+TSize ExportPictureSize(const TDiagramPage& page, const TDrawContext& context);
+
+// The page as a vector drawing describes it: its picture size at the context's scale, the resolution, its
+// size in millimetres and its title.
 TVectorPage VectorPageOf(const TDiagramPage& page, const TDrawContext& context, double dpi);
+
+// The passes of a page that output draws plainly, onto any canvas (printers, vector drawings): the shadows
+// in their mode when the document casts them, then the global stencil and the layers in the context's
+// mode. The sheet is left to the caller.
+void DrawPagePasses(TDiagramPage& page, TCanvas& canvas, const TDrawContext& context);
 
 struct TExportOptions {
   double Dpi = 96;
   bool Antialias = true;  // raster pictures only; vector drawings are always plain
-  // The title of SVG and PDF files; empty gives the title of the first page exported.
+  // The document title of SVG and PDF files; empty gives the title of the first page exported.
   std::string Title;
 };
 
@@ -44,8 +55,8 @@ std::string ExportSaveFilter();
 // format or one the image library writes.
 void CheckExportFormat(const std::string& fileName);
 
-// Raises "Picture too large: W x H pixels" when the picture of any of the pages (0-based indices of doc)
-// at dpi is beyond the renderer's limit (render/PageRenderer.h).
+// Raises as ExportPictureSize when the picture of any of the pages (0-based indices of doc) at dpi is too
+// large.
 void CheckExportSizes(const TDiagramContainer& doc, std::span<const int> pages, double dpi);
 
 // Writes the pages into fileName in the format of its extension: PDF holds all of them, one PDF page each;

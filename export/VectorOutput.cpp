@@ -3,6 +3,7 @@
 #include "export/StreamDevice.h"
 #include "export/SvgOutput.h"
 #include "foundation/Errors.h"
+#include "foundation/MemStream.h"
 #include "foundation/Streams.h"
 #include "foundation/TextFormat.h"
 #include "imaging/BitmapLoader.h"
@@ -48,7 +49,7 @@ void PaintAndEnd(QPainter& painter, TSteps&& steps)
   if (failure) std::rethrow_exception(failure);
 }
 
-void DrawScaled(QPainter& painter, double scale, size_t index, const TVectorDrawing& draw)
+void DrawScaled(QPainter& painter, double scale, size_t index, const TVectorPagesDrawing& draw)
 {
   painter.save();
   painter.scale(scale, scale);
@@ -59,10 +60,10 @@ void DrawScaled(QPainter& painter, double scale, size_t index, const TVectorDraw
   painter.restore();
 }
 
-void WriteSvg(TBaseStream& out, const TVectorPage& page, const std::string& title, const TVectorDrawing& draw)
+void WriteSvg(TBaseStream& out, const TVectorPage& page, const TVectorPagesDrawing& draw)
 {
   // The view box is in canvas pixels already; the resolution only gives the printed size.
-  TSvgDevice svg(out, {page.Pixels.Width, page.Pixels.Height, page.Dpi, title});
+  TSvgDevice svg(out, {page.Pixels.Width, page.Pixels.Height, page.Dpi, page.Title});
   QPainter painter;
   if (!painter.begin(&svg)) throw Exception(LookupString("The picture cannot be drawn"));
   PaintAndEnd(painter, [&] { DrawScaled(painter, 1, 0, draw); });
@@ -81,13 +82,12 @@ void SetPdfPage(QPdfWriter& pdf, const TVectorPage& page)
     throw Exception(LookupString("The page cannot be a PDF page"));
 }
 
-void WritePdf(TBaseStream& out, std::span<const TVectorPage> pages, const std::string& title,
-              const TVectorDrawing& draw)
+void WritePdf(TBaseStream& out, std::span<const TVectorPage> pages, const TVectorPagesDrawing& draw)
 {
   TStreamDevice device(out);
   QPdfWriter pdf(&device);
   pdf.setCreator(QStringLiteral("Vantrel"));
-  pdf.setTitle(QString::fromStdString(title));
+  pdf.setTitle(QString::fromStdString(pages[0].Title));
   SetPdfPage(pdf, pages[0]);
   const int resolution = DeviceResolution(pages[0].Dpi);
   pdf.setResolution(resolution);
@@ -123,7 +123,7 @@ std::optional<TVectorFormat> VectorFormatOf(const std::string& fileName)
 }
 
 void WriteVectorPages(TVectorFormat format, TBaseStream& out, std::span<const TVectorPage> pages,
-                      const std::string& title, const TVectorDrawing& draw)
+                      const TVectorPagesDrawing& draw)
 {
   if (pages.empty() || (format != TVectorFormat::Pdf && pages.size() != 1))
     throw Exception(LookupString("The picture cannot be drawn"));
@@ -138,9 +138,19 @@ void WriteVectorPages(TVectorFormat format, TBaseStream& out, std::span<const TV
       draw(0, recorder);
       return WriteBytes(out, recorder.Finish().Bytes());
     }
-    case TVectorFormat::Svg: return WriteSvg(out, pages[0], title, draw);
-    case TVectorFormat::Pdf: return WritePdf(out, pages, title, draw);
+    case TVectorFormat::Svg: return WriteSvg(out, pages[0], draw);
+    case TVectorFormat::Pdf: return WritePdf(out, pages, draw);
   }
+}
+
+std::vector<uint8_t> PaintVectorPicture(TVectorFormat format, const TVectorPage& page, const TVectorDrawing& draw)
+{
+  TMemStream bytes;
+  WriteVectorPages(format, bytes, std::span(&page, 1), [&](size_t, TCanvas& canvas) { draw(canvas); });
+  std::vector<uint8_t> contents(static_cast<size_t>(bytes.GetSize()));
+  bytes.Seek(0);
+  bytes.Read(contents.data(), static_cast<int64_t>(contents.size()));
+  return contents;
 }
 
 } // namespace vt

@@ -16,6 +16,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace vt {
 
@@ -31,15 +32,20 @@ struct TVectorPage {
   double Dpi = 96;     // canvas pixels per inch
   double WidthMm = 0;  // the size of the PDF page
   double HeightMm = 0;
+  std::string Title;   // UTF-8; SVG and PDF carry the first page's as the document title
 };
 
+using TVectorDrawing = std::function<void(TCanvas& canvas)>;
 // Draws page index of the pages onto the canvas.
-using TVectorDrawing = std::function<void(size_t index, TCanvas& canvas)>;
+using TVectorPagesDrawing = std::function<void(size_t index, TCanvas& canvas)>;
 
 // Writes the pages into out: a PDF holds one PDF page for each, the other formats one picture of the
-// single page they are given. title (UTF-8) is the document title of SVG and PDF. Raises a plain
-// exception when the device refuses a page, EMetafileError when a Windows metafile cannot hold it.
+// single page they are given. Raises a plain exception when the device refuses a page, EMetafileError
+// when a Windows metafile cannot hold it.
 void WriteVectorPages(TVectorFormat format, TBaseStream& out, std::span<const TVectorPage> pages,
-                      const std::string& title, const TVectorDrawing& draw);
+                      const TVectorPagesDrawing& draw);
+
+// The file contents of one page in memory, for copies that go elsewhere than into a file.
+std::vector<uint8_t> PaintVectorPicture(TVectorFormat format, const TVectorPage& page, const TVectorDrawing& draw);
 
 } // namespace vt

@@ -132,9 +132,9 @@ TEST_F(PageExport, AFailedExportLeavesTheExistingFileAlone)
   } cases[] = {
       {"old.xyz", 0, 96, "Unsupported file format: XYZ"},
       {"old.xyz", 0, 1e9, "Unsupported file format: XYZ"},
-      {"old.png", 0, 2400, "Picture too large: 19843 x 28063 pixels"},
+      {"old.png", 0, 2400, "Picture too large (limit 256 M pixels)"},
       {"old.pdf", 0, 1e9, "Picture too large: 8267716535 x 11692913386 pixels"},
-      {"old.svg", 0, 2400, "Picture too large: 19843 x 28063 pixels"},
+      {"old.svg", 0, 2400, "Picture too large (limit 256 M pixels)"},
       {"old.wmf", 1, 96, "The picture is too large for a Windows metafile"},
   };
   for (const auto& c : cases) {

@@ -42,7 +42,7 @@ private:
   size_t limit_;
 };
 
-constexpr TVectorPage Page{.Pixels = {400, 300}, .Dpi = 96, .WidthMm = 105.8, .HeightMm = 79.4};
+const TVectorPage Page{.Pixels = {400, 300}, .Dpi = 96, .WidthMm = 105.8, .HeightMm = 79.4, .Title = "Boxes"};
 
 void DrawBoxes(TCanvas& canvas, int count)
 {
@@ -65,7 +65,7 @@ TEST(VectorOutput, SvgAndPdfAreWrittenWhileTheyAreDrawn)
   EnsureGuiApplication();
   TRecordingStream svg;
   size_t halfWay = 0;
-  WriteVectorPages(TVectorFormat::Svg, svg, std::span(&Page, 1), "Boxes", [&](size_t, TCanvas& canvas) {
+  WriteVectorPages(TVectorFormat::Svg, svg, std::span(&Page, 1), [&](size_t, TCanvas& canvas) {
     DrawBoxes(canvas, 1000);
     halfWay = svg.Bytes.size();
     DrawBoxes(canvas, 1000);
@@ -76,7 +76,7 @@ TEST(VectorOutput, SvgAndPdfAreWrittenWhileTheyAreDrawn)
   TRecordingStream pdf;
   const std::array pages{Page, Page};
   size_t beforeSecondPage = 0;
-  WriteVectorPages(TVectorFormat::Pdf, pdf, pages, "Boxes", [&](size_t index, TCanvas& canvas) {
+  WriteVectorPages(TVectorFormat::Pdf, pdf, pages, [&](size_t index, TCanvas& canvas) {
     if (index == 1) beforeSecondPage = pdf.Bytes.size();
     DrawBoxes(canvas, 2000);
   });
@@ -91,14 +91,14 @@ TEST(VectorOutput, AFailureWhileDrawingEndsTheDeviceAndIsRaised)
     SCOPED_TRACE(int(format));
     // Memory runs out half way through the drawing.
     TRecordingStream out;
-    EXPECT_THROW(WriteVectorPages(format, out, std::span(&Page, 1), "", [](size_t, TCanvas& canvas) {
+    EXPECT_THROW(WriteVectorPages(format, out, std::span(&Page, 1), [](size_t, TCanvas& canvas) {
                    DrawBoxes(canvas, 100);
                    throw std::bad_alloc();
                  }),
                  std::bad_alloc);
     // The disk fills up.
     TRecordingStream full(2000);
-    EXPECT_THROW(WriteVectorPages(format, full, std::span(&Page, 1), "",
+    EXPECT_THROW(WriteVectorPages(format, full, std::span(&Page, 1),
                                   [](size_t, TCanvas& canvas) { DrawBoxes(canvas, 300); }),
                  EInOutError);
   }
@@ -131,7 +131,7 @@ TEST(VectorOutput, SvgFillsAndTransformsAsTheCanvasDoes)
   test::TTestBitmap direct(400, 300);
   draw(direct.Canvas());
   TRecordingStream out;
-  WriteVectorPages(TVectorFormat::Svg, out, std::span(&Page, 1), "", [&](size_t, TCanvas& canvas) { draw(canvas); });
+  WriteVectorPages(TVectorFormat::Svg, out, std::span(&Page, 1), [&](size_t, TCanvas& canvas) { draw(canvas); });
   QSvgRenderer renderer(QByteArray::fromStdString(out.Bytes));
   ASSERT_TRUE(renderer.isValid());
   QImage drawn(400, 300, QImage::Format_RGB32);
@@ -168,7 +168,7 @@ TEST(VectorOutput, SvgClipsAsTheCanvasDoes)
 {
   EnsureGuiApplication();
   TRecordingStream out;
-  WriteVectorPages(TVectorFormat::Svg, out, std::span(&Page, 1), "", [](size_t, TCanvas& c) {
+  WriteVectorPages(TVectorFormat::Svg, out, std::span(&Page, 1), [](size_t, TCanvas& c) {
     c.SetPen({clBlack, 0, TPenStyle::Clear});
     c.SaveState();
     c.IntersectClipRect({20, 20, 180, 140});

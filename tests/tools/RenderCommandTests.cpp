@@ -134,7 +134,7 @@ TEST_F(RenderCommand, FailuresAreOneLineAndLeaveNoOutput)
       {{"render", in, "-o", Output(), "--page", "3"},
        "vantrel-convert: " + in + ": The document has no page 3 (it has 2)\n"},
       {{"render", in, "-o", Output(), "--dpi", "1000000"},
-       "vantrel-convert: " + in + ": Picture too large: 1000000 x 666667 pixels\n"},
+       "vantrel-convert: " + in + ": Picture too large (limit 256 M pixels)\n"},
       {{"render", in, "-o", Output("out.xyz")}, "vantrel-convert: " + Output("out.xyz") + ": Unsupported file format: XYZ\n"},
       {{"render", Output("missing.vtl"), "-o", Output()}, ""},
       {{"render", in, "-o", Output(), "--dpi", "0"}, "vantrel-convert: --dpi expects a positive number (see vantrel-convert --help)\n"},
@@ -336,7 +336,7 @@ TEST_F(VectorRenderCommand, FailuresLeaveNoFile)
       std::string Err;  // the start of the line
     } cases[] = {
         {{"render", in, "-o", out, "--page", "2"}, in + ": The document has no page 2 (it has 1)\n"},
-        {{"render", in, "-o", out, "--dpi", "1000000"}, in + ": Picture too large: 3149606 x 1968504 pixels\n"},
+        {{"render", in, "-o", out, "--dpi", "1000000"}, in + ": Picture too large (limit 256 M pixels)\n"},
         {{"render", in, "-o", unwritable}, unwritable + ": "},
     };
     for (const auto& c : cases) {
@@ -393,11 +393,11 @@ TEST_F(RenderCommand, TheProgramWritesOnlyItsOwnLineToStandardError)
 {
   const std::string err = Output("stderr");
   const std::string command = std::string(VT_CONVERT_PROGRAM) + " render '" + Input() + "' -o '" + Output() +
-                              "' --dpi 10000 2> '" + err + "'";
+                              "' --dpi 30000 2> '" + err + "'";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(FileBytes(err), "vantrel-convert: " + Input() + ": Picture too large: 10000 x 6667 pixels\n");
+  EXPECT_EQ(FileBytes(err), "vantrel-convert: " + Input() + ": Picture too large (limit 256 M pixels)\n");
   EXPECT_FALSE(fs::exists(Output()));
 }
 
