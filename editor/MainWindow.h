@@ -3,7 +3,8 @@
 //
 // The window's concerns live in separate files: this header and MainWindow.cpp (layout, ownership, first
 // show, the settings it reads and writes), MainWindowView.cpp (active page, layer and object, zoom, command
-// states), MainWindowFiles.cpp (the document commands, recent files, dropped files) and HelpCommands.cpp.
+// states), MainWindowFiles.cpp (the document commands, recent files, dropped files), MainWindowOutput.cpp
+// (printing, preview mode, page export) and HelpCommands.cpp.
 #pragma once
 
 #include "editor/canvas/CanvasPainter.h"
@@ -36,6 +37,9 @@ class TCanvasView;
 class TEditorActions;
 class TEditorStatusBar;
 class TEditorToolBar;
+class TExportCommands;
+class TOutputPrompts;
+class TPrintCommands;
 class TProgramSetup;
 class TUserPrompts;
 
@@ -73,6 +77,7 @@ public:
   const TDocumentState& State() const { return state_; }
   TEditorActions& Actions() { return *actions_; }
   TFileCommands& FileCommands() { return files_; }
+  TPrintCommands& PrintCommands() { return *print_; }
   TCanvasView& Canvas() { return *canvas_; }
   // The mouse, wheel and keys on the canvas, and the undo history.
   TCanvasInteraction& Interaction() { return *interaction_; }
@@ -127,6 +132,9 @@ private:
   void RebuildRecentFilesMenu();
   static QStringList DroppedPaths(const QMimeData* data);
 
+  // MainWindowOutput.cpp
+  void ConnectOutputCommands();
+
   // HelpCommands.cpp
   void ConnectHelpCommands();
   void ShowSupportReminder();
@@ -159,6 +167,9 @@ private:
   QPointer<TCommandSearch> commandSearch_;
   bool uiStateDirty_ = false;
   bool firstShown_ = false;
+  std::unique_ptr<TOutputPrompts> outputPrompts_;
+  std::unique_ptr<TPrintCommands> print_;
+  std::unique_ptr<TExportCommands> export_;
 };
 
 } // namespace vt

@@ -190,7 +190,7 @@ TEST_F(CommandStateTest, CommandsFollowTheDocumentAndUnbuiltOnesStayDisabled)
   ProcessEvents();
   EXPECT_TRUE(object->Selected);
   for (const char* name : {"CutAction", "CopyAction", "DeleteAction", "PropertiesAction", "OptionsAction",
-                           "LineWidthAction", "ExportAction"}) {
+                           "LineWidthAction"}) {
     EXPECT_FALSE(actions[name]->isEnabled()) << name;
   }
 
