@@ -1,7 +1,6 @@
 #include "platform/WmfRecorder.h"
 
 #include "foundation/TextFormat.h"
-#include "platform/BitmapCanvas.h"
 #include "platform/EmfBytes.h"
 #include "platform/EmfDib.h"
 #include "platform/EmfFormat.h"
@@ -19,7 +18,6 @@ using namespace emf;
 namespace {
 
 constexpr int32_t ReferenceDpi = 96;
-constexpr uint32_t COLORONCOLOR = 3;
 // Logical coordinates are cut to this range; the picture lies within 0 .. MaxUnits of it.
 constexpr double GuardLow = -16384;
 constexpr double GuardHigh = 32767;
@@ -27,37 +25,6 @@ constexpr double GuardHigh = 32767;
 constexpr size_t MaxRecordPoints = 65535;
 // Picture parts of at most this many source pixels a side go into one record.
 constexpr int32_t MaxPictureTile = 16384;
-
-uint16_t PenStyleCode(TPenStyle style)
-{
-  switch (style) {
-    case TPenStyle::Dash: return PS_DASH;
-    case TPenStyle::Dot: return PS_DOT;
-    case TPenStyle::DashDot: return PS_DASHDOT;
-    case TPenStyle::DashDotDot: return PS_DASHDOTDOT;
-    case TPenStyle::Clear: return PS_NULL;
-    default: return PS_SOLID;
-  }
-}
-
-uint32_t Rop2Code(TRasterOp op)
-{
-  switch (op) {
-    case TRasterOp::Not: return R2_NOT;
-    case TRasterOp::Xor: return R2_XORPEN;
-    default: return R2_COPYPEN;
-  }
-}
-
-uint32_t TextAlignCode(TTextAlign align)
-{
-  uint32_t code = 0;
-  if (align.Horizontal == THorizontalTextAlign::Center) code |= TA_CENTER;
-  if (align.Horizontal == THorizontalTextAlign::Right) code |= TA_RIGHT;
-  if (align.Vertical == TVerticalTextAlign::Baseline) code |= TA_BASELINE;
-  if (align.Vertical == TVerticalTextAlign::Bottom) code |= TA_BOTTOM;
-  return code;
-}
 
 int16_t Word16(double v)
 {
@@ -140,11 +107,10 @@ int32_t UnitFor(TSize size)
 
 } // namespace
 
-TWmfRecorder::TWmfRecorder(TSize size) : size_(size), unit_(UnitFor(size))
+TWmfRecorder::TWmfRecorder(TSize size) : TRecordingCanvas(size), unit_(UnitFor(size))
 {
   if (unit_ == 0 || size.Width < 0 || size.Height < 0)
     throw EMetafileError(LookupString("The picture is too large for a Windows metafile"));
-  measure_ = CreateBitmapCanvas(TPixelBufferView{});
   const uint16_t width = uint16_t((size_.Width + unit_ - 1) / unit_);
   const uint16_t height = uint16_t((size_.Height + unit_ - 1) / unit_);
   out_.Record(META_SETWINDOWORG, {0, 0});
@@ -421,15 +387,6 @@ void TWmfRecorder::FigureRecord(uint16_t function, const TRect& box, std::initia
   out_.End();
 }
 
-void TWmfRecorder::OutlineFigure(const std::vector<TPoint>& outline, bool closed)
-{
-  if (closed) {
-    Polygon(outline);
-  } else {
-    Polyline(outline);
-  }
-}
-
 void TWmfRecorder::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
   if (BoxFits({left, top, right, bottom})) {
@@ -438,7 +395,7 @@ void TWmfRecorder::Rectangle(int32_t left, int32_t top, int32_t right, int32_t b
     FigureRecord(META_RECTANGLE, {left, top, right, bottom}, {});
     return;
   }
-  OutlineFigure({{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}}, true);
+  Polygon(std::vector<TPoint>{{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}});
 }
 
 void TWmfRecorder::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom)
@@ -454,7 +411,7 @@ void TWmfRecorder::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bot
   AddEllipsePoints(outline, left + rx, top + ry, rx, ry, 0, 2 * std::numbers::pi,
                    4 * CurveSteps(std::max(rx, ry) * LengthScale() * unit_));
   outline.pop_back();
-  OutlineFigure(outline, true);
+  Polygon(outline);
 }
 
 void TWmfRecorder::RoundRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t cornerWidth,
@@ -476,7 +433,7 @@ void TWmfRecorder::RoundRect(int32_t left, int32_t top, int32_t right, int32_t b
   AddEllipsePoints(outline, left + rx, top + ry, rx, ry, pi / 2, pi, steps);
   AddEllipsePoints(outline, left + rx, bottom - 1 - ry, rx, ry, pi, 3 * pi / 2, steps);
   AddEllipsePoints(outline, right - 1 - rx, bottom - 1 - ry, rx, ry, 3 * pi / 2, 2 * pi, steps);
-  OutlineFigure(outline, true);
+  Polygon(outline);
 }
 
 void TWmfRecorder::Arc(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t startX, int32_t startY,
@@ -501,7 +458,7 @@ void TWmfRecorder::Arc(int32_t left, int32_t top, int32_t right, int32_t bottom,
   if (to <= from) to += 2 * std::numbers::pi;
   std::vector<TPoint> outline;
   AddEllipsePoints(outline, cx, cy, rx, ry, from, to, CurveSteps(std::max(rx, ry) * LengthScale() * unit_));
-  OutlineFigure(outline, false);
+  Polyline(outline);
 }
 
 // A blit without a source: the rectangle takes the brush exactly, without an outline.
@@ -529,15 +486,6 @@ void TWmfRecorder::FillRect(const TRect& rect)
   SetPen(pen);
 }
 
-void TWmfRecorder::FrameRect(const TRect& rect)
-{
-  if (rect.Width() <= 0 || rect.Height() <= 0) return;
-  FillRect({rect.Left, rect.Top, rect.Right, rect.Top + 1});
-  FillRect({rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom});
-  FillRect({rect.Left, rect.Top + 1, rect.Left + 1, rect.Bottom - 1});
-  FillRect({rect.Right - 1, rect.Top + 1, rect.Right, rect.Bottom - 1});
-}
-
 void TWmfRecorder::SetPixel(int32_t x, int32_t y, TColor color)
 {
   const TUnitPoint p = ToUnits(x, y);
@@ -546,18 +494,6 @@ void TWmfRecorder::SetPixel(int32_t x, int32_t y, TColor color)
   out_.DoubleWord(color & 0xFFFFFF);
   out_.Int(Word16(p.Y)), out_.Int(Word16(p.X));
   out_.End();
-}
-
-TSize TWmfRecorder::TextExtent(std::string_view text)
-{
-  measure_->SetFont(Font());
-  return measure_->TextExtent(text);
-}
-
-TTextMetrics TWmfRecorder::TextMetrics()
-{
-  measure_->SetFont(Font());
-  return measure_->TextMetrics();
 }
 
 void TWmfRecorder::TextOut(int32_t x, int32_t y, std::string_view text)
@@ -571,14 +507,13 @@ void TWmfRecorder::TextOut(int32_t x, int32_t y, std::string_view text)
   const bool opaque = Brush().Style == TBrushStyle::Solid;
   SyncValue(state_.BackgroundMode, opaque ? OPAQUE : TRANSPARENT, META_SETBKMODE);
   if (opaque) SyncValue(state_.BackgroundColor, Brush().Color & 0xFFFFFF, META_SETBKCOLOR, true);
-  // Advances of every character, as the platform's fonts lay the text out here.
-  measure_->SetFont(Font());
+  // Advances of every character, as the platform's fonts lay the text out here, in logical units.
   std::vector<int16_t> advances;
-  double before = 0;
-  for (size_t i = 1; i <= text.size(); ++i) {
-    const double width = measure_->TextWidth(text.substr(0, i)) * LengthScale();
-    advances.push_back(Word16(std::lround(width) - std::lround(before)));
-    before = width;
+  long before = 0;
+  for (const int32_t width : PrefixWidths(text)) {
+    const long end = std::lround(width * LengthScale());
+    advances.push_back(Word16(double(end - before)));
+    before = end;
   }
   out_.Begin(META_EXTTEXTOUT);
   out_.Int(Word16(at.Y)), out_.Int(Word16(at.X));

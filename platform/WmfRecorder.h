@@ -17,7 +17,7 @@
 // as they change, and saved states become the format's saved contexts.
 #pragma once
 
-#include "platform/Canvas.h"
+#include "platform/RecordingCanvas.h"
 #include "platform/Metafile.h"
 #include "platform/WmfWriter.h"
 
@@ -27,7 +27,7 @@
 
 namespace vt {
 
-class TWmfRecorder : public TCanvas {
+class TWmfRecorder : public TRecordingCanvas {
 public:
   // The largest picture side in logical units; the rest of the 16-bit range is margin for clipping.
   static constexpr int32_t MaxUnits = 16383;
@@ -42,7 +42,6 @@ public:
   // The metafile of everything drawn so far.
   TMetafile Finish() const;
 
-  TSize Size() const override { return size_; }
   void Polyline(std::span<const TPoint> points) override;
   void Polygon(std::span<const TPoint> points) override;
   void PolyBezier(std::span<const TPoint> points) override;
@@ -53,13 +52,8 @@ public:
   void Arc(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t startX, int32_t startY, int32_t endX,
            int32_t endY) override;
   void FillRect(const TRect& rect) override;
-  void FrameRect(const TRect& rect) override;
   void SetPixel(int32_t x, int32_t y, TColor color) override;
-  // Nothing is rasterised, so nothing can be read back.
-  TColor GetPixel(int32_t, int32_t) const override { return clNone; }
   void TextOut(int32_t x, int32_t y, std::string_view text) override;
-  TSize TextExtent(std::string_view text) override;
-  TTextMetrics TextMetrics() override;
   void StretchDraw(const TRect& dest, const TPixelBufferView& picture, bool smooth) override;
   void StretchDraw(const TRect& dest, const TPixelBufferView& picture, const TRect& source, bool smooth) override;
   void AlphaBlend(const TRect& dest, const TPixelBufferView& picture, uint8_t opacity, bool premultiplied) override;
@@ -118,13 +112,10 @@ private:
 
   void PolyRecord(uint16_t function, const std::vector<TUnitPoint>& points, bool closed);
   void FigureRecord(uint16_t function, const TRect& box, std::initializer_list<int16_t> extra);
-  // A figure drawn as the polygon (closed) or polyline of its outline points in canvas pixels.
-  void OutlineFigure(const std::vector<TPoint>& outline, bool closed);
   bool BoxFits(const TRect& box) const;
   void PatternFill(const TRect& rect);
   void PictureRecord(const TRect& dest, const TPixelBufferView& picture, const TRect& source);
 
-  TSize size_;
   int32_t unit_ = 1;
   TWmfWriter out_;
   TRecordedState state_;
@@ -133,7 +124,6 @@ private:
   std::vector<bool> slots_; // the object table: true where an object lives
   size_t mostSlots_ = 0;
   TXForm transform_;
-  std::unique_ptr<TCanvas> measure_; // text metrics come from the platform's fonts
 };
 
 } // namespace vt

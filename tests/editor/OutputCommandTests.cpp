@@ -2,6 +2,7 @@
 // tools read back: the pages and their order, the sheets, the paper's orientation and what is drawn on it.
 // The print dialog and the resolution prompt answer from a script; so do the messages and the save dialog.
 #include "MainWindowFixture.h"
+#include "tests/support/CommandOutput.h"
 #include "tests/support/TestObjects.h"
 
 #include "editor/Actions.h"
@@ -24,7 +25,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -32,15 +32,6 @@ namespace vt::test {
 namespace {
 
 constexpr int32_t Mm = 2520;
-
-std::string CommandOutput(const QString& command)
-{
-  std::string output;
-  const std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.toLocal8Bit().constData(), "r"), ::pclose);
-  char buffer[4096];
-  while (pipe && std::fgets(buffer, sizeof buffer, pipe.get())) output += buffer;
-  return output;
-}
 
 // The messages of the commands, answered and recorded.
 class TRecordedMessages : public TUserPrompts {
@@ -142,10 +133,10 @@ protected:
     };
   }
 
-  std::string PdfInfo() const { return CommandOutput("pdfinfo -f 1 -l 9 '" + Pdf() + "'"); }
+  std::string PdfInfo() const { return CommandOutput("pdfinfo -f 1 -l 9 '" + Pdf().toStdString() + "'"); }
   std::string PdfText(int page) const
   {
-    return CommandOutput(QStringLiteral("pdftotext -f %1 -l %1 '%2' -").arg(page).arg(Pdf()));
+    return CommandOutput(QStringLiteral("pdftotext -f %1 -l %1 '%2' -").arg(page).arg(Pdf()).toStdString());
   }
 
   QTemporaryDir folder;
@@ -248,7 +239,7 @@ TEST_F(OutputCommands, ShadowsArePrintedWhenTheDocumentCastsThem)
     ChooseInDialog();
     print.Print();
     const QString picture = folder.filePath(QStringLiteral("printed"));
-    CommandOutput(QStringLiteral("pdftoppm -r 254 -png -singlefile '%1' '%2'").arg(Pdf(), picture));
+    CommandOutput(QStringLiteral("pdftoppm -r 254 -png -singlefile '%1' '%2'").arg(Pdf(), picture).toStdString());
     TLinearBitmap printed;
     printed.LoadFromFile((picture + ".png").toStdString());
     // 10 pixels a millimetre: just right of the box's outline, half way down.
@@ -272,7 +263,7 @@ TEST_F(OutputCommands, PrintScalingAsksFirst)
   print.Print();
   EXPECT_EQ(dialogs.PrintDialogs, 1);
   // The text is centred in its box, 10 to 80 mm from the edge: at 150 % its middle lies at 67.5 mm.
-  const std::string words = CommandOutput("pdftotext -bbox '" + Pdf() + "' -");
+  const std::string words = CommandOutput("pdftotext -bbox '" + Pdf().toStdString() + "' -");
   const size_t left = words.find("xMin=\"");
   const size_t right = words.rfind("xMax=\"");
   ASSERT_NE(right, std::string::npos) << words;

@@ -7,11 +7,11 @@
 #include "imaging/LinearBitmap.h"
 #include "platform/Metafile.h"
 #include "tests/platform/MetafileComparison.h"
+#include "tests/support/CommandOutput.h"
 
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include <cstdio>
 #include <memory>
 
 namespace vt::test {
@@ -28,15 +28,6 @@ void Export(TDiagramContainer& doc, int page, const std::string& fileName, doubl
   TExportOptions options;
   options.Dpi = dpi;
   ExportPages(doc, std::span(&page, 1), fileName, options);
-}
-
-std::string CommandOutput(const std::string& command)
-{
-  std::string output;
-  const std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  char buffer[4096];
-  while (pipe && std::fgets(buffer, sizeof buffer, pipe.get())) output += buffer;
-  return output;
 }
 
 TEST_F(PageExport, AnA4PageAt300DpiIs2480By3508Pixels)

@@ -22,9 +22,9 @@ QImage ImageOf(const TTestBitmap& bitmap)
   return QImage(view.Bits, view.Width, view.Height, view.Stride, QImage::Format_RGB32);
 }
 
-// Most of what objects draw: figures with solid, dashed and wide pens, pattern and clear brushes, text in
-// several alignments on an opaque and a clear background, a picture, a clip inside a saved state, curves,
-// and turned figures and text.
+// Most of what objects draw: text in each alignment on an opaque and on a clear background, figures with
+// dashed, wide and one-pixel pens and with solid, pattern and clear brushes, curves, a picture, a clip
+// inside a saved state, and a turned figure and text.
 void DrawMixed(TCanvas& c)
 {
   c.SetBrush(TBrush::SolidBrush(clWhite));
@@ -33,40 +33,61 @@ void DrawMixed(TCanvas& c)
   font.Height = -14;
   font.Color = RGBColor(0, 0, 0x80);
   c.SetFont(font);
-  c.SetBrush(TBrush::SolidBrush(RGBColor(0xFF, 0xFF, 0x80)));
-  c.TextOut(5, 5, "Opaque");
-  c.SetBrush(TBrush::ClearBrush());
-  c.SetTextAlign({THorizontalTextAlign::Center, TVerticalTextAlign::Baseline});
-  c.TextOut(150, 30, "Centred");
+  const struct {
+    TTextAlign Align;
+    TBrush Background;
+    TPoint At;
+    const char* Text;
+  } texts[] = {
+      {{}, TBrush::SolidBrush(RGBColor(0xFF, 0xFF, 0x80)), {5, 5}, "Top left"},
+      {{THorizontalTextAlign::Center, TVerticalTextAlign::Baseline}, TBrush::ClearBrush(), {150, 30}, "Centred"},
+      {{THorizontalTextAlign::Right, TVerticalTextAlign::Bottom}, TBrush::ClearBrush(), {295, 40}, "Right"},
+  };
+  for (const auto& t : texts) {
+    c.SetTextAlign(t.Align);
+    c.SetBrush(t.Background);
+    c.TextOut(t.At.X, t.At.Y, t.Text);
+  }
   c.SetTextAlign({});
-  c.SetBrush(TBrush::PatternBrush({0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0}, RGBColor(0, 0x80, 0), clWhite));
-  c.SetPen({clBlack, 0, TPenStyle::Dash});
-  c.Rectangle(5, 50, 60, 80);
-  c.FrameRect({70, 50, 100, 80});
-  c.SetPen({RGBColor(0xC0, 0, 0), 3, TPenStyle::Solid});
-  c.SetBrush(TBrush::SolidBrush(RGBColor(0xD0, 0xD0, 0xFF)));
-  c.RoundRect(110, 50, 170, 90, 16, 16);
-  c.Ellipse(180, 50, 240, 90);
-  c.Arc(250, 50, 295, 90, 295, 70, 250, 70);
+
+  const struct {
+    TPen Pen;
+    TBrush Brush;
+  } styles[] = {
+      {{clBlack, 0, TPenStyle::Dash},
+       TBrush::PatternBrush({0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0}, RGBColor(0, 0x80, 0), clWhite)},
+      {{RGBColor(0xC0, 0, 0), 3, TPenStyle::Solid}, TBrush::SolidBrush(RGBColor(0xD0, 0xD0, 0xFF))},
+      {{clBlack, 0, TPenStyle::Solid}, TBrush::ClearBrush()},
+  };
+  for (int i = 0; i < 3; ++i) {
+    c.SetPen(styles[i].Pen);
+    c.SetBrush(styles[i].Brush);
+    const int32_t top = 50 + 45 * (i % 2), left = 5 + 100 * (i / 2);
+    c.Rectangle(left, top, left + 40, top + 35);
+    c.RoundRect(left + 45, top, left + 95, top + 35, 16, 16);
+    c.Ellipse(left + 100 - 5 * i, top, left + 140, top + 35);
+  }
+  c.Arc(250, 95, 295, 130, 295, 112, 250, 112);
   const std::array<TPoint, 7> curve{{{10, 150}, {40, 100}, {70, 190}, {100, 150}, {130, 110}, {150, 190}, {170, 150}}};
   c.PolyBezier(curve);
+  c.FrameRect({175, 140, 200, 165});
 
   std::array<uint8_t, 4 * 4 * 4> pixels{};
   for (size_t i = 0; i < pixels.size(); i += 4) pixels[i] = uint8_t(i * 16), pixels[i + 2] = 0xFF, pixels[i + 3] = 0xFF;
-  c.StretchDraw({180, 100, 220, 140}, {pixels.data(), 4, 4, 32, 16, nullptr, 0}, false);
+  c.StretchDraw({205, 140, 235, 170}, {pixels.data(), 4, 4, 32, 16, nullptr, 0}, false);
 
   c.SaveState();
-  c.IntersectClipRect({230, 100, 260, 130});
+  c.IntersectClipRect({245, 140, 270, 165});
   c.SetBrush(TBrush::SolidBrush(RGBColor(0x80, 0, 0x80)));
-  c.FillRect({220, 95, 290, 140});
+  c.FillRect({240, 135, 295, 170});
   c.RestoreState();
 
   // Turned by 30 degrees about (240, 170).
   c.SetWorldTransform({0.866, -0.5, 0.5, 0.866, 240 - 0.866 * 240 - 0.5 * 170, 170 + 0.5 * 240 - 0.866 * 170});
   c.SetPen({clBlack, 0, TPenStyle::Solid});
   c.SetBrush(TBrush::SolidBrush(RGBColor(0xFF, 0xB0, 0x40)));
-  c.Ellipse(215, 155, 265, 185);
-  c.TextOut(200, 180, "Turned");
+  c.Ellipse(215, 165, 265, 195);
+  c.TextOut(150, 185, "Turned");
   c.ResetWorldTransform();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/Metafile.h"
 #include "render/FastBitmap.h"
 #include "tools/vantrel-convert/Convert.h"
+#include "tests/support/CommandOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -353,15 +354,6 @@ TEST_F(VectorRenderCommand, FailuresLeaveNoFile)
   }
 }
 
-std::string CommandOutput(const std::string& command)
-{
-  std::string output;
-  const std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  char buffer[4096];
-  while (pipe && std::fgets(buffer, sizeof buffer, pipe.get())) output += buffer;
-  return output;
-}
-
 // --all: every page of the sample into one PDF of A4 pages whose text can be read back, or into one
 // picture per page, numbered before the extension.
 TEST_F(RenderCommand, AllPagesGoIntoOnePdfOrOneFilePerPage)
@@ -369,10 +361,10 @@ TEST_F(RenderCommand, AllPagesGoIntoOnePdfOrOneFilePerPage)
   const std::string sample = VT_EXAMPLES "/sample.vtl";
   const TRun pdf = Convert({"render", sample, "-o", Output("sample.pdf"), "--all"});
   ASSERT_EQ(pdf.Code, 0) << pdf.Err;
-  const std::string info = CommandOutput("pdfinfo -f 1 -l 4 '" + Output("sample.pdf") + "'");
+  const std::string info = test::CommandOutput("pdfinfo -f 1 -l 4 '" + Output("sample.pdf") + "'");
   EXPECT_NE(info.find("Pages:           4"), std::string::npos) << info;
   EXPECT_EQ(Occurrences(info, "size:  595 x 842 pts (A4)"), 4u) << info;
-  const std::string text = CommandOutput("pdftotext '" + Output("sample.pdf") + "' -");
+  const std::string text = test::CommandOutput("pdftotext '" + Output("sample.pdf") + "' -");
   for (const char* title : {"Overview", "Details", "Flowchart", "Pictures"})
     EXPECT_NE(text.find(title + std::string(" \xC2\xB7 page")), std::string::npos) << title << " in\n" << text;
 
