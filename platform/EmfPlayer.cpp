@@ -358,7 +358,7 @@ void PlayEmf(std::span<const uint8_t> bytes, TCanvas& canvas, const TRect& dest)
     const TRecordBytes rest(bytes.subspan(offset));
     const uint32_t type = rest.Has(0, 8) ? rest.U32(0) : 0;
     const uint32_t size = rest.Has(0, 8) ? rest.U32(4) : 0;
-    if (size < 8 || size > rest.Size()) throw DamagedRecord(index, type, offset, "its size does not fit the file");
+    if (size < 8 || size > rest.Size()) throw DamagedRecord(index, type, offset, Translatable("its size does not fit the file"));
     if (type == EMR_EOF) return;
     if (index > 0) {
       try {
