@@ -278,7 +278,8 @@ void TDesktopAssociations::UpdateDesktopEntry(const QStringList& types)
   }
   // The desktop's cache of handlers is rebuilt where its tool is installed; without it the desktop reads
   // the entries themselves.
-  Run(QStringLiteral("update-desktop-database"), {folders_.DataHome + QStringLiteral("/applications")}, false);
+  const QString folder = folders_.DataHome + QStringLiteral("/applications");
+  if (QFileInfo(folder).isDir()) Run(QStringLiteral("update-desktop-database"), {folder}, false);
 }
 
 void TDesktopAssociations::UpdateDefaults(const std::vector<TFileFormat>& registered,

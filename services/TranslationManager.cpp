@@ -193,8 +193,8 @@ void TTranslationManager::LoadMap(std::string_view content, const std::string& f
     if (!line.starts_with(prefix) || line.size() < prefix.size() + 2 || line[prefix.size()] != '"' ||
         line.back() != '"') {
       FailReading(fileName, reader.Number(), line,
-                  FormatText(LookupString("Expected %s, a tab and the text of %s in double quotes"),
-                             {prefix.substr(0, prefix.size() - 1), entry.Name}));
+                  FormatText(LookupString("Expected the identifier %s, a comma, a tab and the text of %s in double quotes"),
+                             {std::to_string(entry.Id), entry.Name}));
     }
     for (int gap = previousId + 1; gap < entry.Id; ++gap) {
       texts_.push_back({});

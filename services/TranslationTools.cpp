@@ -124,6 +124,7 @@ void LoadLanguage(TProgramSetup* store, const TLanguageFolders& folders, const T
   if (!store) throw Exception(LookupString("Setup not assigned"));
   const QString builtIn = ToQString(BuiltInLanguage);
   const QString language = ToQString(store->ReadStringDefault(SettingKey::Language, SettingDefault::Language));
+  const QString previous = State().Current;
   State().Current = language;
   if (language == builtIn) return;
   if (IsLanguageName(language) && LoadLanguageFiles(language, folders, report)) {
@@ -131,8 +132,9 @@ void LoadLanguage(TProgramSetup* store, const TLanguageFolders& folders, const T
     InstallQtTranslation(language);
     return;
   }
+  // The next start shows the program's own texts; this run keeps the translation it had.
   store->WriteString(SettingKey::Language, std::string(BuiltInLanguage));
-  State().Current = builtIn;
+  State().Current = State().Translation ? previous : builtIn;
 }
 
 void LoadTextTranslation(const QString& tableFile, const QString& mapFile)
