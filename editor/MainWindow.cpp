@@ -68,6 +68,7 @@ TMainForm::TMainForm(TProgramSetup& settings, TStartRequest start, std::unique_p
   ConnectFileCommands();
   ConnectViewCommands();
   ConnectHelpCommands();
+  ConnectOptionsCommand();
   (*actions_)["MouseEditAction"]->setChecked(true);
 }
 

@@ -4,6 +4,7 @@
 #include "editor/MainWindow.h"
 #include "editor/UserPrompts.h"
 #include "dialogs/FormatAssociation.h"
+#include "services/SettingsKeys.h"
 #include "services/TranslationTools.h"
 
 #include <QFileInfo>
@@ -14,6 +15,7 @@ TProgramStart StartProgram(const QStringList& arguments, TProgramSetup& settings
                            std::unique_ptr<TUserPrompts> prompts)
 {
   TProgramStart start;
+  ApplyInputLimitSettings(settings);
   const TStartRequest request =
       ParseCommandLine(arguments, [](const QString& name) { return QFileInfo::exists(name); });
   switch (request.Kind) {

@@ -212,7 +212,7 @@ TEST_F(CommandStateTest, CommandsFollowTheDocumentAndUnbuiltOnesStayDisabled)
   Window().SetActiveObject(object);
   ProcessEvents();
   EXPECT_TRUE(object->Selected);
-  for (const char* name : {"CutAction", "CopyAction", "DeleteAction", "PropertiesAction", "OptionsAction",
+  for (const char* name : {"CutAction", "CopyAction", "DeleteAction", "PropertiesAction",
                            "LineWidthAction", "ExportAction"}) {
     EXPECT_FALSE(actions[name]->isEnabled()) << name;
   }
