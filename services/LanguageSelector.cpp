@@ -56,7 +56,7 @@ TLanguageSelectorForm::TLanguageSelectorForm(const std::vector<TInstalledLanguag
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(list_, &QListWidget::itemDoubleClicked, this, &TLanguageSelectorForm::Confirm);
   layout->addWidget(buttons);
-  resize(320, 260);
+  resize(400, 280);
 }
 
 QString TLanguageSelectorForm::Chosen() const

@@ -211,5 +211,19 @@ TEST_F(TranslatedWindowsTest, NoEnglishTextIsLeftInGerman)
                                       << untranslated.join('\n').toStdString();
 }
 
+TEST_F(TranslatedWindowsTest, TheMainWindowTakesTheTextsKeyedToItsCommands)
+{
+  QTemporaryDir folder;
+  const QString table = folder.filePath("0406_Dansk.lrs.txt");
+  QFile file(table);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("&Save\tGem\tTMainForm: SaveAction.Caption\n");
+  file.close();
+  LoadTextTranslation(table, VT_LANGUAGE_DIR "/Vantrel.drc");
+  TProgramStart start = StartProgram({}, *settings_);
+  EXPECT_EQ(start.Window->Actions()["SaveAction"]->text(), "Gem");
+  EXPECT_EQ(start.Window->Actions()["OpenAction"]->text(), "&Open...");
+}
+
 } // namespace
 } // namespace vt
