@@ -87,23 +87,22 @@ TDesignerSetupForm::TDesignerSetupForm(const TDesignerSetup& setup, QWidget* own
   printScalingEdit_->setToolTip(UiText("Size of print relative to design size"));
   form->addRow(Caption(UiText("Print scaling:"), printScalingEdit_, this), printScalingEdit_);
 
-  clipboardScaleEdit_ = new TIntegerEdit(this);
-  clipboardScaleEdit_->setObjectName(QStringLiteral("ClipboardScaleEdit"));
-  clipboardScaleEdit_->SetMin(1);
-  clipboardScaleEdit_->SetMax(16);
-  clipboardScaleEdit_->SetSpinIncrement(1);
-  clipboardScaleEdit_->SetValue(setup.ClipboardScale);
-  clipboardScaleEdit_->setToolTip(UiText("Size of design when pasting from clipboard to other application"));
-  form->addRow(Caption(UiText("Clipboard metafile scale:"), clipboardScaleEdit_, this), clipboardScaleEdit_);
-
-  undoHistoryEdit_ = new TIntegerEdit(this);
-  undoHistoryEdit_->setObjectName(QStringLiteral("UndoHistoryEdit"));
-  undoHistoryEdit_->SetMin(0);
-  undoHistoryEdit_->SetMax(100);
-  undoHistoryEdit_->SetSpinIncrement(1);
-  undoHistoryEdit_->SetValue(setup.UndoHistory);
-  undoHistoryEdit_->setToolTip(UiText("Maximum number of undos/redos"));
-  form->addRow(Caption(UiText("Undo history size:"), undoHistoryEdit_, this), undoHistoryEdit_);
+  const auto integerBox = [&](const char* name, int32_t min, int32_t max, int32_t value, const QString& caption,
+                              const QString& hint) {
+    auto* edit = new TIntegerEdit(this);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->SetMin(min);
+    edit->SetMax(max);
+    edit->SetSpinIncrement(1);
+    edit->SetValue(value);
+    edit->setToolTip(hint);
+    form->addRow(Caption(caption, edit, this), edit);
+    return edit;
+  };
+  clipboardScaleEdit_ = integerBox("ClipboardScaleEdit", 1, 16, setup.ClipboardScale, UiText("Clipboard metafile scale:"),
+                                   UiText("Size of design when pasting from clipboard to other application"));
+  undoHistoryEdit_ = integerBox("UndoHistoryEdit", 0, 100, setup.UndoHistory, UiText("Undo history size:"),
+                                UiText("Maximum number of undos/redos"));
 
   unitsBox_ = new QComboBox(this);
   unitsBox_->setObjectName(QStringLiteral("UnitsBox"));

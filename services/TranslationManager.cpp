@@ -1,5 +1,6 @@
 #include "services/TranslationManager.h"
 
+#include "foundation/CodePage.h"
 #include "foundation/Errors.h"
 
 #include <algorithm>
@@ -81,15 +82,6 @@ std::vector<std::string_view> SplitFields(std::string_view line)
   }
 }
 
-void AppendUtf8(std::string& out, unsigned code)
-{
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 } // namespace
 
@@ -108,7 +100,7 @@ std::string DecodeCharacterCodes(std::string_view text)
       throw Exception(FormatText(LookupString("#%s is not a character code from #001 to #255"), {digits}));
     }
     std::string character;
-    AppendUtf8(character, static_cast<unsigned>(code));
+    AppendUtf8(character, static_cast<char32_t>(code));
     decoded.replace(i, 4, character);
   }
   return decoded;

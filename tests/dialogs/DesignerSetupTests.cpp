@@ -55,29 +55,27 @@ TEST(OptionsDialog, OKCopiesTheControlsAndCancelLeavesTheOptions)
 {
   TDesignerSetup setup;
   const TDesignerSetup original = setup;
-  test::AnswerNextModal([](QWidget& window) {
-    auto& form = static_cast<TDesignerSetupForm&>(window);
-    EXPECT_EQ(form.windowTitle(), "Options");
-    EXPECT_EQ(form.UndoHistoryEdit()->Value(), 5);
+  const auto change = [](TDesignerSetupForm& form) {
     Type(*form.UndoHistoryEdit(), "50");
     form.UnitsBox()->setCurrentIndex(Inches);
     form.ShowGridBox()->setChecked(true);
     form.AntialiasingBox()->setChecked(false);
     Type(*form.PrintScalingEdit(), "3/2");
     Type(*form.ClipboardScaleEdit(), "4");
+  };
+  test::AnswerNextModal([&](QWidget& window) {
+    auto& form = static_cast<TDesignerSetupForm&>(window);
+    EXPECT_EQ(form.windowTitle(), "Options");
+    EXPECT_EQ(form.UndoHistoryEdit()->Value(), 5);
+    change(form);
     static_cast<QDialog&>(form).reject();
   });
   EXPECT_FALSE(EditOptions(setup));
   EXPECT_EQ(setup, original);
 
-  test::AnswerNextModal([](QWidget& window) {
+  test::AnswerNextModal([&](QWidget& window) {
     auto& form = static_cast<TDesignerSetupForm&>(window);
-    Type(*form.UndoHistoryEdit(), "50");
-    form.UnitsBox()->setCurrentIndex(Inches);
-    form.ShowGridBox()->setChecked(true);
-    form.AntialiasingBox()->setChecked(false);
-    Type(*form.PrintScalingEdit(), "3/2");
-    Type(*form.ClipboardScaleEdit(), "4");
+    change(form);
     test::FindByText<QPushButton>(form, "OK")->click();
   });
   ASSERT_TRUE(EditOptions(setup));

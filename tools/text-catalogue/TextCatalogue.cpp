@@ -1,5 +1,6 @@
 #include "tools/text-catalogue/TextCatalogue.h"
 
+#include "foundation/CodePage.h"
 #include "services/TranslationManager.h"
 
 #include <algorithm>
@@ -50,24 +51,6 @@ std::string NameFor(std::string_view text)
   return name.size() > 1 ? name : "sText";
 }
 
-void AppendUtf8(std::string& out, unsigned long code)
-{
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 // A small reader of C++ source: skips comments, character literals and numbers, reads identifiers and
 // string literals (with their prefixes, raw or not) and keeps the line number.
@@ -187,8 +170,8 @@ private:
       case 'f': text += '\f'; break;
       case 'v': text += '\v'; break;
       case 'x': text += static_cast<char>(Number(16, 2)); break;
-      case 'u': AppendUtf8(text, Number(16, 4)); break;
-      case 'U': AppendUtf8(text, Number(16, 8)); break;
+      case 'u': AppendUtf8(text, static_cast<char32_t>(Number(16, 4))); break;
+      case 'U': AppendUtf8(text, static_cast<char32_t>(Number(16, 8))); break;
       default:
         if (e >= '0' && e <= '7') {
           --i_;
