@@ -4,6 +4,7 @@
 #include "editor/MainWindow.h"
 #include "editor/UserPrompts.h"
 #include "dialogs/FormatAssociation.h"
+#include "expr/windows/PlotFunction.h"
 #include "services/SettingsKeys.h"
 #include "services/TranslationTools.h"
 
@@ -16,6 +17,7 @@ TProgramStart StartProgram(const QStringList& arguments, TProgramSetup& settings
 {
   TProgramStart start;
   ApplyInputLimitSettings(settings);
+  RegisterPlotFunction();
   const TStartRequest request =
       ParseCommandLine(arguments, [](const QString& name) { return QFileInfo::exists(name); });
   switch (request.Kind) {

@@ -153,10 +153,8 @@ protected:
     CollectTexts(window, "MainForm", texts);
 
     test::TUrlRecorder https("https"), http("http"), mail("mailto"), file("file");
-    for (QAction* action : window.findChildren<QAction*>()) {
-      if (action->objectName() == "ExitAction" || !action->isEnabled() || !action->objectName().endsWith("Action")) {
-        continue;
-      }
+    for (QAction* action : window.Actions().All()) {
+      if (action->objectName() == "ExitAction" || !action->isEnabled()) continue;
       WalkWindowsOpenedBy([&] { action->trigger(); }, action->objectName(), texts);
     }
     // The windows of the first start and of the options.
