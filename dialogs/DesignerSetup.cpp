@@ -99,8 +99,9 @@ TDesignerSetupForm::TDesignerSetupForm(const TDesignerSetup& setup, QWidget* own
     form->addRow(Caption(caption, edit, this), edit);
     return edit;
   };
-  clipboardScaleEdit_ = integerBox("ClipboardScaleEdit", 1, 16, setup.ClipboardScale, UiText("Clipboard metafile scale:"),
-                                   UiText("Size of design when pasting from clipboard to other application"));
+  clipboardScaleEdit_ =
+      integerBox("ClipboardScaleEdit", 1, 16, setup.ClipboardScale, UiText("Clipboard metafile scale:"),
+                 UiText("Size of design when pasting from clipboard to other application"));
   undoHistoryEdit_ = integerBox("UndoHistoryEdit", 0, 100, setup.UndoHistory, UiText("Undo history size:"),
                                 UiText("Maximum number of undos/redos"));
 

@@ -79,7 +79,8 @@ const TFunctionEntry kFunctions[] = {
   {"abs", [](long double x) { return std::fabs(x); }, Translatable("|x|")},
   {"ceil", [](long double x) { return std::ceil(x); }, Translatable("Rounds up toward positive infinity")},
   {"floor", [](long double x) { return std::floor(x); }, Translatable("Rounds toward negative infinity")},
-  {"round", [](long double x) { return std::nearbyint(x); }, Translatable("Round to nearest integer")},  // halves to even
+  // halves to even
+  {"round", [](long double x) { return std::nearbyint(x); }, Translatable("Round to nearest integer")},
   {"frac", [](long double x) { return x - std::trunc(x); }, Translatable("Fractional part of real number")},
   {"rand", [](long double x) { return x * Uniform(); }, Translatable("Random number in [0;x[")},
   {"randn", RandomNormal, Translatable("Gaussian random number, StdDev=x")},

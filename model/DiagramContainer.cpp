@@ -60,8 +60,9 @@ void TDiagramContainer::SaveToStream(TBaseStream& stream)
 void TDiagramContainer::LoadFromStream(TBaseStream& stream)
 {
   TDiagramContainer fresh;
-  const int version = ReadCompressedFile(stream, DocumentSignature, Translatable("Invalid diagram"),
-                                         [&](TBaseStream& body, int fileVersion) { fresh.LoadBody(body, fileVersion); });
+  const int version =
+      ReadCompressedFile(stream, DocumentSignature, Translatable("Invalid diagram"),
+                         [&](TBaseStream& body, int fileVersion) { fresh.LoadBody(body, fileVersion); });
   TakeContents(fresh);
   FileVersion = version;
 }

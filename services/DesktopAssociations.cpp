@@ -68,7 +68,10 @@ QStringList ReadLines(const QString& path)
 
 QStringList SplitList(const QString& value) { return value.split(QLatin1Char(';'), Qt::SkipEmptyParts); }
 
-QString XmlEscaped(const QString& text) { return text.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&apos;")); }
+QString XmlEscaped(const QString& text)
+{
+  return text.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&apos;"));
+}
 
 QStringList Types(const std::vector<TFileFormat>& formats)
 {
@@ -197,20 +200,27 @@ TDesktopAssociations TDesktopAssociations::ForThisProgram()
   const QDir folder(QCoreApplication::applicationDirPath());
   // Installed, the thumbnailer stands beside the program; in a build tree, in its own tool folder.
   QString thumbnailer = folder.filePath(QStringLiteral("vantrel-thumbnailer"));
-  const QString built = QDir::cleanPath(folder.filePath(QStringLiteral("../tools/vantrel-thumbnailer/vantrel-thumbnailer")));
+  const QString built =
+      QDir::cleanPath(folder.filePath(QStringLiteral("../tools/vantrel-thumbnailer/vantrel-thumbnailer")));
   if (!QFileInfo(thumbnailer).isExecutable() && QFileInfo(built).isExecutable()) thumbnailer = built;
   return TDesktopAssociations(DefaultDesktopFolders(), QCoreApplication::applicationFilePath(), thumbnailer);
 }
 
-QString TDesktopAssociations::MimeApplicationsFile() const { return folders_.ConfigHome + QStringLiteral("/mimeapps.list"); }
+QString TDesktopAssociations::MimeApplicationsFile() const
+{
+  return folders_.ConfigHome + QStringLiteral("/mimeapps.list");
+}
+
 QString TDesktopAssociations::DesktopEntryFile() const
 {
   return folders_.DataHome + QStringLiteral("/applications/") + QLatin1String(DesktopEntryName);
 }
+
 QString TDesktopAssociations::ThumbnailerFile() const
 {
   return folders_.DataHome + QStringLiteral("/thumbnailers/") + QLatin1String(ThumbnailerEntryName);
 }
+
 QString TDesktopAssociations::MimePackageFile(const TFileFormat& format) const
 {
   return folders_.DataHome + QStringLiteral("/mime/packages/vantrel-") + format.Extension + QStringLiteral(".xml");
@@ -295,7 +305,9 @@ void TDesktopAssociations::UpdateDefaults(const std::vector<TFileFormat>& regist
     list.removeAll(ours);
     return list;
   };
-  const auto joined = [](const QStringList& list) { return list.isEmpty() ? QString() : list.join(QLatin1Char(';')) + QLatin1Char(';'); };
+  const auto joined = [](const QStringList& list) {
+    return list.isEmpty() ? QString() : list.join(QLatin1Char(';')) + QLatin1Char(';');
+  };
   for (const QString& type : Types(registered)) {
     lines.SetValue(defaults, type, ours + QLatin1Char(';'));
     lines.SetValue(added, type, joined(QStringList{ours} + listWithout(added, type)));

@@ -37,7 +37,8 @@ TLanguageModule ReadLanguageModule(std::string_view content)
   for (int* part : {&module.Version.Major, &module.Version.Minor, &module.Version.Release, &module.Version.Build}) {
     if (!valid) break;
     const auto [next, error] = std::from_chars(at, stop, *part);
-    valid = error == std::errc() && *part >= 0 && (part == &module.Version.Build ? next == stop : next < stop && *next == '.');
+    const bool last = part == &module.Version.Build;
+    valid = error == std::errc() && *part >= 0 && (last ? next == stop : next < stop && *next == '.');
     at = next + 1;
   }
   if (!valid) throw Exception(LookupString("The file is not a language module of this program"));

@@ -184,9 +184,9 @@ void TTranslationManager::LoadMap(std::string_view content, const std::string& f
     const std::string prefix = std::to_string(entry.Id) + ",\t";
     if (!line.starts_with(prefix) || line.size() < prefix.size() + 2 || line[prefix.size()] != '"' ||
         line.back() != '"') {
-      FailReading(fileName, reader.Number(), line,
-                  FormatText(LookupString("Expected the identifier %s, a comma, a tab and the text of %s in double quotes"),
-                             {std::to_string(entry.Id), entry.Name}));
+      const std::string expected =
+          LookupString("Expected the identifier %s, a comma, a tab and the text of %s in double quotes");
+      FailReading(fileName, reader.Number(), line, FormatText(expected, {std::to_string(entry.Id), entry.Name}));
     }
     for (int gap = previousId + 1; gap < entry.Id; ++gap) {
       texts_.push_back({});

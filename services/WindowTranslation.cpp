@@ -25,7 +25,8 @@ constexpr char OwnNamespace[] = "vt::";
 
 class TWindowTranslator {
 public:
-  TWindowTranslator(QWidget& window, const TTranslationManager& translation) : window_(window), translation_(translation)
+  TWindowTranslator(QWidget& window, const TTranslationManager& translation)
+      : window_(window), translation_(translation)
   {
     for (const QMetaObject* meta = window.metaObject(); meta; meta = meta->superClass()) {
       const QString name = QString::fromLatin1(meta->className());

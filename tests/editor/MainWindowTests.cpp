@@ -77,8 +77,9 @@ TEST_F(StartTest, TheInstallersStartsShowTheAssociationDialog)
     AnswerNextModal([&](QWidget& dialog) {
       shown = dialog.metaObject()->className();
       ticked.clear();
-      for (QCheckBox* box : static_cast<TFormatAssociateForm&>(dialog).FormatBoxes()) ticked.push_back(box->isChecked());
-      static_cast<TFormatAssociateForm&>(dialog).CancelButton()->click();
+      auto& form = static_cast<TFormatAssociateForm&>(dialog);
+      for (QCheckBox* box : form.FormatBoxes()) ticked.push_back(box->isChecked());
+      form.CancelButton()->click();
     });
   };
   answer();

@@ -8,6 +8,7 @@
 #include "editor/MainWindow.h"
 #include "editor/ProgramStart.h"
 #include "model/DiagramContainer.h"
+#include "model/DiagramLayer.h"
 #include "objects/TextObject.h"
 #include "services/LanguageSelector.h"
 #include "services/SettingsKeys.h"
@@ -105,7 +106,9 @@ void WalkWindowsOpenedBy(const std::function<void()>& run, const QString& path, 
   const QSet<QWidget*> before = VisibleWindows();
   int opened = 0;
   const auto walk = [&](QWidget& window) {
-    if (IsOurs(window)) CollectTexts(window, path + "/" + QString::number(opened++) + window.metaObject()->className(), texts);
+    if (IsOurs(window)) {
+      CollectTexts(window, path + "/" + QString::number(opened++) + window.metaObject()->className(), texts);
+    }
     if (auto* dialog = qobject_cast<QDialog*>(&window)) {
       dialog->reject();
     } else {
@@ -148,7 +151,7 @@ protected:
     TMainForm& window = *start.Window;
     window.show();
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    if (TBaseObject* object = window.ActiveLayer() ? (*window.ActiveLayer())[0] : nullptr) window.SetActiveObject(object);
+    if (TDiagramLayer* layer = window.ActiveLayer(); layer && layer->Count() > 0) window.SetActiveObject((*layer)[0]);
     window.UpdateUiState();
     CollectTexts(window, "MainForm", texts);
 
@@ -183,10 +186,12 @@ TEST_F(TranslatedWindowsTest, NoEnglishTextIsLeftInGerman)
   QStringList sameInGerman{QStringLiteral("Vantrel"), QStringLiteral("Version"), QApplication::applicationName()};
   for (const auto& [where, text] : english) {
     const std::string plain = text.toStdString();
-    if (const std::string* wanted = german->FindTranslation(plain); wanted && *wanted == plain) sameInGerman.append(text);
+    const std::string* wanted = german->FindTranslation(plain);
+    if (wanted && *wanted == plain) sameInGerman.append(text);
   }
   const auto madeOfSameWords = [&](const QString& text) {
-    return std::any_of(sameInGerman.begin(), sameInGerman.end(), [&](const QString& word) { return text.contains(word); });
+    return std::any_of(sameInGerman.begin(), sameInGerman.end(),
+                       [&](const QString& word) { return text.contains(word); });
   };
 
   QStringList leftInEnglish;

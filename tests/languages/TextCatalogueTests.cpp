@@ -37,7 +37,8 @@ auto e = object.UiText("member");            // another class's function
 char q = '"'; int n = 1'000; auto f = Translatable(R"(raw "text")");
 auto g = UiTextFormat("%s", x);
 )src";
-  EXPECT_EQ(Texts(source), (std::vector<std::string>{"Two parts joined\t\"quoted\"\n@3", "Grüße@6", "raw \"text\"@10"}));
+  EXPECT_EQ(Texts(source),
+            (std::vector<std::string>{"Two parts joined\t\"quoted\"\n@3", "Grüße@6", "raw \"text\"@10"}));
 }
 
 TEST(TextCatalogue, EveryTextOfTheSourcesIsInTheCatalogue)

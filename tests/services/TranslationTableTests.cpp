@@ -145,7 +145,8 @@ TEST(LanguageModule, CarriesTheTableBehindAVersionStamp)
   EXPECT_EQ(read.Version.Minor, 1);
   EXPECT_EQ(read.Version.Build, 7);
   EXPECT_EQ(read.Table, "Save\tSpeichern\tsSave\n");
-  for (const char* broken : {"", "Save\tSpeichern\tsSave\n", "VantrelLanguageModule\t1.2\n", "VantrelLanguageModule\t1.2.3.x\n"}) {
+  for (const char* broken :
+       {"", "Save\tSpeichern\tsSave\n", "VantrelLanguageModule\t1.2\n", "VantrelLanguageModule\t1.2.3.x\n"}) {
     EXPECT_THROW(ReadLanguageModule(broken), Exception) << broken;
   }
 }

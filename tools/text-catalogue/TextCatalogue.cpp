@@ -410,7 +410,8 @@ std::vector<std::string> UntranslatedEntries(const TCatalogue& catalogue, const 
   }
   std::vector<std::string> untranslated;
   for (const std::string& rejected : translation.Rejected()) {
-    untranslated.push_back(table.filename().string() + ": the placeholders differ from the English text's, " + rejected);
+    untranslated.push_back(table.filename().string() + ": the placeholders differ from the English text's, " +
+                           rejected);
   }
   for (const TEntry& entry : catalogue.Entries) {
     if (!entry.Text.empty() && !translation.FindTranslation(entry.Text)) {

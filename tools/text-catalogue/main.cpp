@@ -75,7 +75,9 @@ int Run(const std::vector<std::string>& args)
     if (!missing.empty()) WriteCatalogue(catalogue, args[2]);
     return ReportTables(catalogue, tables) ? 0 : 1;
   }
-  for (const TSourceText& text : missing) std::printf("%s: not in the catalogue: %s\n", text.Where.c_str(), text.Text.c_str());
+  for (const TSourceText& text : missing) {
+    std::printf("%s: not in the catalogue: %s\n", text.Where.c_str(), text.Text.c_str());
+  }
   const bool complete = ReportTables(catalogue, tables);
   return missing.empty() && complete ? 0 : 1;
 }
