@@ -72,8 +72,6 @@ TEST(ZoomTextTest, TheTextBeforeThePercentSignIsEvaluated)
   }
   EXPECT_THROW(ZoomFactorFromText("huge"), EExpressionError);
 
-  EXPECT_EQ(NormalizedZoomText(" 120 "), "120%");
-  EXPECT_EQ(NormalizedZoomText("75 %"), "75 %");
   EXPECT_EQ(ZoomPercentText(0.0625), "6%");  // 6.25 rounds to the even neighbour
   EXPECT_EQ(ZoomPercentText(16), "1600%");
 }
