@@ -142,4 +142,14 @@ private:
   std::vector<TBaseObject*> linkedObjects;
 };
 
+// What Clone makes for the classes that copy by their properties: a new object of class T, then
+// Assign(original), so that the copy has what the properties carry and nothing the object only caches.
+template <class T>
+std::unique_ptr<T> AssignedCopy(const T& original)
+{
+  auto copy = std::make_unique<T>();
+  copy->Assign(original);
+  return copy;
+}
+
 } // namespace vt

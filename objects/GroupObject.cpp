@@ -160,8 +160,7 @@ std::unique_ptr<TBaseObject> TGroupObject::CreateFrom(const TBaseObject* templ) 
 
 std::unique_ptr<TBaseObject> TGroupObject::Clone() const
 {
-  auto copy = std::make_unique<TGroupObject>();
-  copy->Assign(*this);
+  auto copy = AssignedCopy(*this);
   // Through a selection record, so the copies are glued to each other as the members are. Writing a
   // record leaves the members as they were.
   TMemStream stream;

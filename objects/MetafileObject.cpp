@@ -97,8 +97,7 @@ void TMetafileObject::SetProperty(int id, const TPropertyValue& value)
 
 std::unique_ptr<TBaseObject> TMetafileObject::Clone() const
 {
-  auto copy = std::make_unique<TMetafileObject>();
-  copy->Assign(*this);
+  auto copy = AssignedCopy(*this);
   // Unreadable bytes are no metafile the property could hand over.
   copy->SavedBytes = SavedBytes;
   return copy;

@@ -83,9 +83,7 @@ std::unique_ptr<TBaseObject> TTextObject::CreateFrom(const TBaseObject* templ) c
 
 std::unique_ptr<TBaseObject> TTextObject::Clone() const
 {
-  auto copy = std::make_unique<TTextObject>();
-  copy->Assign(*this);
-  return copy;
+  return AssignedCopy(*this);
 }
 
 void TTextObject::Draw(TCanvas& canvas, const TDrawContext& context, uint32_t hitColor)
