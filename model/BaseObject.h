@@ -91,6 +91,9 @@ public:
   virtual std::unique_ptr<TBaseObject> Clone() const = 0;
   virtual TRect GetBounds() const { return Bounds; }
   virtual void Draw(TCanvas& canvas, const TDrawContext& context, uint32_t hitColor);
+  // Where Draw paints, in the context's device pixels: the rectangle, grown by what a class draws beyond
+  // it. Selection handles are not included.
+  virtual TRect PaintedExtent(const TDrawContext& context) const;
   virtual void DrawAntialiased(TCanvas& canvas, const TDrawContext& context) {}
   virtual void DrawShadow(TCanvas& canvas, const TDrawContext& context) {}
   virtual void DrawSelection(TCanvas& canvas, const TDrawContext& context, uint32_t hitColor);

@@ -179,6 +179,13 @@ void TGroupObject::Draw(TCanvas& canvas, const TDrawContext& context, uint32_t h
   TBaseObject::Draw(canvas, context, hitColor);
 }
 
+TRect TGroupObject::PaintedExtent(const TDrawContext& context) const
+{
+  TRect extent = TBaseObject::PaintedExtent(context);
+  for (const TBaseObject* member : Members) UnionRect(extent, member->PaintedExtent(context));
+  return extent;
+}
+
 void TGroupObject::DrawAntialiased(TCanvas& canvas, const TDrawContext& context)
 {
   Members.DrawObjectsAntialiased(canvas, context);

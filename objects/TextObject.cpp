@@ -86,6 +86,13 @@ std::unique_ptr<TBaseObject> TTextObject::Clone() const
   return AssignedCopy(*this);
 }
 
+TRect TTextObject::PaintedExtent(const TDrawContext& context) const
+{
+  TRect extent = TBaseObject::PaintedExtent(context);
+  if (TextRect.Right > TextRect.Left) UnionRect(extent, TextRect);
+  return extent;
+}
+
 void TTextObject::Draw(TCanvas& canvas, const TDrawContext& context, uint32_t hitColor)
 {
   TBaseObject::Draw(canvas, context, hitColor);

@@ -1,7 +1,8 @@
 // What every object class of a document owes the rest of the program, checked over all twelve: a clone
 // saves what the original saves; a record of every file version loads, with the fields that came later at
 // their defaults; a record cut short anywhere fails with the short-read error; moving, resizing, scaling
-// and turning keep the bounding rectangle ordered; and the object draws into the hit canvas and the page.
+// and turning keep the bounding rectangle ordered; and the object draws into the hit canvas and onto the
+// page, within the extent it says it paints.
 //
 // Each class describes one sample record as a list of fields, each with the version that brought it and
 // the value an object read from an older file writes in its place. The sample object is read from that
@@ -447,6 +448,12 @@ TYPED_TEST(ObjectConformance, DrawsIntoTheHitCanvasAndThePage)
   const std::optional<TRect> ink = page.InkBounds();
   ASSERT_TRUE(ink) << "the object is on the page";
   EXPECT_TRUE(ink->Left <= 50 && ink->Right > 10 && ink->Top <= 60 && ink->Bottom > 20) << "where it stands";
+  // The canvas repaints only the objects whose painted extent meets a change: nothing may lie outside it.
+  const TRect painted = object->PaintedExtent(context);
+  EXPECT_GE(ink->Left, painted.Left);
+  EXPECT_GE(ink->Top, painted.Top);
+  EXPECT_LE(ink->Right, painted.Right + 1);
+  EXPECT_LE(ink->Bottom, painted.Bottom + 1);
 }
 
 } // namespace
