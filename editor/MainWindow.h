@@ -126,6 +126,9 @@ private:
   void RebuildRecentFilesMenu();
   static QStringList DroppedPaths(const QMimeData* data);
 
+  // MainWindowOptions.cpp
+  void ConnectOptionsCommand();
+
   // HelpCommands.cpp
   void ConnectHelpCommands();
   void ShowSupportReminder();
