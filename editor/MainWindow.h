@@ -68,6 +68,8 @@ public:
   void InvalidateCanvas() override;
   void MarkUiStateDirty() override;
   void UpdateScrollRanges() override;
+  void TakeFocusFromControls() override;
+  void OpenCommandSearch(const QString& typed) override;
 
   // Refreshes the command states now; normally run when the program is idle after MarkUiStateDirty.
   void UpdateUiState();
@@ -94,8 +96,6 @@ public:
   void RefreshRecentFileStates(const TVolumeClassifier& classify);
   // Writes the settings the window keeps (done when the window is destroyed).
   void SaveSettings();
-  // The quick command search with the text already typed; only one is open at a time.
-  void OpenCommandSearch(const QString& typed = {});
   TCommandSearch* CommandSearch() const;
 
 protected:
@@ -109,7 +109,6 @@ protected:
 private:
   // IFileCommandHost
   void ApplyDocumentSettings() override;
-  void TakeFocusFromControls() override;
 
   // MainWindow.cpp
   void BuildLayout();
@@ -131,6 +130,9 @@ private:
   void ConnectFileCommands();
   void RebuildRecentFilesMenu();
   static QStringList DroppedPaths(const QMimeData* data);
+
+  // MainWindowOptions.cpp
+  void ConnectOptionsCommand();
 
   // MainWindowOutput.cpp
   void ConnectOutputCommands();
