@@ -79,7 +79,6 @@ public:
   const TDocumentState& State() const { return state_; }
   TEditorActions& Actions() { return *actions_; }
   TFileCommands& FileCommands() { return files_; }
-  TPrintCommands& PrintCommands() { return *print_; }
   TCanvasView& Canvas() { return *canvas_; }
   // The mouse, wheel and keys on the canvas, and the undo history.
   TCanvasInteraction& Interaction() { return *interaction_; }

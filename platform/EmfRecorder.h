@@ -12,12 +12,11 @@
 // while a state is saved lives on until that state is restored.
 #pragma once
 
-#include "platform/RecordingCanvas.h"
 #include "platform/EmfFormat.h"
 #include "platform/EmfWriter.h"
 #include "platform/Metafile.h"
+#include "platform/RecordingCanvas.h"
 
-#include <memory>
 #include <optional>
 #include <vector>
 

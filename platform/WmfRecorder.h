@@ -17,11 +17,10 @@
 // as they change, and saved states become the format's saved contexts.
 #pragma once
 
-#include "platform/RecordingCanvas.h"
 #include "platform/Metafile.h"
+#include "platform/RecordingCanvas.h"
 #include "platform/WmfWriter.h"
 
-#include <memory>
 #include <optional>
 #include <vector>
 
