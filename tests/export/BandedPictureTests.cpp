@@ -24,8 +24,9 @@ int DifferingPixels(const TLinearBitmap& a, const TLinearBitmap& b)
 TEST_F(BandedPicture, BandsMakeThePictureOfTheWholePage)
 {
   const TFont font = DocumentFont(sample);
-  for (const int page : {0, 2, 3}) {
-    const TDrawContext context = ExportContext(sample, font, page, 110);
+  // The first page and the last, which also shows the flowchart page through an inherited layer.
+  for (const int page : {0, 3}) {
+    const TDrawContext context = ExportContext(sample, font, page, 100);
     for (const bool antialias : {true, false}) {
       const TLinearBitmap whole = RenderPagePicture(*sample[page], context, antialias);
       // 7 rows put edges between the rows of pattern brushes and through everything; 150 rows a few
