@@ -4,8 +4,11 @@
 #include "editor/canvas/CanvasInteraction.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/DialogBackground.h"
+#include "editor/ExportCommands.h"
 #include "editor/Icons.h"
+#include "editor/OutputPrompts.h"
 #include "editor/PixmoraCoupling.h"
+#include "editor/PrintCommands.h"
 #include "editor/StatusBar.h"
 #include "editor/ToolBar.h"
 #include "editor/UserPrompts.h"
@@ -67,6 +70,7 @@ TMainForm::TMainForm(TProgramSetup& settings, TStartRequest start, std::unique_p
                                          editorOptions_, defaultProperties_, *prompts_});
   ConnectFileCommands();
   ConnectViewCommands();
+  ConnectOutputCommands();
   ConnectHelpCommands();
   ConnectOptionsCommand();
   (*actions_)["MouseEditAction"]->setChecked(true);

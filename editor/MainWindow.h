@@ -3,7 +3,8 @@
 //
 // The window's concerns live in separate files: this header and MainWindow.cpp (layout, ownership, first
 // show, the settings it reads and writes), MainWindowView.cpp (active page, layer and object, zoom, command
-// states), MainWindowFiles.cpp (the document commands, recent files, dropped files) and HelpCommands.cpp.
+// states), MainWindowFiles.cpp (the document commands, recent files, dropped files), MainWindowOutput.cpp
+// (printing, preview mode, page export) and HelpCommands.cpp.
 #pragma once
 
 #include "editor/canvas/CanvasPainter.h"
@@ -36,6 +37,9 @@ class TCanvasView;
 class TEditorActions;
 class TEditorStatusBar;
 class TEditorToolBar;
+class TExportCommands;
+class TOutputPrompts;
+class TPrintCommands;
 class TProgramSetup;
 class TUserPrompts;
 
@@ -129,6 +133,9 @@ private:
   // MainWindowOptions.cpp
   void ConnectOptionsCommand();
 
+  // MainWindowOutput.cpp
+  void ConnectOutputCommands();
+
   // HelpCommands.cpp
   void ConnectHelpCommands();
   void ShowSupportReminder();
@@ -161,6 +168,9 @@ private:
   QPointer<TCommandSearch> commandSearch_;
   bool uiStateDirty_ = false;
   bool firstShown_ = false;
+  std::unique_ptr<TOutputPrompts> outputPrompts_;
+  std::unique_ptr<TPrintCommands> print_;
+  std::unique_ptr<TExportCommands> export_;
 };
 
 } // namespace vt
