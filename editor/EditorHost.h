@@ -41,6 +41,9 @@ public:
 
   virtual void InvalidateCanvas() = 0;
   virtual void MarkUiStateDirty() = 0;
+  // Refreshes the command states now, as the idle time after MarkUiStateDirty would: a command triggered
+  // from within an event (a double click, the end of placing a text) sees the states of the current selection.
+  virtual void UpdateUiState() = 0;
   virtual void UpdateScrollRanges() = 0;
 
 protected:

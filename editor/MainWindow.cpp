@@ -5,8 +5,10 @@
 #include "editor/canvas/CanvasView.h"
 #include "editor/DialogBackground.h"
 #include "editor/Icons.h"
+#include "editor/PageCommands.h"
 #include "editor/PixmoraCoupling.h"
 #include "editor/StatusBar.h"
+#include "editor/TextCommands.h"
 #include "editor/ToolBar.h"
 #include "editor/UserPrompts.h"
 #include "services/Settings.h"
@@ -63,6 +65,8 @@ TMainForm::TMainForm(TProgramSetup& settings, TStartRequest start, std::unique_p
   interaction_ = new TCanvasInteraction({*this, *this, *canvas_, *actions_, *statusBar_, *toolBar_->ZoomBox(), state_,
                                          editorOptions_, defaultProperties_, *prompts_});
   ConnectFileCommands();
+  new TTextCommands({*this, *this, *actions_, *interaction_, *canvas_, *prompts_}, this);
+  new TPageCommands({*this, state_, *this, *actions_, files_, *interaction_, editorOptions_, *prompts_}, this);
   ConnectViewCommands();
   ConnectHelpCommands();
   (*actions_)["MouseEditAction"]->setChecked(true);

@@ -242,7 +242,10 @@ const TBaseObject& TCanvasInteraction::DefaultProperties() const { return parts_
 void TCanvasInteraction::TriggerCommand(const QString& name)
 {
   // The object commands belong to another part of the editor; until it attaches them they do nothing.
-  if (parts_.Actions.HasHandler(name)) parts_.Actions[name]->trigger();
+  if (!parts_.Actions.HasHandler(name)) return;
+  // A disabled command ignores trigger(); its state may still be the one of the selection before this event.
+  parts_.Host.UpdateUiState();
+  parts_.Actions[name]->trigger();
 }
 
 void TCanvasInteraction::ShowProperties() { TriggerCommand(QStringLiteral("PropertiesAction")); }

@@ -5,6 +5,7 @@
 #include "editor/HelpCommands.h"
 #include "editor/ZoomText.h"
 #include "expr/ExpressionError.h"
+#include "expr/ExpressionEval.h"
 #include "foundation/Errors.h"
 #include "objects/TextObject.h"
 #include "platform/GuiSession.h"
@@ -12,6 +13,8 @@
 #include <QKeySequence>
 #include <QSet>
 #include <QUrlQuery>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +74,11 @@ TEST(ZoomTextTest, TheTextBeforeThePercentSignIsEvaluated)
     EXPECT_THROW(ZoomFactorFromText(invalid), Exception) << invalid;
   }
   EXPECT_THROW(ZoomFactorFromText("huge"), EExpressionError);
+  // As in the entry boxes: infinity lies above the range, and not-a-number is no value at all.
+  EXPECT_THROW(ZoomFactorFromText("1/0"), Exception);
+  GlobalSymbolTable().Define("undefinedResult", std::make_shared<TSymbolValue>(std::nanl("")));
+  EXPECT_THROW(ZoomFactorFromText("undefinedResult"), EExpressionError);
+  RemoveSymbol(GlobalSymbolTable(), "undefinedResult");
 
   EXPECT_EQ(NormalizedZoomText(" 120 "), "120%");
   EXPECT_EQ(NormalizedZoomText("75 %"), "75 %");
