@@ -2,6 +2,7 @@
 
 #include "expr/widgets/ValueEdits.h"
 #include "model/DiagramContainer.h"
+#include "services/DialogUnits.h"
 #include "services/UiText.h"
 
 #include <QCheckBox>
@@ -21,6 +22,8 @@ namespace {
 constexpr double UnitsPerInch = 64008;
 constexpr long double SmallestSize = 1e-10L;
 constexpr long double LargestSize = 1e100L;
+// The width of the text prompts, in dialog units.
+constexpr int PromptWidth = 180;
 
 // "0.0" for one decimal: the picture of the display unit's number format.
 QString NumberPicture(int decimals)
@@ -99,7 +102,8 @@ TPagePropertiesForm::TPagePropertiesForm(const TDiagramPage& page, const TDiagra
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   grid->addWidget(buttons, row + 3, 0, 1, 3);
   widthEdit_->setFocus();
-  setFixedSize(sizeHint());
+  // As wide as the prompts, so that the title is not cut short.
+  setFixedSize(std::max(sizeHint().width(), TDialogUnits(font()).X(PromptWidth)), sizeHint().height());
 }
 
 void TPagePropertiesForm::SizeChanged()

@@ -137,6 +137,32 @@ TEST_F(TextAndPageCommandTest, DrawingATextBoxOpensTheEditorForIt)
   EXPECT_EQ(History().UndoCount(), 2) << "the placement, then the text";
 }
 
+TEST_F(TextAndPageCommandTest, ADoubleClickedLabelLeavesNoUnfinishedPressBehind)
+{
+  ASSERT_TRUE(Window().FileCommands().OpenFile(WriteDocument("two.vtl", 2)));
+  TBaseObject& box = Add(TRectangleObject().CreateFrom(nullptr), {10000, 10000, 60000, 40000});
+  Window().Canvas().RepaintIfDirty();
+  const TPoint centre = DocToDevice(Window().Canvas().ViewContext(), 35000, 25000);
+  const QPoint at(centre.X, centre.Y);
+  QWidget* frame = Window().Canvas().CanvasFrame();
+  const auto send = [frame, at](QEvent::Type type, Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(at), QPointF(frame->mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(frame, &event);
+  };
+  AnswerTextEditor(QStringLiteral("Check\ninput data"));
+  send(QEvent::MouseButtonPress, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, Qt::NoButton);
+  send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+  // A dialog opened now would take the release that is still to come.
+  EXPECT_EQ(TextOf(box), "") << "the editor waits for the release";
+  send(QEvent::MouseButtonRelease, Qt::NoButton);
+  ProcessEvents();
+  EXPECT_EQ(TextOf(box), "Check\\ninput data");
+  EXPECT_FALSE(Window().Interaction().DragInProgress());
+  Window().SetActivePage(1);
+  EXPECT_EQ(Window().ActivePageIndex(), 1) << "the window can switch pages again";
+}
+
 TEST_F(TextAndPageCommandTest, PagePropertiesRestartTheHistoryOnceASizeIsApplied)
 {
   Add(TRectangleObject().CreateFrom(nullptr), {10000, 10000, 60000, 40000});
