@@ -3,6 +3,7 @@
 #include "expr/widgets/ValueEdits.h"
 #include "model/DiagramContainer.h"
 #include "services/DialogUnits.h"
+#include "services/DisplayUnits.h"
 #include "services/UiText.h"
 
 #include <QCheckBox>
@@ -25,17 +26,11 @@ constexpr long double LargestSize = 1e100L;
 // The width of the text prompts, in dialog units.
 constexpr int PromptWidth = 180;
 
-// "0.0" for one decimal: the picture of the display unit's number format.
-QString NumberPicture(int decimals)
-{
-  return decimals > 0 ? QStringLiteral("0.") + QString(decimals, QLatin1Char('0')) : QStringLiteral("0");
-}
-
-TFloatEdit* SizeEdit(const QString& name, double documentUnits, const TLengthUnit& unit, QWidget* parent)
+TFloatEdit* SizeEdit(const QString& name, double documentUnits, const TDisplayUnit& unit, QWidget* parent)
 {
   auto* edit = new TFloatEdit(parent);
   edit->setObjectName(name);
-  edit->SetFormatString(NumberPicture(unit.Decimals));
+  edit->SetFormatString(QString::fromStdString(unit.NumberPicture()));
   edit->SetMin(SmallestSize);
   // A size beyond this would not fit the page's 32-bit width once scaled, or not leave room for a position.
   edit->SetMax(std::min(LargestSize, StoredUnitsLimit(unit.UnitsPerUnit)));
@@ -59,14 +54,17 @@ std::optional<QSizeF> AskPrinterPaperSize(QWidget& parent)
 }
 
 TPagePropertiesForm::TPagePropertiesForm(const TDiagramPage& page, const TDiagramContainer& document,
-                                         bool cancelAllowed, const TLengthUnit& unit, TPaperSizeQuery paperSize,
+                                         bool cancelAllowed, int displayUnits, TPaperSizeQuery paperSize,
                                          QWidget* owner)
-    : TStyleForm(owner), unit_(unit), paperSize_(std::move(paperSize))
+    : TStyleForm(owner), unitsPerUnit_(DisplayUnit(displayUnits).UnitsPerUnit), paperSize_(std::move(paperSize))
 {
   setObjectName(QStringLiteral("PagePropertiesForm"));
   setWindowTitle(UiText("Page properties"));
   auto* grid = new QGridLayout(this);
-  const QString label = unit.Label.trimmed();
+  const TDisplayUnit& unit = DisplayUnit(displayUnits);
+  // The label keeps its leading blank: it is the translated text as the catalogue has it, and a gap
+  // after the box.
+  const QString label = UiText(unit.Label);
   widthEdit_ = SizeEdit(QStringLiteral("WidthEdit"), page.Width, unit, this);
   heightEdit_ = SizeEdit(QStringLiteral("HeightEdit"), page.Height, unit, this);
   int row = 0;
@@ -124,8 +122,8 @@ void TPagePropertiesForm::GetPrinterPageFormat()
 {
   const std::optional<QSizeF> paper = paperSize_(*this);
   if (!paper) return;
-  widthEdit_->SetValue(paper->width() * UnitsPerInch / unit_.UnitsPerUnit);
-  heightEdit_->SetValue(paper->height() * UnitsPerInch / unit_.UnitsPerUnit);
+  widthEdit_->SetValue(paper->width() * UnitsPerInch / unitsPerUnit_);
+  heightEdit_->SetValue(paper->height() * UnitsPerInch / unitsPerUnit_);
   SizeChanged();
 }
 
@@ -143,8 +141,8 @@ bool TPagePropertiesForm::ShouldApply() const
 
 void TPagePropertiesForm::Apply(TDiagramPage& page, TDiagramContainer& document) const
 {
-  const int32_t width = StoredSize(widthEdit_->Value(), unit_.UnitsPerUnit);
-  const int32_t height = StoredSize(heightEdit_->Value(), unit_.UnitsPerUnit);
+  const int32_t width = StoredSize(widthEdit_->Value(), unitsPerUnit_);
+  const int32_t height = StoredSize(heightEdit_->Value(), unitsPerUnit_);
   page.Width = width;
   page.Height = height;
   if (!applyToAllBox_->isEnabled() || !applyToAllBox_->isChecked()) return;
@@ -154,9 +152,9 @@ void TPagePropertiesForm::Apply(TDiagramPage& page, TDiagramContainer& document)
   }
 }
 
-bool EditPageSize(TDiagramPage& page, TDiagramContainer& document, bool cancelAllowed, const TLengthUnit& unit)
+bool EditPageSize(TDiagramPage& page, TDiagramContainer& document, bool cancelAllowed, int displayUnits)
 {
-  TPagePropertiesForm form(page, document, cancelAllowed, unit);
+  TPagePropertiesForm form(page, document, cancelAllowed, displayUnits);
   if (form.exec() != QDialog::Accepted || !form.ShouldApply()) return false;
   form.Apply(page, document);
   return true;

@@ -1,7 +1,7 @@
 // The "Page properties" dialog: the width and height of a page in the user's display unit, "&Flip" to turn
 // it, the paper size of a printer, and "&Apply to all pages".
 //
-//   EditPageSize(page, document, cancelAllowed, unit) -> true when a size was applied
+//   EditPageSize(page, document, cancelAllowed, displayUnits) -> true when a size was applied
 //
 // Nothing is applied unless OK is pressed and either something was changed or "&Apply to all pages" is
 // enabled and checked (then OK alone gives every page the size of this one). OK is enabled only while both
@@ -14,7 +14,6 @@
 #include "services/StyleForm.h"
 
 #include <QSizeF>
-#include <QString>
 
 #include <functional>
 #include <optional>
@@ -28,28 +27,20 @@ class TDiagramContainer;
 class TDiagramPage;
 class TFloatEdit;
 
-// The unit sizes are shown in: document units per unit, the label written after the number (a leading
-// blank is dropped) and the number of decimals shown.
-struct TLengthUnit {
-  double UnitsPerUnit = 2520;
-  QString Label = QStringLiteral(" mm");
-  int Decimals = 1;
-};
-
 // Asks the user for a printer and its paper, and answers the paper's width and height in inches (in the
 // orientation chosen); none when the user cancelled.
 using TPaperSizeQuery = std::function<std::optional<QSizeF>(QWidget& parent)>;
 // The platform's page setup dialog on the default printer.
 std::optional<QSizeF> AskPrinterPaperSize(QWidget& parent);
 
-bool EditPageSize(TDiagramPage& page, TDiagramContainer& document, bool cancelAllowed, const TLengthUnit& unit);
+// displayUnits indexes the display unit table (services/DisplayUnits.h).
+bool EditPageSize(TDiagramPage& page, TDiagramContainer& document, bool cancelAllowed, int displayUnits);
 
 class TPagePropertiesForm : public TStyleForm {
   Q_OBJECT
 public:
   TPagePropertiesForm(const TDiagramPage& page, const TDiagramContainer& document, bool cancelAllowed,
-                      const TLengthUnit& unit, TPaperSizeQuery paperSize = AskPrinterPaperSize,
-                      QWidget* owner = nullptr);
+                      int displayUnits, TPaperSizeQuery paperSize = AskPrinterPaperSize, QWidget* owner = nullptr);
 
   TFloatEdit* WidthEdit() const { return widthEdit_; }
   TFloatEdit* HeightEdit() const { return heightEdit_; }
@@ -69,7 +60,7 @@ private:
   void Flip();
   void GetPrinterPageFormat();
 
-  TLengthUnit unit_;
+  double unitsPerUnit_;  // document units per unit shown
   TPaperSizeQuery paperSize_;
   TFloatEdit* widthEdit_;
   TFloatEdit* heightEdit_;

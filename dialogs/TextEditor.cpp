@@ -2,6 +2,7 @@
 
 #include "dialogs/StoredText.h"
 #include "dialogs/TextEditorLines.h"
+#include "foundation/TextFormat.h"
 #include "services/UiText.h"
 
 #include <QBoxLayout>
@@ -39,17 +40,21 @@ struct TCodeRow {
 };
 
 const TCodeRow CodeRows[] = {
-    {{"\\B ... \\b", "Bold", "\\B", "\\b"}, TCodeEntry{"\\I ... \\i", "Italic", "\\I", "\\i"}},
-    {{"\\U ... \\u", "Underline", "\\U", "\\u"}, TCodeEntry{"\\O ... \\o", "Overline", "\\O", "\\o"}},
-    {{"\\H ... \\h", "Superscript", "\\H", "\\h"}, TCodeEntry{"\\L ... \\l", "Subscript", "\\L", "\\l"}},
-    {{"\\S ... \\s", "Symbol font", "\\S", "\\s"}, TCodeEntry{"\\P", "Page title", "\\P"}},
-    {{"\\p", "Page number", "\\p"}, TCodeEntry{"\\c", "Page count", "\\c"}},
-    {{"\\###", "Three-digit font size", "\\", "", "12"}, std::nullopt},
-    {{"\\C######", "HTML formatted color", "\\C", "", "000000"}, std::nullopt},
-    {{"\\\"Font\"", "Set font by name", "\\\"", "\"", "Arial"}, TCodeEntry{"\\_", "Separator line", "\\_\n"}},
+    {{"\\B ... \\b", Translatable("Bold"), "\\B", "\\b"},
+     TCodeEntry{"\\I ... \\i", Translatable("Italic"), "\\I", "\\i"}},
+    {{"\\U ... \\u", Translatable("Underline"), "\\U", "\\u"},
+     TCodeEntry{"\\O ... \\o", Translatable("Overline"), "\\O", "\\o"}},
+    {{"\\H ... \\h", Translatable("Superscript"), "\\H", "\\h"},
+     TCodeEntry{"\\L ... \\l", Translatable("Subscript"), "\\L", "\\l"}},
+    {{"\\S ... \\s", Translatable("Symbol font"), "\\S", "\\s"}, TCodeEntry{"\\P", Translatable("Page title"), "\\P"}},
+    {{"\\p", Translatable("Page number"), "\\p"}, TCodeEntry{"\\c", Translatable("Page count"), "\\c"}},
+    {{"\\###", Translatable("Three-digit font size"), "\\", "", "12"}, std::nullopt},
+    {{"\\C######", Translatable("HTML formatted color"), "\\C", "", "000000"}, std::nullopt},
+    {{"\\\"Font\"", Translatable("Set font by name"), "\\\"", "\"", "Arial"},
+     TCodeEntry{"\\_", Translatable("Separator line"), "\\_\n"}},
     // In the edit a new line is a line break; the code is written when the lines are joined.
-    {{"\\n", "New line", "\n"}, TCodeEntry{"\\N", "Popup note", "\\N"}},
-    {{"\\\\", "\\", "\\\\"}, TCodeEntry{"\\A", "Diagram or Internet link", "\\A"}},
+    {{"\\n", Translatable("New line"), "\n"}, TCodeEntry{"\\N", Translatable("Popup note"), "\\N"}},
+    {{"\\\\", "\\", "\\\\"}, TCodeEntry{"\\A", Translatable("Diagram or Internet link"), "\\A"}},
 };
 
 QLabel* BoldLabel(const QString& text, QWidget* parent)

@@ -4,7 +4,6 @@
 #include "dialogs/RearrangePages.h"
 #include "editor/Actions.h"
 #include "editor/canvas/CanvasInteraction.h"
-#include "editor/canvas/CanvasToolsStatus.h"
 #include "editor/DocumentState.h"
 #include "editor/EditorHost.h"
 #include "editor/FileCommands.h"
@@ -13,16 +12,6 @@
 #include "services/DesignerSetup.h"
 
 namespace vt {
-
-namespace {
-
-TLengthUnit LengthUnitOf(const TDesignerSetup& options)
-{
-  const TDisplayUnit& unit = DisplayUnit(options.DisplayUnits);
-  return {unit.UnitsPerUnit, QString::fromUtf8(unit.Label), unit.Decimals};
-}
-
-} // namespace
 
 TPageCommands::TPageCommands(const TPageCommandParts& parts, QObject* parent) : QObject(parent), parts_(parts)
 {
@@ -47,7 +36,7 @@ void TPageCommands::PagePropertiesActionExecute(bool invokedByUser)
 {
   TDiagramPage* page = parts_.Host.ActivePage();
   if (!page) return;
-  if (!EditPageSize(*page, parts_.Host.Document(), invokedByUser, LengthUnitOf(parts_.Options))) return;
+  if (!EditPageSize(*page, parts_.Host.Document(), invokedByUser, parts_.Options.DisplayUnits)) return;
   // The snapshots hold layers, not page sizes; the history starts again from here.
   parts_.Interaction.Undo().RestartHistory();
   parts_.Host.SetModifiedCount(1);

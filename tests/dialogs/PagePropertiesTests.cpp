@@ -40,7 +40,7 @@ void Type(TValueEdit& box, const QString& text)
 bool RunDialog(TDiagramContainer& document, const std::function<void(TPagePropertiesForm&)>& edit,
                TPaperSizeQuery paper = {})
 {
-  TPagePropertiesForm form(*document[0], document, true, TLengthUnit{}, std::move(paper));
+  TPagePropertiesForm form(*document[0], document, true, 0, std::move(paper));
   edit(form);
   if (form.OKButton()->isEnabled()) form.OKButton()->click();
   if (form.result() != QDialog::Accepted || !form.ShouldApply()) return false;
@@ -127,11 +127,11 @@ TEST(PagePropertiesTest, TheDialogOfANewDocumentHasNoCancel)
 {
   const auto document = DocumentOf(1);
   for (const bool cancelAllowed : {true, false}) {
-    TPagePropertiesForm form(*(*document)[0], *document, cancelAllowed, TLengthUnit{});
+    TPagePropertiesForm form(*(*document)[0], *document, cancelAllowed, 0);
     EXPECT_EQ(test::FindByText<QPushButton>(form, "Cancel") != nullptr, cancelAllowed);
   }
   // In inches the boxes show two decimals.
-  TPagePropertiesForm inches(*(*document)[0], *document, true, TLengthUnit{64008, QStringLiteral("\""), 2});
+  TPagePropertiesForm inches(*(*document)[0], *document, true, 2);
   EXPECT_EQ(inches.WidthEdit()->text(), QStringLiteral("8.27"));
 }
 
