@@ -7,9 +7,11 @@
 #include "editor/ExportCommands.h"
 #include "editor/Icons.h"
 #include "editor/OutputPrompts.h"
+#include "editor/PageCommands.h"
 #include "editor/PixmoraCoupling.h"
 #include "editor/PrintCommands.h"
 #include "editor/StatusBar.h"
+#include "editor/TextCommands.h"
 #include "editor/ToolBar.h"
 #include "editor/UserPrompts.h"
 #include "dialogs/FormatAssociation.h"
@@ -69,6 +71,8 @@ TMainForm::TMainForm(TProgramSetup& settings, TStartRequest start, std::unique_p
   interaction_ = new TCanvasInteraction({*this, *this, *canvas_, *actions_, *statusBar_, *toolBar_->ZoomBox(), state_,
                                          editorOptions_, defaultProperties_, *prompts_});
   ConnectFileCommands();
+  new TTextCommands({*this, *this, *actions_, *interaction_, *canvas_, *prompts_}, this);
+  new TPageCommands({*this, state_, *this, *actions_, files_, *interaction_, editorOptions_, *prompts_}, this);
   ConnectViewCommands();
   ConnectOutputCommands();
   ConnectHelpCommands();

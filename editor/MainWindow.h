@@ -72,7 +72,7 @@ public:
   void OpenCommandSearch(const QString& typed) override;
 
   // Refreshes the command states now; normally run when the program is idle after MarkUiStateDirty.
-  void UpdateUiState();
+  void UpdateUiState() override;
   // Applies a zoom text as if it had been chosen in the zoom box; raises for an invalid text.
   void ApplyZoomText(const QString& text);
 
