@@ -13,8 +13,6 @@
 #include "tools/vantrel-convert/Subcommand.h"
 #include "tools/vantrel-convert/VectorOutput.h"
 
-#include <QtGlobal>
-
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -91,13 +89,6 @@ TRenderOptions ParseOptions(std::span<const std::string> args)
   return options;
 }
 
-// Standard error carries one line per failure and nothing else, so the notes of the window library
-// (such as a missing runtime folder on a machine without a session) are dropped.
-void SilenceWindowLibrary()
-{
-  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-}
-
 // The document's text font; documents without one use the program default, Arial at 10 points.
 TFont DocumentFont(const TDiagramContainer& doc)
 {
@@ -140,7 +131,6 @@ int RunRender(std::span<const std::string> args, std::ostream&)
     if (options.Page > doc.Count())
       throw Exception(FormatText(LookupString("The document has no page %s (it has %s)"),
                                  {std::to_string(options.Page), std::to_string(doc.Count())}));
-    SilenceWindowLibrary();
     EnsureGuiApplication();
   });
   const TFont font = DocumentFont(doc);
