@@ -1,6 +1,6 @@
 // vantrel-convert image IN OUT: converts a picture between any two formats of the image registry.
 #include "imaging/LinearBitmap.h"
-#include "tools/vantrel-convert/ImageOutput.h"
+#include "export/ImageOutput.h"
 #include "tools/vantrel-convert/Subcommand.h"
 
 namespace vt {
