@@ -8,6 +8,7 @@
 #include "model/ObjectFieldVisitor.h"
 #include "model/ObjectList.h"
 #include "model/SelectionHandles.h"
+#include "objects/CurveClipping.h"
 #include "objects/CurveForms.h"
 #include "objects/HitArea.h"
 #include "objects/PointTurn.h"
@@ -154,20 +155,31 @@ void TCurveLineObject::Draw(TCanvas& canvas, const TDrawContext& context, uint32
   // gets it.
   TCanvas* visible = context.Mode != rmAntialiasFirstPass ? &canvas : nullptr;
   if (Points.size() > 1) {
-    const auto polyline = [&](const std::vector<TPoint>& line) {
-      if (visible) visible->Polyline(line);
-      if (hit) hit->Polyline(line);
+    // Each canvas gets the pieces that meet what it shows, widened by its pen and a margin that keeps a curve
+    // wandering just off the edge in one piece.
+    const auto draw = [&](const std::vector<TPoint>& points, bool bezier) {
+      for (TCanvas* target : {visible, hit}) {
+        if (!target) continue;
+        const auto drawRun = [&](std::span<const TPoint> run) {
+          if (bezier)
+            target->PolyBezier(run);
+          else
+            target->Polyline(run);
+        };
+        const std::optional<TRect> area = VisibleArea(*target, std::max(target->Pen().Width, 1) + CurveClipMargin);
+        if (!area)
+          drawRun(points);
+        else if (bezier)
+          ForEachVisibleBezierRun(points, *area, drawRun);
+        else
+          ForEachVisibleRun(points, *area, drawRun);
+      }
     };
     switch (CurveType) {
-    case ctCatmullRom: polyline(CatmullRomPolyline(Points, context)); break;
-    case ctLegacy: polyline(LegacyPolyline(Points, context)); break;
-    case ctBezier: {
-      const std::vector<TPoint> controls = PaddedControlPoints(Points, context);
-      if (visible) visible->PolyBezier(controls);
-      if (hit) hit->PolyBezier(controls);
-      break;
-    }
-    case ctLineSegments: polyline(PaddedControlPoints(Points, context)); break;
+    case ctCatmullRom: draw(CatmullRomPolyline(Points, context), false); break;
+    case ctLegacy: draw(LegacyPolyline(Points, context), false); break;
+    case ctBezier: draw(PaddedControlPoints(Points, context), true); break;
+    case ctLineSegments: draw(PaddedControlPoints(Points, context), false); break;
     default: break;
     }
   }

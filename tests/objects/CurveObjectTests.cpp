@@ -118,6 +118,41 @@ TEST(CurveDrawing, TwoPointsDrawAStraightLineInEveryType)
   }
 }
 
+// A curve from far left of the page through its middle to far right and beyond: only the pieces that
+// meet the 1000 x 1000 canvas are drawn.
+TEST(CurveDrawing, OnlyThePiecesThatMeetTheCanvasAreDrawn)
+{
+  const TDrawContext context = HundredDpi();
+  const TPoint middle{5 * Inch, 5 * Inch};  // (500, 500) on the canvas
+  const TPoint left{-2'000'000'000, 0}, right{2'000'000'000, 0}, below{2'000'000'000, 2'000'000'000},
+      farBelow{-2'000'000'000, 2'000'000'000};
+  const struct {
+    uint8_t type;
+    std::vector<TPoint> points;
+    size_t mostPoints;  // in all the calls together
+  } cases[] = {
+      {ctCatmullRom, {left, middle, right}, 20000},
+      {ctLineSegments, {left, middle, right, below, farBelow}, 3},
+      {ctBezier, {left, middle, middle, below, farBelow, farBelow, below}, 4},
+  };
+  for (const auto& c : cases) {
+    TCurveLineObject curve;
+    WithPoints(curve, c.points, c.type);
+    TFixedMetricsCanvas canvas;
+    curve.Draw(canvas, context, 0);
+    const std::vector<TCanvasCall> calls = canvas.CallsOf(c.type == ctBezier ? TKind::PolyBezier : TKind::Polyline);
+    ASSERT_FALSE(calls.empty()) << int(c.type);
+    size_t points = 0;
+    bool throughMiddle = false;
+    for (const TCanvasCall& call : calls) {
+      points += call.Points.size();
+      throughMiddle = throughMiddle || Contains(call.Points, {500, 500});
+    }
+    EXPECT_LE(points, c.mostPoints) << int(c.type);
+    EXPECT_TRUE(throughMiddle) << int(c.type);
+  }
+}
+
 TEST(CurveDrawing, FirstAntialiasingPassDrawsOnlyTheHitArea)
 {
   TCurveLineObject curve;
