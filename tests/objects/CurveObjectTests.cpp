@@ -105,6 +105,24 @@ TEST(CurveForms, PointsFarApartAreSampledWithinBounds)
   EXPECT_EQ(line.back(), (TPoint{2'000'000'000, 2'000'000'000}));
 }
 
+TEST(CurveForms, WithAnAreaOnlyThePartsThatCanMeetItAreSampled)
+{
+  const TDrawContext context = HundredDpi();
+  const std::vector<TPoint> far = {{-2'000'000'000, -2'000'000'000}, {5 * Inch, 5 * Inch}, {2'000'000'000, 0}};
+  const TRect area{0, 0, 1000, 1000};
+  const std::vector<TPoint> whole = CatmullRomPolyline(far, context);
+  const std::vector<TPoint> seen = CatmullRomPolyline(far, context, area);
+  EXPECT_LT(seen.size(), whole.size() / 100);
+  const auto inside = [&](TPoint p) { return p.X >= 0 && p.X <= 1000 && p.Y >= 0 && p.Y <= 1000; };
+  std::vector<TPoint> wholeInside, seenInside;
+  std::ranges::copy_if(whole, std::back_inserter(wholeInside), inside);
+  std::ranges::copy_if(seen, std::back_inserter(seenInside), inside);
+  EXPECT_GT(wholeInside.size(), 100u);
+  EXPECT_EQ(seenInside, wholeInside) << "the same samples where they can be seen";
+  EXPECT_EQ(seen.front(), whole.front());
+  EXPECT_EQ(seen.back(), whole.back());
+}
+
 TEST(CurveDrawing, TwoPointsDrawAStraightLineInEveryType)
 {
   const TDrawContext context = HundredDpi();

@@ -1,4 +1,4 @@
-// make-crafted-inputs DIR: writes into DIR the hostile files that the batch tools are measured with: files
+// make-crafted-inputs DIR [NAME...]: writes into DIR (only the files named, when names are given) the hostile files that the batch tools are measured with: files
 // of a few bytes to a few megabytes that declare huge pictures or decode to gigabytes, metafiles with
 // coordinates at the ends of the integer range, and curves whose points lie far outside the page.
 //
@@ -280,26 +280,30 @@ void PatchJpegSize(TBytes& jpeg, uint16_t width, uint16_t height)
 
 int main(int argc, char** argv)
 {
-  if (argc != 2) {
-    std::cerr << "Usage: make-crafted-inputs DIR\n";
+  if (argc < 2) {
+    std::cerr << "Usage: make-crafted-inputs DIR [NAME...]\n";
     return 2;
   }
   const fs::path dir = argv[1];
+  const std::vector<std::string> names(argv + 2, argv + argc);
+  const auto wanted = [&](std::string_view name) {
+    return names.empty() || std::find(names.begin(), names.end(), name) != names.end();
+  };
   fs::create_directories(dir);
   try {
-    // 50 curves whose three points lie at the ends of the coordinate range.
-    {
+    // 50 curves from one end of the coordinate range through the middle of the page to the other.
+    if (wanted("curves.vtl")) {
       TDiagramContainer doc;
       for (int i = 0; i < 50; ++i) {
         auto curve = std::make_unique<TCurveLineObject>();
-        curve->Points = {{-2000000000 + i, -2000000000}, {2000000000, 2000000000 - i}, {-2000000000, 2000000000}};
+        curve->Points = {{-2000000000 + i, -2000000000}, {264600, 374220 + 2520 * i}, {2000000000, 2000000000 - i}};
         curve->UpdateBounds();
         (*doc[0])[0]->AddObject(std::move(curve));
       }
       SaveDocument(dir / "curves.vtl", doc);
     }
     // One text of 2,000,000,000 bytes.
-    {
+    if (wanted("string-2g.vtl")) {
       TTextObject text;
       text.Bounds = {0, 0, 100000, 100000};
       const auto [before, after] = TextRecordAround(text);
@@ -318,7 +322,7 @@ int main(int argc, char** argv)
       });
     }
     // A palette of 65,535 texts of 30 KB.
-    {
+    if (wanted("palette-texts.vtp")) {
       TTextObject text;
       text.Bounds = {0, 0, 100000, 10000};
       text.Text = std::string(30000, 'p');
@@ -334,7 +338,7 @@ int main(int argc, char** argv)
       });
     }
     // 100 pages of 65,535 page-sized rectangles.
-    {
+    if (wanted("rects-100x65535.vtl")) {
       TRectangleObject box;
       box.Bounds = {0, 0, 529200, 748440};
       const TBytes record = RecordOf(box);
@@ -351,17 +355,18 @@ int main(int argc, char** argv)
       });
     }
     // A metafile of 1,000,000 picture-sized rectangles.
-    MetafileDocument(dir / "emf-rects.vtl",
+    if (wanted("emf-rects.vtl"))
+      MetafileDocument(dir / "emf-rects.vtl",
                      EnhancedMetafile(1000, 1000, {Record(emf::EMR_RECTANGLE, {0, 0, 1000, 1000})}, 1000000));
     // The metafile player's overflows, as pictures and inside documents.
-    WriteFile(dir / "emf-path-ellipse.emf", PathEllipseMetafile());
-    MetafileDocument(dir / "emf-path-ellipse.vtl", PathEllipseMetafile());
-    WriteFile(dir / "emf-escapement.emf", EscapementMetafile());
-    MetafileDocument(dir / "emf-escapement.vtl", EscapementMetafile());
+    if (wanted("emf-path-ellipse.emf")) WriteFile(dir / "emf-path-ellipse.emf", PathEllipseMetafile());
+    if (wanted("emf-path-ellipse.vtl")) MetafileDocument(dir / "emf-path-ellipse.vtl", PathEllipseMetafile());
+    if (wanted("emf-escapement.emf")) WriteFile(dir / "emf-escapement.emf", EscapementMetafile());
+    if (wanted("emf-escapement.vtl")) MetafileDocument(dir / "emf-escapement.vtl", EscapementMetafile());
     // Pictures whose headers declare far more than their data holds.
-    WriteFile(dir / "png-wide.png", WidePng());
-    WriteFile(dir / "ico-png.ico", IconWithPng(WidePng()));
-    {
+    if (wanted("png-wide.png")) WriteFile(dir / "png-wide.png", WidePng());
+    if (wanted("ico-png.ico")) WriteFile(dir / "ico-png.ico", IconWithPng(WidePng()));
+    if (wanted("gif-huge.gif")) {
       TBytes gif = SmallPicture(dir, "gif");
       // Logical screen (offset 6) and the first image descriptor: 46,000 x 46,000.
       gif[6] = gif[8] = uint8_t(46000 & 0xFF), gif[7] = gif[9] = uint8_t(46000 >> 8);
@@ -373,7 +378,7 @@ int main(int argc, char** argv)
       gif.insert(gif.end() - 1, 1024, 0);
       WriteFile(dir / "gif-huge.gif", gif);
     }
-    {
+    if (wanted("bmp-huge.bmp")) {
       TBytes bmp = SmallPicture(dir, "bmp");
       for (size_t at : {size_t(18), size_t(22)}) {
         const uint32_t v = 46000;
@@ -382,19 +387,19 @@ int main(int argc, char** argv)
       bmp.resize(54 + 1024);
       WriteFile(dir / "bmp-huge.bmp", bmp);
     }
-    {
+    if (wanted("jpeg-huge.jpg")) {
       TBytes jpeg = SmallPicture(dir, "jpg");
       PatchJpegSize(jpeg, 46000, 46000);
       WriteFile(dir / "jpeg-huge.jpg", jpeg);
     }
-    {
+    if (wanted("jpeg-truncated.jpg")) {
       TBytes jpeg = SmallPicture(dir, "jpg", 2600, 2700);
       PatchJpegSize(jpeg, 26000, 27000);
       jpeg.resize(jpeg.size() / 2);
       WriteFile(dir / "jpeg-truncated.jpg", jpeg);
     }
     // 300,000 definitions for the evaluator, one a line.
-    {
+    if (wanted("definitions.txt")) {
       std::ofstream eval(dir / "definitions.txt");
       for (int64_t i = 0; i < 300000; ++i) eval << ":v" << (i * 7919 % 300000) << " = " << i << ";\n";
       eval << "v17 + v19\n";
