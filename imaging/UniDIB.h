@@ -63,7 +63,8 @@ enum : int {
   dibUnsupported = 5,     // signature, header size, plane count, bit count or compression not supported
 };
 
-// Reads a bitmap file from the stream's current position. Raises nothing; on success dib holds the image.
+// Reads a bitmap file from the stream's current position. Raises nothing but EPictureTooLarge for a picture
+// beyond the picture limit (InputLimits.h); on success dib holds the image.
 int ReadDIB(TBaseStream& stream, std::unique_ptr<TUniDIB>& dib);
 // Reads a bitmap file into bitmap as TUniDIB::DrawTo does; raises EUnsupportedFileFormat when it cannot.
 void ReadDIBInto(TBaseStream& stream, TLinearBitmap& bitmap);
