@@ -38,6 +38,9 @@ void SetDocumentLimit(int64_t bytes);
 // would exceed the picture limit. Sizes below 1 pass: they are the readers' own error.
 void CheckPictureSize(int64_t width, int64_t height);
 
+// Raises EPictureTooLarge for the current limit.
+[[noreturn]] void RaisePictureTooLarge();
+
 // Raises the plain exception "Document too large (limit %s MB)".
 [[noreturn]] void RaiseDocumentTooLarge();
 

@@ -255,7 +255,7 @@ int ReadDIB(TBaseStream& stream, std::unique_ptr<TUniDIB>& dib)
   try {
     return Decode(stream, dib);
   } catch (const EPictureTooLarge&) {
-    throw;
+    return dibTooLarge;
   } catch (const EInOutError&) {
     return dibReadError;
   } catch (...) {
@@ -266,7 +266,9 @@ int ReadDIB(TBaseStream& stream, std::unique_ptr<TUniDIB>& dib)
 void ReadDIBInto(TBaseStream& stream, TLinearBitmap& bitmap)
 {
   std::unique_ptr<TUniDIB> dib;
-  if (ReadDIB(stream, dib) != dibOk) throw EUnsupportedFileFormat(LookupString("Unsupported file format"));
+  const int result = ReadDIB(stream, dib);
+  if (result == dibTooLarge) RaisePictureTooLarge();
+  if (result != dibOk) throw EUnsupportedFileFormat(LookupString("Unsupported file format"));
   dib->DrawTo(bitmap);
 }
 
