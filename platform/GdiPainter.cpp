@@ -439,7 +439,8 @@ void TGdiPainter::Rectangle(const TRect& box)
 void TGdiPainter::Ellipse(const TRect& box)
 {
   if (inPath_) {
-    const TPoint start{box.Right, (box.Top + box.Bottom) / 2};
+    // The edges of a box from a file may lie anywhere in the integer range: their sum is taken in 64 bits.
+    const TPoint start{box.Right, static_cast<int32_t>((int64_t(box.Top) + box.Bottom) / 2)};
     AddClosedFigure(ArcPoints(box, start, start));
     return;
   }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace vt {
 namespace {
@@ -188,6 +189,45 @@ TEST(MetafilePlayer, DamagedRecordsEndPlaybackWithAnErrorNamingThem)
     bitmap.Canvas().SetBrush(TBrush::SolidBrush(Red));
     bitmap.Canvas().FillRect({40, 40, 45, 45}); // no clip was left behind
     EXPECT_EQ(bitmap.At(42, 42), Red);
+  }
+}
+
+// Coordinates and angles from a file may lie anywhere in the integer range; playing them must not overflow
+// (the sanitizers of the test build report any overflow as a failure).
+TEST(MetafilePlayer, ValuesAtTheEndsOfTheIntegerRangePlayWithoutOverflow)
+{
+  constexpr int32_t Top = std::numeric_limits<int32_t>::max();
+  constexpr int32_t Lowest = std::numeric_limits<int32_t>::min();
+  const struct {
+    const char* what;
+    std::function<void(TEmfWriter&)> body;
+  } cases[] = {
+      {"an ellipse in a path at the top of the range", [](TEmfWriter& w) {
+         w.Begin(EMR_BEGINPATH), w.End();
+         w.Begin(EMR_ELLIPSE), w.Rect({Top - 100, Top - 100, Top, Top}), w.End();
+         w.Begin(EMR_ENDPATH), w.End();
+         w.Begin(EMR_STROKEPATH), w.Rect({}), w.End();
+       }},
+      {"text in a font turned by the lowest escapement", [](TEmfWriter& w) {
+         w.Begin(EMR_EXTCREATEFONTINDIRECTW), w.U32(1), w.I32(-20), w.I32(0), w.I32(Lowest), w.I32(Lowest), w.I32(400);
+         for (int i = 0; i < 2; ++i) w.U32(0);  // italic .. pitch and family
+         w.U32(0x00720041), w.U32(0x00610069), w.U32(0x0000006C);  // "Arial"
+         for (int i = 0; i < 13; ++i) w.U32(0);
+         w.End();
+         w.Begin(EMR_SELECTOBJECT), w.U32(1), w.End();
+         w.Begin(EMR_EXTTEXTOUTW), w.Rect({}), w.U32(1), w.F32(0), w.F32(0), w.Point({10, 30});
+         w.U32(2), w.U32(76), w.U32(0), w.Rect({}), w.U32(0), w.U32(0x00410041), w.End();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto bytes = MakeEmf({50, 50}, c.body);
+    TTestBitmap bitmap(50, 50);
+    try {
+      TMetafile(bytes).Draw(bitmap.Canvas(), {0, 0, 50, 50});
+    } catch (const EMetafileError&) {
+      // Refusing the record is as good as drawing it; only the overflow is a fault.
+    }
   }
 }
 
