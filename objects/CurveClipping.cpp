@@ -1,20 +1,10 @@
 #include "objects/CurveClipping.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdint>
-#include <limits>
 
 namespace vt {
 
 namespace {
-
-int32_t Clamped(double v)
-{
-  constexpr double low = std::numeric_limits<int32_t>::min(), high = std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(std::clamp(std::floor(v), low, high));
-}
 
 // Whether the bounding box of points meets area (edges included).
 bool BoxMeets(std::span<const TPoint> points, const TRect& area)
@@ -48,27 +38,6 @@ void ForEachRun(std::span<const TPoint> points, size_t step, const TRect& area,
 }
 
 } // namespace
-
-std::optional<TRect> VisibleArea(const TCanvas& canvas, int32_t margin)
-{
-  const TSize size = canvas.Size();
-  const TXForm t = canvas.WorldTransform();
-  const double det = t.eM11 * t.eM22 - t.eM12 * t.eM21;
-  if (!std::isfinite(det) || std::abs(det) < 1e-12) return std::nullopt;
-  const std::array<std::array<double, 2>, 4> corners = {{{-double(margin), -double(margin)},
-                                                         {double(size.Width) + margin, -double(margin)},
-                                                         {-double(margin), double(size.Height) + margin},
-                                                         {double(size.Width) + margin, double(size.Height) + margin}}};
-  double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
-  for (const auto& [dx, dy] : corners) {
-    // Device (dx, dy) back into drawing coordinates.
-    const double x = dx - t.eDx, y = dy - t.eDy;
-    const double u = (x * t.eM22 - y * t.eM21) / det, v = (y * t.eM11 - x * t.eM12) / det;
-    left = std::min(left, u), right = std::max(right, u);
-    top = std::min(top, v), bottom = std::max(bottom, v);
-  }
-  return TRect{Clamped(left), Clamped(top), Clamped(std::ceil(right)), Clamped(std::ceil(bottom))};
-}
 
 void ForEachVisibleRun(std::span<const TPoint> line, const TRect& area,
                        const std::function<void(std::span<const TPoint>)>& draw)

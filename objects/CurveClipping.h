@@ -5,24 +5,19 @@
 // (SVG, PDF, a metafile) gigabytes of coordinates. So each piece is tested against the area the canvas
 // shows, widened by the pen: runs of consecutive pieces that meet it are drawn, each as a line of its own,
 // and the pieces between them are left out. A line that lies within the area is one run, drawn exactly as
-// before; only where a line leaves the area and comes back does a new run start (a dashed line's pattern
+// before; only where a line leaves the area (VisibleArea, Canvas.h) and comes back does a new run start (a dashed line's pattern
 // then starts afresh there, out of sight up to the margin).
 #pragma once
 
 #include "platform/Canvas.h"
 
 #include <functional>
-#include <optional>
 #include <span>
 
 namespace vt {
 
 // Device pixels beyond the surface (and its pen) within which a curve is still drawn in one run.
 constexpr int32_t CurveClipMargin = 256;
-
-// The part of the drawing coordinates that canvas shows: its surface widened by margin device pixels and
-// taken back through the inverse of its world transform. None when the transform cannot be inverted.
-std::optional<TRect> VisibleArea(const TCanvas& canvas, int32_t margin);
 
 // Calls draw with each run of consecutive pieces of the polyline line whose bounding boxes meet area.
 void ForEachVisibleRun(std::span<const TPoint> line, const TRect& area,

@@ -8,6 +8,7 @@
 #include "platform/EmfFormat.h"
 #include "platform/EmfRecorder.h"
 #include "platform/EmfWriter.h"
+#include "platform/FixedMetricsCanvas.h"
 #include "platform/Metafile.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +230,35 @@ TEST(MetafilePlayer, ValuesAtTheEndsOfTheIntegerRangePlayWithoutOverflow)
       // Refusing the record is as good as drawing it; only the overflow is a fault.
     }
   }
+}
+
+// The drawing budget, on a canvas that only records its calls: what lies outside the picture is never handed
+// to the canvas, and a metafile whose records cover far more than the budget ends with its error.
+TEST(MetafilePlayer, DrawsOnlyWhatShowsAndNoMoreThanTheBudget)
+{
+  const auto rectangles = [](const TRect& r, int count) {
+    return MakeEmf({100, 100}, [&](TEmfWriter& w) {
+      SolidRedBrushAndPen(w);
+      for (int i = 0; i < count; ++i) RectangleRecord(w, r);
+    });
+  };
+  const auto drawn = [](const TFixedMetricsCanvas& canvas) { return canvas.CallsOf(TCanvasCall::TKind::Rectangle).size(); };
+
+  TFixedMetricsCanvas small({100, 100});
+  TMetafile(rectangles({1000, 1000, 1100, 1100}, 1000)).Draw(small, {0, 0, 100, 100});
+  EXPECT_EQ(drawn(small), 0u) << "a thousand rectangles outside the picture";
+  TMetafile(rectangles({10, 10, 90, 90}, 1000)).Draw(small, {0, 0, 100, 100});
+  EXPECT_EQ(drawn(small), 1000u) << "within the budget every one is drawn";
+
+  // Each record covers 10^10 device pixels of this canvas: the budget allows no more than one.
+  TFixedMetricsCanvas large({100000, 100000});
+  try {
+    TMetafile(rectangles({0, 0, 100, 100}, 1000)).Draw(large, {0, 0, 100000, 100000});
+    ADD_FAILURE() << "no error";
+  } catch (const EMetafileError& error) {
+    EXPECT_STREQ(error.what(), "Metafile too complex to draw");
+  }
+  EXPECT_LE(drawn(large), 1u);
 }
 
 TEST(MetafilePlayer, RecordSizesThatDoNotFitTheFileAreErrors)
