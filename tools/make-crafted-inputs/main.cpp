@@ -1,3 +1,6 @@
+// make-crafted-inputs --seeds DIR: writes the seed files of the fuzz corpora that no other tool writes (a
+// palette, selection records, JPEG pictures) into DIR/palette, DIR/clipboard and DIR/jpeg.
+//
 // make-crafted-inputs DIR [NAME...]: writes into DIR (only the files named, when names are given) the hostile files that the batch tools are measured with: files
 // of a few bytes to a few megabytes that declare huge pictures or decode to gigabytes, metafiles with
 // coordinates at the ends of the integer range, and curves whose points lie far outside the page.
@@ -15,6 +18,7 @@
 #include "model/DiagramLayer.h"
 #include "model/DiagramPage.h"
 #include "model/DocumentFile.h"
+#include "model/TemplateObjects.h"
 #include "objects/CurveObject.h"
 #include "objects/MetafileObject.h"
 #include "objects/RectangleObject.h"
@@ -29,6 +33,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -276,10 +281,50 @@ void PatchJpegSize(TBytes& jpeg, uint16_t width, uint16_t height)
     }
 }
 
+void WriteSeeds(const fs::path& dir)
+{
+  for (const char* sub : {"palette", "clipboard", "jpeg"}) fs::create_directories(dir / sub);
+  TTemplateSheet sheet;
+  sheet.MakeDefault();
+  sheet.SaveToFile((dir / "palette" / "default.vtp").string());
+  TTemplateSheet empty;
+  empty.SaveToFile((dir / "palette" / "empty.vtp").string());
+
+  // The default palette's objects as one selection record, and the first two alone.
+  TDiagramLayer layer;
+  for (const TBaseObject* obj : sheet) layer.AddObject(obj->Clone());
+  for (int count : {layer.Count(), 2}) {
+    for (int i = 0; i < layer.Count(); ++i) layer[i]->Selected = i < count;
+    TMemStream record;
+    layer.SaveSelection(record);
+    WriteFile(dir / "clipboard" / ("selection-" + std::to_string(count) + ".bin"), MemStreamBytes(record));
+  }
+
+  for (const auto& [name, width, height, gray] : {std::tuple{"color", 16, 8, false}, std::tuple{"gray", 9, 13, true}}) {
+    TLinearBitmap picture;
+    picture.New(width, height, 0, pf24bit);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const uint8_t v = uint8_t(x * 15 + y * 7);
+        picture.SetPixel(x, y, gray ? MakeColor(v, v, v) : MakeColor(v, uint8_t(255 - v), uint8_t(y * 20)));
+      }
+    picture.SaveToFile((dir / "jpeg" / (std::string(name) + ".jpg")).string());
+  }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+  if (argc == 3 && std::string_view(argv[1]) == "--seeds") {
+    try {
+      WriteSeeds(argv[2]);
+    } catch (const std::exception& e) {
+      std::cerr << "make-crafted-inputs: " << e.what() << '\n';
+      return 1;
+    }
+    return 0;
+  }
   if (argc < 2) {
     std::cerr << "Usage: make-crafted-inputs DIR [NAME...]\n";
     return 2;
