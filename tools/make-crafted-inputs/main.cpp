@@ -351,7 +351,9 @@ int main(int argc, char** argv)
     if (wanted("string-2g.vtl")) {
       TTextObject text;
       text.Bounds = {0, 0, 100000, 100000};
-      const auto [before, after] = TextRecordAround(text);
+      const std::pair<TBytes, TBytes> parts = TextRecordAround(text);
+      const TBytes& before = parts.first;
+      const TBytes& after = parts.second;
       WriteDocument(dir / "string-2g.vtl", DocumentSignature, [&](TBaseStream& body) {
         DocumentStart(body, 1);
         PageStart(body, 1);
