@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   } catch (const Exception&) {
     return 0;
   }
+  if (doc.Count() == 0) return 0;  // a document may hold no page
   TDiagramPage& page = *doc[0];
   constexpr double MaxPixels = 1 << 20;
   const double pixelsAt10Dpi = std::max(1.0, double(page.Width) * 10 / 64008) * std::max(1.0, double(page.Height) * 10 / 64008);
