@@ -4,9 +4,10 @@
 // played onto a large picture, where the drawing budget and the large-figure paths of the canvas come in. A damaged record ends playback
 // with EMetafileError, an expected outcome; a crash, a sanitizer report, a hang or another exception is a
 // finding.
+#include "GuiFuzzing.h"
+
 #include "foundation/Errors.h"
 #include "platform/BitmapCanvas.h"
-#include "platform/GuiSession.h"
 #include "platform/Metafile.h"
 
 #include <cstddef>
@@ -15,16 +16,9 @@
 
 using namespace vt;
 
-// The font matcher keeps a few allocations of its configuration until the process ends.
-extern "C" const char* __lsan_default_suppressions()
-{
-  return "leak:libfontconfig.so\n";
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static const bool ready = (EnsureGuiApplication(), true);
-  (void)ready;
+  fuzz::EnsureGui();
   constexpr int32_t Side = 48;
   static std::vector<uint8_t> pixels(Side * Side * 4);
   const TPixelBufferView view{pixels.data(), Side, Side, 32, Side * 4, nullptr, 0};

@@ -1,8 +1,7 @@
 // Fuzz target for the template palette reader (".vtp"): header, compressed body, sheet fields and the object
 // list with every object class of the program. A palette that loads must save and load again.
-#include "InputBudgets.h"
+#include "LoadInput.h"
 
-#include "foundation/Errors.h"
 #include "foundation/MemStream.h"
 #include "model/TemplateObjects.h"
 
@@ -13,14 +12,8 @@ using namespace vt;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  fuzz::UseSmallLimits();
   TTemplateSheet sheet;
-  try {
-    TMemBlockStream input(data, static_cast<int64_t>(size));
-    sheet.LoadFromStream(input);
-  } catch (const Exception&) {
-    return 0;
-  }
+  if (!fuzz::LoadInput(sheet, data, size)) return 0;
   TMemStream saved;
   sheet.SaveToStream(saved);
   saved.Seek(0);

@@ -3,14 +3,13 @@
 // object class draws whatever values its record can hold. The resolution is low, and pages whose picture
 // would exceed a million pixels are drawn at a resolution that brings them down to it, so one run stays
 // short whatever the page size claims.
-#include "InputBudgets.h"
+#include "GuiFuzzing.h"
+#include "LoadInput.h"
 
 #include "export/PageExport.h"
 #include "export/VectorOutput.h"
 #include "foundation/Errors.h"
-#include "foundation/MemStream.h"
 #include "model/DiagramContainer.h"
-#include "platform/GuiSession.h"
 #include "render/PageRenderer.h"
 
 #include <algorithm>
@@ -19,24 +18,11 @@
 
 using namespace vt;
 
-// The font matcher keeps a few allocations of its configuration until the process ends.
-extern "C" const char* __lsan_default_suppressions()
-{
-  return "leak:libfontconfig.so\n";
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static const bool ready = (EnsureGuiApplication(), true);
-  (void)ready;
-  fuzz::UseSmallLimits();
+  fuzz::EnsureGui();
   TDiagramContainer doc;
-  try {
-    TMemBlockStream input(data, static_cast<int64_t>(size));
-    doc.LoadFromStream(input);
-  } catch (const Exception&) {
-    return 0;
-  }
+  if (!fuzz::LoadInput(doc, data, size)) return 0;
   if (doc.Count() == 0) return 0;  // a document may hold no page
   TDiagramPage& page = *doc[0];
   constexpr double MaxPixels = 1 << 20;
