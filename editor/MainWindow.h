@@ -64,6 +64,8 @@ public:
   void InvalidateCanvas() override;
   void MarkUiStateDirty() override;
   void UpdateScrollRanges() override;
+  void TakeFocusFromControls() override;
+  void OpenCommandSearch(const QString& typed) override;
 
   // Refreshes the command states now; normally run when the program is idle after MarkUiStateDirty.
   void UpdateUiState();
@@ -89,8 +91,6 @@ public:
   void RefreshRecentFileStates(const TVolumeClassifier& classify);
   // Writes the settings the window keeps (done when the window is destroyed).
   void SaveSettings();
-  // The quick command search with the text already typed; only one is open at a time.
-  void OpenCommandSearch(const QString& typed = {});
   TCommandSearch* CommandSearch() const;
 
 protected:
@@ -104,7 +104,6 @@ protected:
 private:
   // IFileCommandHost
   void ApplyDocumentSettings() override;
-  void TakeFocusFromControls() override;
 
   // MainWindow.cpp
   void BuildLayout();
@@ -126,6 +125,9 @@ private:
   void ConnectFileCommands();
   void RebuildRecentFilesMenu();
   static QStringList DroppedPaths(const QMimeData* data);
+
+  // MainWindowOptions.cpp
+  void ConnectOptionsCommand();
 
   // HelpCommands.cpp
   void ConnectHelpCommands();
