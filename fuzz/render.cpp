@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   }
   for (const TVectorFormat format : {TVectorFormat::Emf, TVectorFormat::Svg, TVectorFormat::Pdf}) {
     try {
-      PaintVectorPicture(format, VectorPageOf(page, context, dpi), [&](TCanvas& canvas) { DrawPagePicture(page, canvas, context); });
+      PaintVectorPicture(format, VectorPageOf(page, context, dpi), [&](TCanvas& canvas) { DrawPagePasses(page, canvas, context); });
     } catch (const Exception&) {
     }
   }
