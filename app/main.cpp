@@ -19,12 +19,13 @@ int main(int argc, char** argv)
   QApplication::setWindowIcon(vt::ApplicationIcon());
   vt::InstallCrashHandler();
   vt::TProgramSetup& settings = vt::SettingsStore();
-  vt::OfferPendingCrashReport();
 
   QStringList arguments = QApplication::arguments();
   arguments.removeFirst();
   vt::TProgramStart start = vt::StartProgram(arguments, settings);
   if (!start.Window) {
+    // The main window offers a crash note itself, together with the documents the crash left unsaved.
+    vt::OfferPendingCrashReport();
     std::fprintf(stderr, "%s\n", start.Notice.toLocal8Bit().constData());
     vt::ShowMessageDialog(start.Notice.toStdString(), vt::TMsgDlgType::Information, vt::mbOK);
     return 0;

@@ -20,7 +20,16 @@ namespace {
 
 QString ErrorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
 
-bool IsDocumentFile(const QString& path) { return QFileInfo(path).suffix().toUpper() == QStringLiteral("VTL"); }
+// A document, or the previous version that a save kept beside one.
+bool IsDocumentFile(const QString& path)
+{
+  const QFileInfo file(path);
+  return file.suffix().toUpper() == QStringLiteral("VTL") ||
+         file.fileName().endsWith(QStringLiteral(".vtl.bak"), Qt::CaseInsensitive);
+}
+
+// The open dialogs offer the kept previous versions as a second choice.
+QString OpenFilter() { return UiText(DiagramFileFilter) + QLatin1Char('|') + UiText(DiagramBackupFilter); }
 
 } // namespace
 
@@ -66,17 +75,33 @@ void TFileCommands::Open()
 {
   if (!CloseQuery()) return;
   QString path = state_.FileName;
-  if (prompts_.SelectOpenFile(path, UiText(DiagramFileFilter))) OpenFile(path);
+  if (prompts_.SelectOpenFile(path, OpenFilter())) OpenFile(path);
   window_.TakeFocusFromControls();
 }
 
 bool TFileCommands::OpenFile(const QString& fileName)
 {
   const QString path = QFileInfo(fileName).absoluteFilePath();
+  if (!ReadDocument(path, path)) return false;
+  editor_.AddRecentFile(path);
+  return true;
+}
+
+bool TFileCommands::OpenRecovered(const QString& copyPath, const QString& originalPath, int pageIndex)
+{
+  if (!ReadDocument(copyPath, originalPath)) return false;
+  if (pageIndex < state_.Document().Count()) editor_.SetActivePage(pageIndex);
+  // Modified, so that the next Save writes it where it belongs (or asks for a name).
+  editor_.SetModifiedCount(1);
+  return true;
+}
+
+bool TFileCommands::ReadDocument(const QString& source, const QString& boundName)
+{
   {
     TBusyCursor busy;
     try {
-      state_.LoadFromFile(path);
+      state_.LoadFromFile(source);
     } catch (const std::exception& error) {
       prompts_.ShowError(ErrorText(error));
       return false;
@@ -85,9 +110,8 @@ bool TFileCommands::OpenFile(const QString& fileName)
     state_.ActiveObject = nullptr;
     editor_.MarkUiStateDirty();
     window_.ApplyDocumentSettings();
-    editor_.SetFileName(path);
-    editor_.AddRecentFile(path);
-    state_.HasFileName = true;
+    editor_.SetFileName(boundName);
+    state_.HasFileName = !boundName.isEmpty();
     editor_.ResetView();
   }
   window_.TakeFocusFromControls();
@@ -97,7 +121,7 @@ bool TFileCommands::OpenFile(const QString& fileName)
 void TFileCommands::OpenInNewWindow()
 {
   QString path = state_.FileName;
-  if (!prompts_.SelectOpenFile(path, UiText(DiagramFileFilter))) return;
+  if (!prompts_.SelectOpenFile(path, OpenFilter())) return;
   // An argument list, so the path reaches the new instance as one argument whatever it contains.
   QProcess starter;
   starter.setProgram(QCoreApplication::applicationFilePath());

@@ -29,6 +29,8 @@ protected:
 };
 
 inline constexpr const char* DiagramFileFilter = "Diagram (*.vtl)|*.vtl";
+// The previous version of a document that a save keeps beside it (NAME.vtl.bak); it opens as a document.
+inline constexpr const char* DiagramBackupFilter = "Diagram backup (*.vtl.bak)|*.vtl.bak";
 
 class TFileCommands {
 public:
@@ -43,6 +45,9 @@ public:
   void Open();
   // Opens fileName without a dialog; false (after telling the user why) when it cannot be read.
   bool OpenFile(const QString& fileName);
+  // Opens a recovery copy as the document of originalPath (empty: a document never saved), on the page
+  // that was shown, marked modified; false as for OpenFile.
+  bool OpenRecovered(const QString& copyPath, const QString& originalPath, int pageIndex);
   // Starts a second instance of the program on a chosen file.
   void OpenInNewWindow();
   void Reload();
@@ -51,11 +56,15 @@ public:
   bool SaveAs();
   // A recent file entry: the open document's own file reloads it.
   void OpenRecentFile(const QString& path);
-  // Files dropped on the window; only the first counts, and only documents are accepted so far.
+  // Files dropped on the window; only the first counts, and only documents (and their kept previous
+  // versions) are accepted so far.
   static bool AcceptsDroppedFiles(const QStringList& paths);
   void DropFiles(const QStringList& paths);
 
 private:
+  // Reads source into the document and binds it to boundName (none when empty), with a fresh view; false
+  // after reporting the error.
+  bool ReadDocument(const QString& source, const QString& boundName);
   // Writes the document to fileName; false after reporting the error.
   bool WriteTo(const QString& fileName);
 

@@ -6,6 +6,7 @@
 #include "editor/DialogBackground.h"
 #include "editor/Icons.h"
 #include "editor/PixmoraCoupling.h"
+#include "editor/recovery/AutoSave.h"
 #include "editor/StatusBar.h"
 #include "editor/ToolBar.h"
 #include "editor/UserPrompts.h"
@@ -60,6 +61,7 @@ TMainForm::TMainForm(TProgramSetup& settings, TStartRequest start, std::unique_p
     if (uiStateDirty_) UpdateUiState();
   });
   BuildLayout();
+  ConnectRecovery();
   interaction_ = new TCanvasInteraction({*this, *this, *canvas_, *actions_, *statusBar_, *toolBar_->ZoomBox(), state_,
                                          editorOptions_, defaultProperties_, *prompts_});
   ConnectFileCommands();
@@ -171,6 +173,7 @@ void TMainForm::FirstShow()
     RebuildRecentFilesMenu();
     files_.New();
     QTimer::singleShot(0, this, [this] { RunGuarded([this] { CarryOutStartRequest(); }); });
+    QTimer::singleShot(0, this, [this] { RunGuarded([this] { OfferRecovery(); }); });
   }
   MarkUiStateDirty();
 }
@@ -242,6 +245,7 @@ void TMainForm::CarryOutStartRequest()
 void TMainForm::closeEvent(QCloseEvent* event)
 {
   if (files_.CloseQuery()) {
+    autoSave_->DocumentClosed();
     event->accept();
   } else {
     event->ignore();

@@ -3,7 +3,8 @@
 //
 // The window's concerns live in separate files: this header and MainWindow.cpp (layout, ownership, first
 // show, the settings it reads and writes), MainWindowView.cpp (active page, layer and object, zoom, command
-// states), MainWindowFiles.cpp (the document commands, recent files, dropped files) and HelpCommands.cpp.
+// states), MainWindowFiles.cpp (the document commands, recent files, dropped files), MainWindowRecovery.cpp
+// (autosave and the recovery offer at start) and HelpCommands.cpp.
 #pragma once
 
 #include "editor/canvas/CanvasPainter.h"
@@ -30,6 +31,7 @@ class QTreeWidget;
 
 namespace vt {
 
+class TAutoSave;
 class TCanvasInteraction;
 class TCommandSearch;
 class TCanvasView;
@@ -38,6 +40,7 @@ class TEditorStatusBar;
 class TEditorToolBar;
 class TProgramSetup;
 class TUserPrompts;
+struct TRecoveryOrphan;
 
 class TMainForm : public QMainWindow, public IEditorHost, private IFileCommandHost {
   Q_OBJECT
@@ -92,6 +95,8 @@ public:
   // The quick command search with the text already typed; only one is open at a time.
   void OpenCommandSearch(const QString& typed = {});
   TCommandSearch* CommandSearch() const;
+  // The recovery copies of the document.
+  TAutoSave& AutoSave() { return *autoSave_; }
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -127,6 +132,12 @@ private:
   void RebuildRecentFilesMenu();
   static QStringList DroppedPaths(const QMimeData* data);
 
+  // MainWindowRecovery.cpp
+  void ConnectRecovery();
+  // At start: offers the copies that ended instances left, together with the note of a crash.
+  void OfferRecovery();
+  bool RecoverDocument(TRecoveryOrphan& orphan);
+
   // HelpCommands.cpp
   void ConnectHelpCommands();
   void ShowSupportReminder();
@@ -153,6 +164,7 @@ private:
   QTreeWidget* treeView_;
   TCanvasView* canvas_;
   TCanvasInteraction* interaction_ = nullptr;  // a child of the window
+  TAutoSave* autoSave_ = nullptr;              // a child of the window
   QScrollArea* templateScrollBox_;
   QWidget* templateFrame_;
   QTimer* idleTimer_;

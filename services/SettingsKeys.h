@@ -41,6 +41,11 @@ inline constexpr std::string_view SkipSymbols = "SkipSymbols";
 inline constexpr std::string_view ActiveLayerOnly = "ActiveLayerOnly";
 // Boolean: show the support reminder at start.
 inline constexpr std::string_view ShowPleaseSupport = "ShowPleaseSupport";
+// Integer: minutes between the recovery copies of a document with unsaved changes; 0 or less switches
+// them off.
+inline constexpr std::string_view AutoSaveMinutes = "AutoSaveMinutes";
+// Boolean: each save keeps the file it replaces as NAME.vtl.bak beside it.
+inline constexpr std::string_view KeepBackup = "KeepBackup";
 
 // In the companion image editor's store: its program folder and its last image folder (strings).
 inline constexpr std::string_view PixmoraPath = "PixmoraPath";
@@ -54,6 +59,8 @@ inline constexpr std::string_view Language = "0409_English";
 inline constexpr bool SkipSymbols = true;
 inline constexpr bool ActiveLayerOnly = false;
 inline constexpr bool ShowPleaseSupport = true;
+inline constexpr std::int32_t AutoSaveMinutes = 2;
+inline constexpr bool KeepBackup = true;
 } // namespace SettingDefault
 
 // The folder of the program file: the default of the folder settings. Empty before the application object
