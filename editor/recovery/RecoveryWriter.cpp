@@ -31,33 +31,12 @@ TRecoveryWriter::~TRecoveryWriter()
 void TRecoveryWriter::Write(std::string copyPath, std::string entryPath, std::unique_ptr<TMemStream> body,
                             std::string entryText)
 {
-  // A std::function must be copyable, so the body travels in a shared pointer that only the job holds.
-  std::shared_ptr<TMemStream> owned = std::move(body);
-  Post([this, copyPath = std::move(copyPath), entryPath = std::move(entryPath), owned, entryText = std::move(entryText)] {
-    std::string error;
-    try {
-      owned->Seek(0);
-      SaveFileSafely(copyPath, [&](TBaseStream& file) {
-        WriteCompressedFile(file, DocumentSignature, [&](TBaseStream& compressed) { compressed.CopyFrom(*owned); });
-      });
-      SaveFileSafely(entryPath, [&](TBaseStream& file) {
-        file.Write(entryText.data(), static_cast<int64_t>(entryText.size()));
-      });
-    } catch (const std::exception& failure) {
-      error = failure.what();
-      if (error.empty()) error = "?";
-    }
-    if (written_) written_(error);
-  });
+  Post({std::move(copyPath), std::move(entryPath), std::move(body), std::move(entryText)});
 }
 
 void TRecoveryWriter::Remove(std::string copyPath, std::string entryPath)
 {
-  Post([copyPath = std::move(copyPath), entryPath = std::move(entryPath)] {
-    // The copy first: an entry left without its copy is cleared away later, a copy is never lost silently.
-    std::remove(copyPath.c_str());
-    std::remove(entryPath.c_str());
-  });
+  Post({std::move(copyPath), std::move(entryPath), nullptr, {}});
 }
 
 void TRecoveryWriter::WaitUntilIdle()
@@ -66,7 +45,7 @@ void TRecoveryWriter::WaitUntilIdle()
   idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
 }
 
-void TRecoveryWriter::Post(std::function<void()> job)
+void TRecoveryWriter::Post(TJob job)
 {
   {
     std::lock_guard lock(mutex_);
@@ -75,18 +54,41 @@ void TRecoveryWriter::Post(std::function<void()> job)
   wake_.notify_one();
 }
 
+std::string TRecoveryWriter::Carry(TJob& job)
+{
+  if (!job.Body) {
+    // The copy first: an entry left without its copy is cleared away later, a copy is never lost silently.
+    std::remove(job.CopyPath.c_str());
+    std::remove(job.EntryPath.c_str());
+    return {};
+  }
+  try {
+    job.Body->Seek(0);
+    SaveFileSafely(job.CopyPath, [&](TBaseStream& file) {
+      WriteCompressedFile(file, DocumentSignature, [&](TBaseStream& compressed) { compressed.CopyFrom(*job.Body); });
+    });
+    SaveFileSafely(job.EntryPath, [&](TBaseStream& file) {
+      file.Write(job.EntryText.data(), static_cast<int64_t>(job.EntryText.size()));
+    });
+  } catch (const std::exception& failure) {
+    return *failure.what() ? failure.what() : "?";
+  }
+  return {};
+}
+
 void TRecoveryWriter::Run()
 {
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
     if (jobs_.empty()) return;  // stopping, and nothing left to write
-    std::function<void()> job = std::move(jobs_.front());
+    TJob job = std::move(jobs_.front());
     jobs_.pop_front();
     busy_ = true;
     lock.unlock();
-    job();
-    job = nullptr;  // the body goes here, outside the lock
+    const std::string error = Carry(job);
+    if (job.Body && written_) written_(error);
+    job.Body.reset();  // outside the lock
     lock.lock();
     busy_ = false;
     if (jobs_.empty()) idle_.notify_all();

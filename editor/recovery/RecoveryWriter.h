@@ -42,14 +42,23 @@ public:
   void WaitUntilIdle();
 
 private:
-  void Post(std::function<void()> job);
+  struct TJob {
+    std::string CopyPath;
+    std::string EntryPath;
+    std::unique_ptr<TMemStream> Body;  // none: remove the files
+    std::string EntryText;
+  };
+
+  void Post(TJob job);
   void Run();
+  // The worker's part; the error's text, or empty.
+  static std::string Carry(TJob& job);
 
   TWritten written_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
-  std::deque<std::function<void()>> jobs_;
+  std::deque<TJob> jobs_;
   bool busy_ = false;
   bool stopping_ = false;
   std::thread thread_;  // last: it starts once everything it uses exists

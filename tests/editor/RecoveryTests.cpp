@@ -148,23 +148,24 @@ TEST_F(RecoveryFolderTest, TheWriterWorksWhileTheDocumentChanges)
   QDir().mkpath(folder_.Path());
   const std::string copy = Encoded(folder_.CopyPath("stress")), entry = Encoded(folder_.EntryPath("stress"));
   for (int round = 0; round < 300; ++round) {
-    layer.AddObject(std::make_unique<TTextObject>(std::string(round % 50, 'x')));
+    layer.AddObject(std::make_unique<TTextObject>(std::string(round % 50 * 40, 'x')));
     if (round % 3 == 0) layer.Delete(0);
-    writer.Write(copy, entry, TakeDocumentBody(document_), "round " + std::to_string(round));
+    writer.Write(copy, entry, TakeDocumentBody(document_), "entry");
     if (round % 7 == 0) writer.Remove(copy, entry);
   }
   writer.WaitUntilIdle();
-  EXPECT_EQ(failures, 0);
 
   TDiagramContainer written;
   written.LoadFromFile(copy);
-  EXPECT_EQ(ObjectCount(written), ObjectCount(document_));
   const TDiagramLayer& writtenLayer = *(*written[0])[0];
+  EXPECT_EQ(ObjectCount(written), ObjectCount(document_));
   EXPECT_EQ(std::string_view(static_cast<TTextObject*>(writtenLayer[writtenLayer.Count() - 1])->Text),
-            std::string(299 % 50, 'x'));
+            std::string(299 % 50 * 40, 'x'));
+  EXPECT_EQ(failures, 0);
 }
 
-// A copy is replaced only once the new one is complete, whenever the process dies.
+// A copy is replaced only once the new one is complete, whenever the process dies. The child writes copies
+// of two sizes one after the other without pause, so a kill after its first copy lands in a write.
 TEST_F(RecoveryFolderTest, AKillAtAnyMomentLeavesTheOldOrTheNewCopyComplete)
 {
   TDiagramContainer smaller, larger;
@@ -173,37 +174,39 @@ TEST_F(RecoveryFolderTest, AKillAtAnyMomentLeavesTheOldOrTheNewCopyComplete)
   QDir().mkpath(folder_.Path());
   const std::string copy = Encoded(folder_.CopyPath("killed")), entry = Encoded(folder_.EntryPath("killed"));
   std::mt19937 random(28);
-  int complete = 0;
   for (int trial = 0; trial < 60; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    int firstCopy[2];
+    ASSERT_EQ(::pipe(firstCopy), 0);
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
       TRecoveryWriter writer(nullptr);
       for (int round = 0;; ++round) {
-        TDiagramContainer& document = round % 2 ? larger : smaller;
-        writer.Write(copy, entry, TakeDocumentBody(document), FormatRecoveryEntry({"", {}, round % 2}));
+        writer.Write(copy, entry, TakeDocumentBody(round % 2 ? larger : smaller),
+                     FormatRecoveryEntry({"", {}, round % 2}));
         writer.WaitUntilIdle();
+        if (round == 0) [[maybe_unused]] const ssize_t said = ::write(firstCopy[1], "!", 1);
       }
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution(0, 60000)(random)));
+    ::close(firstCopy[1]);
+    char said;
+    ASSERT_EQ(::read(firstCopy[0], &said, 1), 1);
+    ::close(firstCopy[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution(0, 40000)(random)));
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
 
-    SCOPED_TRACE("trial " + std::to_string(trial));
-    if (QFile::exists(QString::fromStdString(copy))) {
-      TDiagramContainer written;
-      ASSERT_NO_THROW(written.LoadFromFile(copy));
-      const int count = ObjectCount(written);
-      EXPECT_TRUE(count == 2000 || count == 6000) << count;
-      ++complete;
-    }
-    if (QFile::exists(QString::fromStdString(entry))) {
-      QFile file(QString::fromStdString(entry));
-      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-      EXPECT_TRUE(ParseRecoveryEntry(file.readAll().toStdString()).has_value());
-    }
+    TDiagramContainer written;
+    ASSERT_NO_THROW(written.LoadFromFile(copy));
+    const int count = ObjectCount(written);
+    EXPECT_TRUE(count == 2000 || count == 6000) << count;
+    QFile file(QString::fromStdString(entry));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ParseRecoveryEntry(file.readAll().toStdString()).has_value());
+    QFile::remove(QString::fromStdString(copy));
+    QFile::remove(QString::fromStdString(entry));
   }
-  EXPECT_GT(complete, 30) << "most kills should come after the first copy";
 }
 
 class AutoSaveTest : public RecoveryFolderTest {
