@@ -20,12 +20,13 @@ namespace {
 
 QString ErrorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
 
-// A document, or the previous version that a save kept beside one.
+// The previous version that a save kept beside a document.
+bool IsBackupFile(const QString& path) { return path.endsWith(QStringLiteral(".vtl.bak"), Qt::CaseInsensitive); }
+
+// A document, or a kept previous version of one.
 bool IsDocumentFile(const QString& path)
 {
-  const QFileInfo file(path);
-  return file.suffix().toUpper() == QStringLiteral("VTL") ||
-         file.fileName().endsWith(QStringLiteral(".vtl.bak"), Qt::CaseInsensitive);
+  return QFileInfo(path).suffix().toUpper() == QStringLiteral("VTL") || IsBackupFile(path);
 }
 
 // The open dialogs offer the kept previous versions as a second choice.
@@ -164,15 +165,30 @@ bool TFileCommands::SaveAs()
 
 bool TFileCommands::WriteTo(const QString& fileName)
 {
-  TBusyCursor busy;
-  try {
-    state_.Document().SaveToFile(QFile::encodeName(fileName).toStdString());
-  } catch (const std::exception& error) {
-    prompts_.ShowError(ErrorText(error));
-    return false;
+  // A kept previous version opened as a document has no previous version of its own.
+  const bool keepBackup = window_.KeepsBackup() && !IsBackupFile(fileName);
+  std::string backupProblem;
+  {
+    TBusyCursor busy;
+    try {
+      const std::string path = QFile::encodeName(fileName).toStdString();
+      if (keepBackup) {
+        backupProblem = state_.Document().SaveToFileKeepingBackup(path);
+      } else {
+        state_.Document().SaveToFile(path);
+      }
+    } catch (const std::exception& error) {
+      prompts_.ShowError(ErrorText(error));
+      return false;
+    }
+    state_.ModifiedCount = 0;
+    editor_.MarkUiStateDirty();
   }
-  state_.ModifiedCount = 0;
-  editor_.MarkUiStateDirty();
+  if (!backupProblem.empty()) {
+    prompts_.Ask(UiTextFormat("The diagram was saved, but the previous version was not kept: %s",
+                              QString::fromStdString(backupProblem)),
+                 TMsgDlgType::Warning, mbOK);
+  }
   return true;
 }
 

@@ -4,7 +4,8 @@
 // An open reads into a fresh document first, so a file that cannot be read leaves the open document, its
 // file name and the view as they were. A save goes through a temporary file renamed over the old one, so a
 // failed save never destroys the file on disk; Save as binds the document to the new name only once the
-// save under that name has succeeded.
+// save under that name has succeeded. With the KeepBackup option the file a save replaces stays beside it
+// as NAME.vtl.bak; when that cannot be done the user is told, and the document is saved all the same.
 #pragma once
 
 #include <QString>
@@ -23,6 +24,8 @@ public:
   virtual void ApplyDocumentSettings() = 0;
   // Keys go to the window again, not to the control that had the focus.
   virtual void TakeFocusFromControls() = 0;
+  // The "KeepBackup" option: a save keeps the file it replaces as NAME.vtl.bak.
+  virtual bool KeepsBackup() = 0;
 
 protected:
   ~IFileCommandHost() = default;

@@ -110,6 +110,7 @@ private:
   // IFileCommandHost
   void ApplyDocumentSettings() override;
   void TakeFocusFromControls() override;
+  bool KeepsBackup() override;
 
   // MainWindow.cpp
   void BuildLayout();

@@ -1,5 +1,5 @@
-// The recovery side of the main window: the autosave of its document, and the offer at start of what
-// earlier instances left unsaved.
+// The recovery side of the main window: the autosave of its document, the offer at start of what earlier
+// instances left unsaved, and the previous version that a save keeps.
 #include "editor/MainWindow.h"
 
 #include "editor/recovery/AutoSave.h"
@@ -7,6 +7,7 @@
 #include "editor/StatusBar.h"
 #include "services/CrashNote.h"
 #include "services/ErrorReport.h"
+#include "services/SettingsKeys.h"
 
 namespace vt {
 
@@ -29,6 +30,11 @@ void TMainForm::OfferRecovery()
                          [this](TRecoveryOrphan& orphan) { return RecoverDocument(orphan); }, crashNote, this);
   window.exec();
   // What is left is released here and offered again at the next start.
+}
+
+bool TMainForm::KeepsBackup()
+{
+  return settings_.ReadBoolDefault(SettingKey::KeepBackup, SettingDefault::KeepBackup);
 }
 
 bool TMainForm::RecoverDocument(TRecoveryOrphan& orphan)

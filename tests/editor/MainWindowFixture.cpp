@@ -28,9 +28,10 @@ TModalResult TScriptedPrompts::Ask(const QString& text, TMsgDlgType, TMsgDlgButt
   return answer;
 }
 
-bool TScriptedPrompts::SelectOpenFile(QString& path, const QString&)
+bool TScriptedPrompts::SelectOpenFile(QString& path, const QString& filter)
 {
   ++OpenDialogs;
+  OpenFilter = filter;
   return Choose(OpenChoices, path);
 }
 

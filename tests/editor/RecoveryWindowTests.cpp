@@ -25,8 +25,6 @@ namespace {
 
 class RecoveryStartTest : public MainWindowTest {
 protected:
-  TFileCommands& Files() { return Window().FileCommands(); }
-  const TDocumentState& State() { return Window().State(); }
   QString ShownTitle() { return Window().windowHandle()->title(); }
   static QStringList Row(TRecoveryWindow& window, int row)
   {
