@@ -67,6 +67,8 @@ public:
   void InvalidateCanvas() override;
   void MarkUiStateDirty() override;
   void UpdateScrollRanges() override;
+  void TakeFocusFromControls() override;
+  void OpenCommandSearch(const QString& typed) override;
 
   // Refreshes the command states now; normally run when the program is idle after MarkUiStateDirty.
   void UpdateUiState();
@@ -92,8 +94,6 @@ public:
   void RefreshRecentFileStates(const TVolumeClassifier& classify);
   // Writes the settings the window keeps (done when the window is destroyed).
   void SaveSettings();
-  // The quick command search with the text already typed; only one is open at a time.
-  void OpenCommandSearch(const QString& typed = {});
   TCommandSearch* CommandSearch() const;
   // The recovery copies of the document.
   TAutoSave& AutoSave() { return *autoSave_; }
@@ -109,7 +109,6 @@ protected:
 private:
   // IFileCommandHost
   void ApplyDocumentSettings() override;
-  void TakeFocusFromControls() override;
   bool KeepsBackup() override;
 
   // MainWindow.cpp

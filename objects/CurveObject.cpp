@@ -138,9 +138,7 @@ std::unique_ptr<TBaseObject> TCurveLineObject::CreateFrom(const TBaseObject* tem
 
 std::unique_ptr<TBaseObject> TCurveLineObject::Clone() const
 {
-  auto copy = std::make_unique<TCurveLineObject>();
-  copy->Assign(*this);
-  return copy;
+  return AssignedCopy(*this);
 }
 
 void TCurveLineObject::Draw(TCanvas& canvas, const TDrawContext& context, uint32_t hitColor)

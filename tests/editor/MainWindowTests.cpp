@@ -10,12 +10,15 @@
 #include "services/Settings.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
+
+#include <tuple>
 
 namespace vt::test {
 namespace {
@@ -64,6 +67,25 @@ TEST_F(StartTest, AMissingDocumentLeavesANewOneAndSaysWhy)
   EXPECT_TRUE(Window().RecentFiles().Paths().isEmpty());
 }
 
+TEST_F(StartTest, AnOpenErrorNamesTheFileBeforeWhatWentWrong)
+{
+  struct Case { const char* name; QByteArray bytes; const char* error; };
+  const Case cases[] = {
+      {"short.vtl", "VTl", "Read less than expected"},
+      {"picture.vtl", "\x89PNG\r\n\x1a\n", "Invalid diagram"},
+  };
+  for (const Case& c : cases) {
+    const QString path = PathInFolder(c.name);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.bytes);
+    file.close();
+    ASSERT_TRUE(Start({path}));
+    EXPECT_EQ(Prompts().Errors, QStringList{QDir::toNativeSeparators(path) + "\n\n" + c.error}) << c.name;
+    DestroyWindow();
+  }
+}
+
 TEST_F(StartTest, TheInstallersStartsOpenNoWindowAndSaySo)
 {
   for (const char* argument : {"**", "*"}) {
@@ -81,13 +103,21 @@ TEST_F(StartTest, TheZoomOfTheSettingsAppliesToEveryOpenedDocument)
   EXPECT_DOUBLE_EQ(Window().Canvas().ViewContext().ScaleX, 2 * Window().Canvas().ScreenScale());
 
   // A zoom the box refuses leaves the view as it was and says why.
+  TZoomBox& box = *Window().Tools().ZoomBox();
   EXPECT_THROW(Window().ApplyZoomText("0%"), Exception);
-  Q_EMIT Window().Tools().ZoomBox()->ZoomTextChosen("0");
+  box.setEditText("0");
+  Q_EMIT box.ZoomTextChosen(box.currentText());
   EXPECT_EQ(Prompts().Errors, QStringList{"Invalid numeric value"});
   EXPECT_DOUBLE_EQ(Window().Canvas().ZoomFactor(), 2.0);
-  Q_EMIT Window().Tools().ZoomBox()->ZoomTextChosen("50");
-  EXPECT_DOUBLE_EQ(Window().Canvas().ZoomFactor(), 0.5);
-  EXPECT_EQ(Window().Tools().ZoomBox()->currentText(), "50%");
+  EXPECT_EQ(box.currentText(), "200%") << "the box shows the zoom in use again";
+  // The box shows the zoom an entry applied, not the entry.
+  for (const auto& [entry, shown, factor] : {std::tuple{"50", "50%", 0.5}, std::tuple{"3*50", "150%", 1.5},
+                                             std::tuple{" 100*sqrt(2) %", "141%", 1.4142135623730951}}) {
+    box.setEditText(entry);
+    Q_EMIT box.ZoomTextChosen(box.currentText());
+    EXPECT_DOUBLE_EQ(Window().Canvas().ZoomFactor(), factor) << entry;
+    EXPECT_EQ(box.currentText(), shown) << entry;
+  }
 
   // A stored zoom out of range falls back to 100 % instead of failing every open.
   Settings().WriteInteger(SettingKey::Zoom, 0);
