@@ -113,7 +113,7 @@ bool TFileCommands::ReadDocument(const QString& source, const QString& boundName
     try {
       state_.LoadFromFile(source);
     } catch (const std::exception& error) {
-      prompts_.ShowError(FileErrorText(path, error));
+      prompts_.ShowError(FileErrorText(source, error));
       return false;
     }
     // The old active object went with the old document; it must not be touched again.
