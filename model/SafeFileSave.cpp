@@ -5,9 +5,11 @@
 #include "foundation/TextFormat.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,13 +29,25 @@ struct TSaveTarget {
   struct stat Old {};  // the old file's mode and owner, when it exists
 };
 
-// The permissions a newly created file would get: rw for everyone, less the process's umask.
-mode_t NewFileMode()
+// The process's umask. umask() can only be read by setting it, and for that moment every file that another
+// thread creates would go without it (saves run on worker threads too), so the kernel's report of it comes
+// first; the set-and-restore is left for systems without one.
+mode_t ProcessUmask()
 {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("Umask:", 0) != 0) continue;
+    char* end = nullptr;
+    const unsigned long mask = std::strtoul(line.c_str() + 6, &end, 8);
+    if (end != line.c_str() + 6) return static_cast<mode_t>(mask & 0777);
+  }
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  return 0666 & ~mask;
+  return mask;
 }
+
+// The permissions a newly created file would get: rw for everyone, less the process's umask.
+mode_t NewFileMode() { return 0666 & ~ProcessUmask(); }
 
 TSaveTarget CheckTarget(const std::string& fileName)
 {

@@ -93,6 +93,18 @@ TEST_F(SafeSave, WritesANewFileAndReplacesAnOldOneKeepingItsPermissions)
   }
 }
 
+TEST_F(SafeSave, ANewFileGetsThePermissionsOfTheUmask)
+{
+  const mode_t old = ::umask(027);
+  for (const TSaveTemporary temporary : {TSaveTemporary::Unnamed, TSaveTemporary::Hidden}) {
+    const fs::path file = dir / (temporary == TSaveTemporary::Unnamed ? "unnamed.vtl" : "hidden.vtl");
+    SaveFileSafely(file.string(), [](TBaseStream& out) { out.Write("x", 1); }, temporary);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read) << file;
+  }
+  EXPECT_EQ(::umask(old), 027) << "saving leaves the umask as it was";
+}
+
 TEST_F(SafeSave, TheOwnerAndGroupOfAReplacedFileAreKept)
 {
   if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
