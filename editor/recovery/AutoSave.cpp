@@ -100,7 +100,8 @@ void TAutoSave::WriteNow()
 {
   if (!state_.IsModified() || (copyOnDisk_ && copiedChanges_ == changes_)) return;
   if (!lock_) {
-    // Said once: without a lock the copies would be offered to other instances as orphans.
+    // Without a lock, other instances would take the copies for orphans; so none are written, and the
+    // reason is told once.
     if (!lockError_.isEmpty()) Q_EMIT WriteFailed(UiTextFormat("The recovery copy could not be written: %s", lockError_));
     lockError_.clear();
     return;
