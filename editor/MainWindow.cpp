@@ -10,6 +10,9 @@
 #include "editor/StatusBar.h"
 #include "editor/ToolBar.h"
 #include "editor/UserPrompts.h"
+#include "dialogs/FormatAssociation.h"
+#include "expr/ExpressionEval.h"
+#include "services/LanguageSelector.h"
 #include "services/Settings.h"
 #include "services/UiText.h"
 
@@ -67,6 +70,7 @@ TMainForm::TMainForm(TProgramSetup& settings, TStartRequest start, std::unique_p
   ConnectFileCommands();
   ConnectViewCommands();
   ConnectHelpCommands();
+  ConnectOptionsCommand();
   (*actions_)["MouseEditAction"]->setChecked(true);
 }
 
@@ -151,6 +155,8 @@ void TMainForm::showEvent(QShowEvent* event)
 
 void TMainForm::FirstShow()
 {
+  // The descriptions of the evaluator's functions were taken before the language was loaded.
+  if (TranslationActive()) ResetSymbolTable(GlobalSymbolTable());
   RegisterDialogBackground();
   const TPixmoraCoupling pixmora = CoupleWithPixmora(ToQString(ProgramFolder()));
   pixmoraFolder_ = pixmora.Folder;
@@ -232,6 +238,11 @@ void TMainForm::SetDefaultProperties()
 
 void TMainForm::CarryOutStartRequest()
 {
+  // After an installation: the language, then the file formats, all ticked, which the user may skip.
+  if (start_.Kind == TStartRequest::FirstRun) {
+    ShowLanguageSelector(false);
+    AssociateFileFormats(ProgramFormatsFilter(), {0, 0}, true, true);
+  }
   // The new document is already on screen.
   if (start_.Kind == TStartRequest::Document) files_.OpenFile(start_.DocumentPath);
   if (start_.Kind == TStartRequest::Palette) palettePath_ = QFileInfo(start_.PalettePath).absolutePath();

@@ -132,6 +132,9 @@ private:
   void RebuildRecentFilesMenu();
   static QStringList DroppedPaths(const QMimeData* data);
 
+  // MainWindowOptions.cpp
+  void ConnectOptionsCommand();
+
   // MainWindowRecovery.cpp
   void ConnectRecovery();
   // At start: offers the copies that ended instances left, together with the note of a crash.

@@ -23,7 +23,7 @@ const TObjectClassRegistrar registerGroup{TGroupObject::Tag, MakeObjectOfClass<T
 
 static_assert(sizeof(TFloatPoint) == 16 && std::endian::native == std::endian::little, "stored as 2 x float64 LE");
 
-constexpr std::string_view TooManyLinkPoints = "Too many link points in one group to save: %d (at most 65535)";
+constexpr std::string_view TooManyLinkPoints = Translatable("Too many link points in one group to save: %d (at most 65535)");
 
 // How deep the group records being read on this thread are nested. Loading recurses through the records,
 // so the depth is bounded before it can exhaust the stack.

@@ -54,7 +54,6 @@ protected:
   const TDocumentState& State() { return Window().State(); }
   TScriptedPrompts& Prompts() { return *prompts_; }
   TProgramSetup& Settings() { return *settings_; }
-  const QString& Notice() const { return start_.Notice; }
 
   // A document with the given number of pages in the test's folder.
   QString WriteDocument(const QString& name, int pages = 1);

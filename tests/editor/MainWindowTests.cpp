@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "dialogs/FormatAssociation.h"
 
 #include "editor/Actions.h"
 #include "editor/canvas/CanvasView.h"
@@ -8,12 +9,15 @@
 #include "model/DiagramContainer.h"
 #include "objects/TextObject.h"
 #include "services/Settings.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
@@ -86,12 +90,32 @@ TEST_F(StartTest, AnOpenErrorNamesTheFileBeforeWhatWentWrong)
   }
 }
 
-TEST_F(StartTest, TheInstallersStartsOpenNoWindowAndSaySo)
+TEST_F(StartTest, TheInstallersStartsShowTheAssociationDialog)
 {
-  for (const char* argument : {"**", "*"}) {
-    EXPECT_EQ(Start({argument}), nullptr) << argument;
-    EXPECT_FALSE(Notice().isEmpty()) << argument;
-  }
+  // "**" shows the dialog alone; "*" a new document, then the dialog with every format ticked.
+  QString shown;
+  std::vector<bool> ticked;
+  const auto answer = [&] {
+    AnswerNextModal([&](QWidget& dialog) {
+      shown = dialog.metaObject()->className();
+      ticked.clear();
+      auto& form = static_cast<TFormatAssociateForm&>(dialog);
+      for (QCheckBox* box : form.FormatBoxes()) ticked.push_back(box->isChecked());
+      form.CancelButton()->click();
+    });
+  };
+  answer();
+  EXPECT_EQ(Start({"**"}), nullptr);
+  EXPECT_EQ(shown, "vt::TFormatAssociateRegisterForm");
+  EXPECT_EQ(ticked, (std::vector<bool>{false, false}));
+
+  shown.clear();
+  answer();
+  ASSERT_TRUE(Start({"*"}));
+  for (int i = 0; i < 100 && shown.isEmpty(); ++i) ProcessEvents();
+  EXPECT_EQ(shown, "vt::TFormatAssociateRegisterForm");
+  EXPECT_EQ(ticked, (std::vector<bool>{true, true}));
+  EXPECT_EQ(Window().Document().Count(), 1);
 }
 
 TEST_F(StartTest, TheZoomOfTheSettingsAppliesToEveryOpenedDocument)
@@ -219,7 +243,7 @@ TEST_F(CommandStateTest, CommandsFollowTheDocumentAndUnbuiltOnesStayDisabled)
   Window().SetActiveObject(object);
   ProcessEvents();
   EXPECT_TRUE(object->Selected);
-  for (const char* name : {"CutAction", "CopyAction", "DeleteAction", "PropertiesAction", "OptionsAction",
+  for (const char* name : {"CutAction", "CopyAction", "DeleteAction", "PropertiesAction",
                            "LineWidthAction", "ExportAction"}) {
     EXPECT_FALSE(actions[name]->isEnabled()) << name;
   }
