@@ -71,14 +71,15 @@ bool TFileCommands::CloseQuery()
   return allowed;
 }
 
-void TFileCommands::New()
+bool TFileCommands::New()
 {
-  if (!CloseQuery()) return;
+  if (!CloseQuery()) return false;
   editor_.SetActiveObject(nullptr);
   state_.Document().New();
   editor_.SetFileName(QString());
   state_.HasFileName = false;
   editor_.ResetView();
+  return true;
 }
 
 void TFileCommands::Open()

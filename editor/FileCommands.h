@@ -42,8 +42,9 @@ public:
   // The window's close query, also asked before the document is replaced: true when the document may go.
   bool CloseQuery();
 
-  // One empty A4 page. (The page properties of the new page are offered once the page dialog exists.)
-  void New();
+  // One empty A4 page; false when the open document may not go. (The page properties of the new page are
+  // asked for by the New command, not here: the program's own New at start asks nothing.)
+  bool New();
   // Asks CloseQuery, then for the file.
   void Open();
   // Opens fileName without a dialog; false (after telling the user why) when it cannot be read.

@@ -4,10 +4,15 @@
 #include "editor/canvas/CanvasInteraction.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/DialogBackground.h"
+#include "editor/ExportCommands.h"
 #include "editor/Icons.h"
+#include "editor/OutputPrompts.h"
+#include "editor/PageCommands.h"
 #include "editor/PixmoraCoupling.h"
+#include "editor/PrintCommands.h"
 #include "editor/recovery/AutoSave.h"
 #include "editor/StatusBar.h"
+#include "editor/TextCommands.h"
 #include "editor/ToolBar.h"
 #include "editor/UserPrompts.h"
 #include "dialogs/FormatAssociation.h"
@@ -68,7 +73,10 @@ TMainForm::TMainForm(TProgramSetup& settings, TStartRequest start, std::unique_p
   interaction_ = new TCanvasInteraction({*this, *this, *canvas_, *actions_, *statusBar_, *toolBar_->ZoomBox(), state_,
                                          editorOptions_, defaultProperties_, *prompts_});
   ConnectFileCommands();
+  new TTextCommands({*this, *this, *actions_, *interaction_, *canvas_, *prompts_}, this);
+  new TPageCommands({*this, state_, *this, *actions_, files_, *interaction_, editorOptions_, *prompts_}, this);
   ConnectViewCommands();
+  ConnectOutputCommands();
   ConnectHelpCommands();
   ConnectOptionsCommand();
   (*actions_)["MouseEditAction"]->setChecked(true);

@@ -3,8 +3,9 @@
 //
 // The window's concerns live in separate files: this header and MainWindow.cpp (layout, ownership, first
 // show, the settings it reads and writes), MainWindowView.cpp (active page, layer and object, zoom, command
-// states), MainWindowFiles.cpp (the document commands, recent files, dropped files), MainWindowRecovery.cpp
-// (autosave and the recovery offer at start) and HelpCommands.cpp.
+// states), MainWindowFiles.cpp (the document commands, recent files, dropped files), MainWindowOutput.cpp
+// (printing, preview mode, page export), MainWindowRecovery.cpp (autosave and the recovery offer at start)
+// and HelpCommands.cpp.
 #pragma once
 
 #include "editor/canvas/CanvasPainter.h"
@@ -38,6 +39,9 @@ class TCanvasView;
 class TEditorActions;
 class TEditorStatusBar;
 class TEditorToolBar;
+class TExportCommands;
+class TOutputPrompts;
+class TPrintCommands;
 class TProgramSetup;
 class TUserPrompts;
 struct TRecoveryOrphan;
@@ -71,7 +75,7 @@ public:
   void OpenCommandSearch(const QString& typed) override;
 
   // Refreshes the command states now; normally run when the program is idle after MarkUiStateDirty.
-  void UpdateUiState();
+  void UpdateUiState() override;
   // Applies a zoom text as if it had been chosen in the zoom box; raises for an invalid text.
   void ApplyZoomText(const QString& text);
 
@@ -135,6 +139,9 @@ private:
   // MainWindowOptions.cpp
   void ConnectOptionsCommand();
 
+  // MainWindowOutput.cpp
+  void ConnectOutputCommands();
+
   // MainWindowRecovery.cpp
   void ConnectRecovery();
   // At start: offers the copies that ended instances left, together with the note of a crash.
@@ -174,6 +181,9 @@ private:
   QPointer<TCommandSearch> commandSearch_;
   bool uiStateDirty_ = false;
   bool firstShown_ = false;
+  std::unique_ptr<TOutputPrompts> outputPrompts_;
+  std::unique_ptr<TPrintCommands> print_;
+  std::unique_ptr<TExportCommands> export_;
 };
 
 } // namespace vt

@@ -191,6 +191,7 @@ void TMainForm::UpdateUiState()
   context.ActiveObject = state_.ActiveObject;
   context.UndoCount = interaction_->Undo().History().UndoCount();
   context.RedoCount = interaction_->Undo().History().RedoCount();
+  context.PageCount = state_.Document().Count();
   const TCommandStates states = EvaluateCommandStates(context);
   for (auto it = states.Allowed.begin(); it != states.Allowed.end(); ++it) actions_->SetAllowed(it.key(), it.value());
   toolBar_->SaveButton()->setEnabled(states.SaveButtonEnabled);

@@ -243,8 +243,7 @@ TEST_F(CommandStateTest, CommandsFollowTheDocumentAndUnbuiltOnesStayDisabled)
   Window().SetActiveObject(object);
   ProcessEvents();
   EXPECT_TRUE(object->Selected);
-  for (const char* name : {"CutAction", "CopyAction", "DeleteAction", "PropertiesAction",
-                           "LineWidthAction", "ExportAction"}) {
+  for (const char* name : {"CutAction", "CopyAction", "DeleteAction", "PropertiesAction", "LineWidthAction"}) {
     EXPECT_FALSE(actions[name]->isEnabled()) << name;
   }
 
