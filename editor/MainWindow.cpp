@@ -10,6 +10,7 @@
 #include "editor/PageCommands.h"
 #include "editor/PixmoraCoupling.h"
 #include "editor/PrintCommands.h"
+#include "editor/recovery/AutoSave.h"
 #include "editor/StatusBar.h"
 #include "editor/TextCommands.h"
 #include "editor/ToolBar.h"
@@ -68,6 +69,7 @@ TMainForm::TMainForm(TProgramSetup& settings, TStartRequest start, std::unique_p
     if (uiStateDirty_) UpdateUiState();
   });
   BuildLayout();
+  ConnectRecovery();
   interaction_ = new TCanvasInteraction({*this, *this, *canvas_, *actions_, *statusBar_, *toolBar_->ZoomBox(), state_,
                                          editorOptions_, defaultProperties_, *prompts_});
   ConnectFileCommands();
@@ -185,6 +187,7 @@ void TMainForm::FirstShow()
     RebuildRecentFilesMenu();
     files_.New();
     QTimer::singleShot(0, this, [this] { RunGuarded([this] { CarryOutStartRequest(); }); });
+    QTimer::singleShot(0, this, [this] { RunGuarded([this] { OfferRecovery(); }); });
   }
   MarkUiStateDirty();
 }
@@ -261,6 +264,7 @@ void TMainForm::CarryOutStartRequest()
 void TMainForm::closeEvent(QCloseEvent* event)
 {
   if (files_.CloseQuery()) {
+    autoSave_->DocumentClosed();
     event->accept();
   } else {
     event->ignore();

@@ -4,7 +4,8 @@
 // The window's concerns live in separate files: this header and MainWindow.cpp (layout, ownership, first
 // show, the settings it reads and writes), MainWindowView.cpp (active page, layer and object, zoom, command
 // states), MainWindowFiles.cpp (the document commands, recent files, dropped files), MainWindowOutput.cpp
-// (printing, preview mode, page export) and HelpCommands.cpp.
+// (printing, preview mode, page export), MainWindowRecovery.cpp (autosave and the recovery offer at start)
+// and HelpCommands.cpp.
 #pragma once
 
 #include "editor/canvas/CanvasPainter.h"
@@ -31,6 +32,7 @@ class QTreeWidget;
 
 namespace vt {
 
+class TAutoSave;
 class TCanvasInteraction;
 class TCommandSearch;
 class TCanvasView;
@@ -42,6 +44,7 @@ class TOutputPrompts;
 class TPrintCommands;
 class TProgramSetup;
 class TUserPrompts;
+struct TRecoveryOrphan;
 
 class TMainForm : public QMainWindow, public IEditorHost, private IFileCommandHost {
   Q_OBJECT
@@ -96,6 +99,8 @@ public:
   // Writes the settings the window keeps (done when the window is destroyed).
   void SaveSettings();
   TCommandSearch* CommandSearch() const;
+  // The recovery copies of the document.
+  TAutoSave& AutoSave() { return *autoSave_; }
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -108,6 +113,7 @@ protected:
 private:
   // IFileCommandHost
   void ApplyDocumentSettings() override;
+  bool KeepsBackup() override;
 
   // MainWindow.cpp
   void BuildLayout();
@@ -136,6 +142,12 @@ private:
   // MainWindowOutput.cpp
   void ConnectOutputCommands();
 
+  // MainWindowRecovery.cpp
+  void ConnectRecovery();
+  // At start: offers the copies that ended instances left, together with the note of a crash.
+  void OfferRecovery();
+  bool RecoverDocument(TRecoveryOrphan& orphan);
+
   // HelpCommands.cpp
   void ConnectHelpCommands();
   void ShowSupportReminder();
@@ -162,6 +174,7 @@ private:
   QTreeWidget* treeView_;
   TCanvasView* canvas_;
   TCanvasInteraction* interaction_ = nullptr;  // a child of the window
+  TAutoSave* autoSave_ = nullptr;              // a child of the window
   QScrollArea* templateScrollBox_;
   QWidget* templateFrame_;
   QTimer* idleTimer_;

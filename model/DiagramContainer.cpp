@@ -72,6 +72,14 @@ void TDiagramContainer::SaveToFile(const std::string& fileName)
   SaveFileSafely(fileName, [this](TBaseStream& stream) { SaveToStream(stream); });
 }
 
+std::string TDiagramContainer::SaveToFileKeepingBackup(const std::string& fileName)
+{
+  std::string backupProblem;
+  SaveFileSafely(fileName, [this](TBaseStream& stream) { SaveToStream(stream); }, TSaveTemporary::Unnamed,
+                 &backupProblem);
+  return backupProblem;
+}
+
 void TDiagramContainer::TakeContents(TDiagramContainer& other)
 {
   // The only step that can fail comes first: room for the new page pointers. After it nothing allocates.
