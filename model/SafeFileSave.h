@@ -4,7 +4,12 @@
 // the target's name, so the target is always either the old file or the complete new one. Where the file
 // system supports it the new file is created without a name (O_TMPFILE) and linked into the folder only
 // once it is complete: a save that is killed half way leaves nothing behind. Elsewhere it is a hidden file
-// next to the target (".NAME.XXXXXX"), removed on every error the process lives to see.
+// next to the target (".NAME.PID.XXXXXX"), removed on every error the process lives to see.
+//
+// Replacing an existing file still takes a name for the new one during the instant between linking it and
+// renaming it over the target (and the same for the link that keeps a backup). A save killed in that
+// instant leaves the complete new file under its hidden name; the next save of the same file removes such
+// files of processes that no longer run.
 #pragma once
 
 #include "foundation/Streams.h"
