@@ -2,79 +2,25 @@
 
 #include "foundation/BufferedStream.h"
 #include "foundation/FileStream.h"
+#include "foundation/SafeFileReplace.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <filesystem>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vt {
 
-namespace {
-
-// The permissions a newly created file would get: rw for everyone, less the process's umask.
-mode_t NewFileMode()
-{
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-// The file a save really replaces: the end of a chain of symbolic links.
-std::filesystem::path SaveTarget(const std::string& fileName)
-{
-  std::error_code error;
-  if (std::filesystem::is_symlink(fileName, error)) {
-    std::filesystem::path resolved = std::filesystem::weakly_canonical(fileName, error);
-    if (!error) return resolved;
-  }
-  return fileName;
-}
-
-// The temporary file's directory entry survives only if the directory is written out too; a failure here
-// loses no data, the rename itself has happened.
-void SyncDirectory(const std::filesystem::path& dir)
-{
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-} // namespace
-
 void SaveFileSafely(const std::string& fileName, const std::function<void(TBaseStream&)>& write)
 {
-  const std::filesystem::path target = SaveTarget(fileName);
-  struct stat old {};
-  const bool exists = ::stat(target.c_str(), &old) == 0;
-  if (exists && ::access(target.c_str(), W_OK) != 0)
-    RaiseInOutError("Error opening \"%s\" - %s", {fileName, SystemErrorText(errno)});
-
-  const std::filesystem::path dir = target.parent_path();
-  std::string temporary = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) RaiseInOutError("Error opening \"%s\" - %s", {fileName, SystemErrorText(errno)});
-
-  try {
-    TFileStream file(fd);
-    if (::fchmod(fd, exists ? old.st_mode & 07777 : NewFileMode()) != 0)
-      RaiseInOutError("Error opening \"%s\" - %s", {fileName, SystemErrorText(errno)});
+  ReplaceFileSafely(fileName, [&](int descriptor, const std::string&) {
+    // The stream closes what it is given; the replacement closes its own descriptor.
+    const int handle = ::dup(descriptor);
+    if (handle < 0) RaiseInOutError("Error opening \"%s\" - %s", {fileName, SystemErrorText(errno)});
+    TFileStream file(handle);
     TBufferedStream buffered(&file, 0, -1);
     write(buffered);
     buffered.Flush();
     file.Flush();
-  } catch (...) {
-    ::unlink(temporary.c_str());
-    throw;
-  }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    RaiseInOutError("Error replacing \"%s\" - %s", {fileName, SystemErrorText(error)});
-  }
-  SyncDirectory(dir);
+  });
 }
 
 } // namespace vt

@@ -1,4 +1,5 @@
-// Saving a file without ever destroying the one it replaces.
+// Saving a file without ever destroying the one it replaces, through a stream (the replacing itself is
+// foundation/SafeFileReplace.h).
 #pragma once
 
 #include "foundation/Streams.h"
