@@ -9,6 +9,7 @@
 #include "editor/StatusBar.h"
 #include "editor/ToolBar.h"
 #include "editor/UserPrompts.h"
+#include "imaging/ImageDLLFolders.h"
 #include "services/Settings.h"
 #include "services/UiText.h"
 
@@ -153,6 +154,7 @@ void TMainForm::FirstShow()
   const TPixmoraCoupling pixmora = CoupleWithPixmora(ToQString(ProgramFolder()));
   pixmoraFolder_ = pixmora.Folder;
   imagePath_ = pixmora.ImagePath;
+  LoadImagePlugins();
   // The reminder is shown on a first start too, when no settings exist yet; over the window once that is
   // on screen.
   if (settings_.ReadBoolDefault(SettingKey::ShowPleaseSupport, SettingDefault::ShowPleaseSupport)) {
