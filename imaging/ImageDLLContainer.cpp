@@ -1,6 +1,7 @@
 #include "imaging/ImageDLLContainer.h"
 
 #include "foundation/Errors.h"
+#include "foundation/InputLimits.h"
 #include "foundation/TextFormat.h"
 #include "imaging/LinearBitmap.h"
 
@@ -164,6 +165,7 @@ TContainerExtras ReadImageContainer(const TImageContainer& container, TLinearBit
 {
   bitmap.Dispose();
   if (container.Width < 1 || container.Height < 1) RaiseBitmapError("Invalid bitmap size");
+  CheckPictureSize(container.Width, container.Height);
   if (!container.Pixels) RaiseBitmapError("Error in bitmap data");
 
   TContainerExtras extras;

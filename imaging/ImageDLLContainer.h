@@ -5,7 +5,7 @@
 // Nothing in a container is trusted. Width and Height must be at least 1 and Pixels set; BytesPerLine is
 // the row stride (for planar data the stride of a plane's rows, the planes following each other after
 // Height rows) and must hold at least a packed row; every offset is computed in 64 bits, and the picture
-// must fit the bitmap's own limits before a byte is read. The colour-space name and the palette are copied,
+// must fit the picture limit (foundation/InputLimits.h) and the bitmap's own limits before a byte is read. The colour-space name and the palette are copied,
 // so that the plug-in may release its blocks as soon as ReadImageContainer returns.
 //
 // Pixel formats: 1 (and 0x11) 8-bit indexed, 0x21 16-bit gray, 3 blue-green-red, 4 blue-green-red and an

@@ -1,7 +1,7 @@
 #include "imaging/ImageDLLLoader.h"
 
 #include "foundation/Errors.h"
-#include "foundation/SafeFileReplace.h"
+#include "foundation/SafeFileSave.h"
 #include "foundation/TextFormat.h"
 #include "imaging/ImageDLLContainer.h"
 #include "imaging/LinearBitmap.h"
@@ -213,15 +213,13 @@ void TImageDLLLoader::SaveToFile(const std::string& fileName, const std::string&
   container.Pixels = const_cast<uint8_t*>(bitmap.Data());
   container.Palette = const_cast<uint8_t*>(bitmap.Palette());
   container.ColorSpace = ColorSpaceText;
-  ReplaceFileSafely(fileName, [&](int descriptor, const std::string& temporaryName) {
+  SaveFileSafelyByName(fileName, [&](const std::string& temporaryName) {
     int32_t result;
     {
       std::lock_guard lock(plugin->Calls);
       result = plugin->SaveImage(temporaryName.c_str(), extension.c_str(), &container);
     }
     if (result != VT_IMAGE_OK) RaiseResult(result, "Error writing image file: %d");
-    // The plug-in wrote through a descriptor of its own onto the same file.
-    ::fsync(descriptor);
   });
 }
 

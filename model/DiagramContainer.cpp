@@ -2,7 +2,7 @@
 
 #include "model/DocumentFile.h"
 #include "model/FileVersions.h"
-#include "model/SafeFileSave.h"
+#include "foundation/SafeFileSave.h"
 
 #include <algorithm>
 #include <utility>

@@ -8,7 +8,7 @@
 #include "model/Geometry.h"
 #include "model/ObjectFactory.h"
 #include "model/PropertyIds.h"
-#include "model/SafeFileSave.h"
+#include "foundation/SafeFileSave.h"
 
 #include <algorithm>
 #include <array>

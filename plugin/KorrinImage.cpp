@@ -1,11 +1,12 @@
 #include "plugin/KorrinImage.h"
 
+#include "export/PageExport.h"
 #include "foundation/Errors.h"
+#include "foundation/InputLimits.h"
 #include "foundation/TextFormat.h"
 #include "model/DiagramContainer.h"
 #include "model/TemplateObjects.h"
 #include "objects/RectangleObject.h"
-#include "objects/TextLayout.h"
 #include "platform/GuiSession.h"
 #include "render/FastBitmap.h"
 #include "render/RenderModes.h"
@@ -89,9 +90,11 @@ int64_t PixelsCovering(double extent)
   return int64_t(std::ceil(extent - 1e-7));
 }
 
-bool FitsBitmapLimit(int64_t width, int64_t height, int bytesPerPixel)
+// A picture of no pixels is a failure of its own; one beyond the picture limit raises.
+void CheckPictureExtent(int64_t width, int64_t height)
 {
-  return width > 0 && height > 0 && width <= MaxBitmapBytes / height / bytesPerPixel;
+  if (width <= 0 || height <= 0) throw EKorrinFailure();
+  CheckPictureSize(width, height);
 }
 
 struct TRenderPlan {
@@ -110,22 +113,21 @@ TRenderPlan PlanRendering(const TDiagramPage& page, bool natural, int32_t width,
     plan.Width = PixelsCovering(double(page.Width) * KorrinPixelsPerInch / UnitsPerInch);
     plan.Height = PixelsCovering(double(page.Height) * KorrinPixelsPerInch / UnitsPerInch);
   } else {
-    if (!FitsBitmapLimit(width, height, 4)) throw EKorrinFailure();
+    CheckPictureExtent(width, height);
     plan.Supersampling = width < 40 ? 4 : width < 200 ? 2 : 1;
     const double fit = std::min(double(height) / page.Height, double(width) / page.Width);
     plan.Scale = fit * plan.Supersampling;
     plan.Width = PixelsCovering(page.Width * plan.Scale);
     plan.Height = PixelsCovering(page.Height * plan.Scale);
   }
-  if (!FitsBitmapLimit(plan.Width, plan.Height, 3)) throw EKorrinFailure();
+  CheckPictureExtent(plan.Width, plan.Height);
   return plan;
 }
 
 // The page's layers, drawn plainly in mode 2 onto a white 24-bit bitmap.
 TFastBitmap DrawPage(TDiagramContainer& doc, const TRenderPlan& plan)
 {
-  const TFont font = doc.FontName.empty() ? TFont{.Name = "Arial", .Height = FontHeightOfPoints(10)}
-                                          : TFont{.Name = doc.FontName, .Height = FontHeightOfPoints(doc.FontSize)};
+  const TFont font = DocumentFont(doc);
   TDrawContext context;
   context.ScaleX = context.ScaleY = plan.Scale;
   context.Mode = rmOtherLayers;

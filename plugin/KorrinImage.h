@@ -14,7 +14,7 @@
 //
 // Result codes are the contract's: 0, 2 when the file cannot be read and does not exist, 3 for every other
 // failure (an invalid or later-version file, no page, a page or picture size that is empty or beyond the
-// bitmap limit, and anything that goes wrong while drawing). Nothing escapes.
+// picture limit, requested or drawn, and anything that goes wrong while drawing). Nothing escapes.
 #pragma once
 
 #include "imaging/LinearBitmap.h"

@@ -155,7 +155,7 @@ TEST_F(PluginHost, ContainersThatCannotBeTrustedAreRefusedAndStillFreed)
       {"format2", "Unsupported pixel format"},
       {"noplanes", "Unsupported bitmap format"},
       {"negative", "Invalid bitmap size"},
-      {"huge", "Out of memory"},
+      {"huge", "Picture too large (limit 256 M pixels)"},
       {"nullpixels", "Error in bitmap data"},
       {"shortstride\n1 2 3 4 5 6", "Error in bitmap data"},
       {"ycbcr8\n1 2 3", "Unsupported pixel format"},

@@ -4,7 +4,7 @@
 #include "foundation/TextFormat.h"
 #include "imaging/BitmapLoader.h"
 #include "imaging/PNGLoader.h"
-#include "model/SafeFileSave.h"
+#include "foundation/SafeFileSave.h"
 #include "plugin/KorrinImage.h"
 
 #include <charconv>

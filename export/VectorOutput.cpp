@@ -1,9 +1,9 @@
-#include "tools/vantrel-convert/VectorOutput.h"
+#include "export/VectorOutput.h"
 
 #include "foundation/Errors.h"
 #include "foundation/TextFormat.h"
 #include "imaging/BitmapLoader.h"
-#include "model/SafeFileSave.h"
+#include "foundation/SafeFileSave.h"
 #include "platform/EmfRecorder.h"
 #include "platform/QtCanvas.h"
 

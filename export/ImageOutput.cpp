@@ -1,8 +1,8 @@
-#include "tools/vantrel-convert/ImageOutput.h"
+#include "export/ImageOutput.h"
 
 #include "imaging/BitmapLoader.h"
 #include "imaging/LinearBitmap.h"
-#include "model/SafeFileSave.h"
+#include "foundation/SafeFileSave.h"
 
 namespace vt {
 
