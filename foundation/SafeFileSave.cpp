@@ -177,7 +177,11 @@ void SaveFileSafelyByName(const std::string& fileName, const std::function<void(
   IgnoreFileSizeSignal();
   const TSaveTarget target = CheckTarget(fileName);
   const std::string extension = target.Path.extension().string();
-  std::string hidden = (target.Folder / ("." + target.Path.stem().string() + "-XXXXXX" + extension)).string();
+  std::string name = ".";
+  name += target.Path.stem().string();
+  name += "-XXXXXX";
+  name += extension;
+  std::string hidden = (target.Folder / name).string();
   const int fd = ::mkostemps(hidden.data(), int(extension.size()), O_CLOEXEC);
   if (fd < 0) RaiseInOutError("Error opening \"%s\" - %s", {target.Name, SystemErrorText(errno)});
   try {

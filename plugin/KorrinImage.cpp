@@ -124,7 +124,8 @@ TRenderPlan PlanRendering(const TDiagramPage& page, bool natural, int32_t width,
   return plan;
 }
 
-// The page's layers, drawn plainly in mode 2 onto a white 24-bit bitmap.
+// The page's layers, drawn plainly in mode 2 onto a white bitmap. Of 32 bits, though only three bytes are
+// kept: the platform paints 32-bit pixels far faster than 24-bit ones.
 TFastBitmap DrawPage(TDiagramContainer& doc, const TRenderPlan& plan)
 {
   const TFont font = DocumentFont(doc);
@@ -134,7 +135,7 @@ TFastBitmap DrawPage(TDiagramContainer& doc, const TRenderPlan& plan)
   context.DefaultFont = &font;
   context.PageIndex = 0;
   context.Document = &doc;
-  TFastBitmap drawing(int32_t(plan.Width), int32_t(plan.Height), 24, clWhite);
+  TFastBitmap drawing(int32_t(plan.Width), int32_t(plan.Height), 32, clWhite);
   {
     // The canvas must be gone before the pixels are read.
     const std::unique_ptr<TCanvas> canvas = drawing.CreateCanvas();
@@ -146,8 +147,11 @@ TFastBitmap DrawPage(TDiagramContainer& doc, const TRenderPlan& plan)
 void CopyNatural(const TFastBitmap& drawing, TKorrinPicture& picture)
 {
   picture.Pixels.New(drawing.Width(), drawing.Height(), 0, pf24bit);
-  for (int32_t y = 0; y < drawing.Height(); ++y)
-    std::memcpy(picture.Pixels.ScanLine(y), drawing.Row(y), size_t(drawing.Width()) * 3);
+  for (int32_t y = 0; y < drawing.Height(); ++y) {
+    const uint8_t* from = drawing.Row(y);
+    uint8_t* to = picture.Pixels.ScanLine(y);
+    for (int32_t x = 0; x < drawing.Width(); ++x, from += 4, to += 3) std::memcpy(to, from, 3);
+  }
   picture.PageArea = {0, 0, drawing.Width(), drawing.Height()};
 }
 
@@ -168,8 +172,8 @@ void ReduceIntoFrame(const TFastBitmap& drawing, int s, int32_t width, int32_t h
     for (int32_t x = 0; x < pageWidth; ++x, to += 4) {
       int sums[3] = {0, 0, 0};
       for (int dy = 0; dy < s; ++dy) {
-        const uint8_t* from = drawing.Row(y * s + dy) + size_t(x) * s * 3;
-        for (int dx = 0; dx < s; ++dx, from += 3)
+        const uint8_t* from = drawing.Row(y * s + dy) + size_t(x) * s * 4;
+        for (int dx = 0; dx < s; ++dx, from += 4)
           for (int c = 0; c < 3; ++c) sums[c] += from[c];
       }
       for (int c = 0; c < 3; ++c) to[c] = uint8_t((sums[c] + area / 2) / area);
