@@ -54,9 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   // Stride times rows times planes covers every layout whose stride holds a packed row; the others are
   // refused before a byte is read.
   int64_t extent = 0;
-  if (container.Width > 0 && container.Height > 0 && container.BytesPerLine > 0)
-    extent = int64_t(container.BytesPerLine) * container.Height * std::max(container.PixelFormat & 0x0F, 1);
-  if (extent > MaxBlockBytes) return 0;
+  if (container.Width > 0 && container.Height > 0 && container.BytesPerLine > 0) {
+    extent = int64_t(container.BytesPerLine) * container.Height;  // below 2^62
+    if (extent > MaxBlockBytes) return 0;
+    extent *= std::max(container.PixelFormat & 0x0F, 1);
+    if (extent > MaxBlockBytes) return 0;
+  }
   std::vector<uint8_t> pixels = Filled(data, size, size_t(extent));
   std::vector<uint8_t> palette = Filled(data, size, VT_IMAGE_PALETTE_BYTES);
   const std::string text(reinterpret_cast<const char*>(data), std::min<size_t>(size, 80));
