@@ -6,8 +6,9 @@
  * TImageContainer. The host calls LibLoadImage (or LibLoadScaleImage) with a cleared container; the plug-in
  * allocates the pixel block (and the palette) itself and fills the container; the host copies what it
  * needs and hands the container back through LibFreeImage, which releases the blocks with the plug-in's
- * own allocator. For saving, the host points the container at its own pixels; the plug-in must neither
- * free nor keep them.
+ * own allocator. The host does so exactly once after every load, also after a failed one, so a load that
+ * fails leaves the container cleared or holding only blocks of the plug-in's own. For saving, the host
+ * points the container at its own pixels; the plug-in must neither free nor keep them.
  *
  * A plug-in is usable when it exports LibFreeImage and at least one of LibLoadImage and LibSaveImage.
  * LibGetLoadFilter and LibGetSaveFilter announce the formats as dialog filter pairs

@@ -11,6 +11,8 @@
  *
  * Built with TEST_PLUGIN_WITHOUT_FREE, it lacks LibFreeImage and must not be used at all.
  */
+#define _POSIX_C_SOURCE 200809L  /* nanosleep */
+
 #include "plugin/ImagePlugin.h"
 
 #include <stdatomic.h>
