@@ -8,6 +8,7 @@
 #include "services/UiText.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -19,6 +20,14 @@ namespace vt {
 namespace {
 
 QString ErrorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
+
+// The file's name first, then what went wrong with it, unless the text names it already.
+QString FileErrorText(const QString& path, const std::exception& error)
+{
+  const QString text = ErrorText(error);
+  const QString shown = QDir::toNativeSeparators(path);
+  return text.contains(shown) ? text : shown + QStringLiteral("\n\n") + text;
+}
 
 bool IsDocumentFile(const QString& path) { return QFileInfo(path).suffix().toUpper() == QStringLiteral("VTL"); }
 
@@ -78,7 +87,7 @@ bool TFileCommands::OpenFile(const QString& fileName)
     try {
       state_.LoadFromFile(path);
     } catch (const std::exception& error) {
-      prompts_.ShowError(ErrorText(error));
+      prompts_.ShowError(FileErrorText(path, error));
       return false;
     }
     // The old active object went with the old document; it must not be touched again.

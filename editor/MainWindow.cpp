@@ -4,12 +4,18 @@
 #include "editor/canvas/CanvasInteraction.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/DialogBackground.h"
+#include "editor/ExportCommands.h"
 #include "editor/Icons.h"
+#include "editor/OutputPrompts.h"
 #include "editor/PixmoraCoupling.h"
+#include "editor/PrintCommands.h"
 #include "editor/StatusBar.h"
 #include "editor/ToolBar.h"
 #include "editor/UserPrompts.h"
+#include "dialogs/FormatAssociation.h"
+#include "expr/ExpressionEval.h"
 #include "imaging/ImageDLLFolders.h"
+#include "services/LanguageSelector.h"
 #include "services/Settings.h"
 #include "services/UiText.h"
 
@@ -65,7 +71,9 @@ TMainForm::TMainForm(TProgramSetup& settings, TStartRequest start, std::unique_p
                                          editorOptions_, defaultProperties_, *prompts_});
   ConnectFileCommands();
   ConnectViewCommands();
+  ConnectOutputCommands();
   ConnectHelpCommands();
+  ConnectOptionsCommand();
   (*actions_)["MouseEditAction"]->setChecked(true);
 }
 
@@ -150,6 +158,8 @@ void TMainForm::showEvent(QShowEvent* event)
 
 void TMainForm::FirstShow()
 {
+  // The descriptions of the evaluator's functions were taken before the language was loaded.
+  if (TranslationActive()) ResetSymbolTable(GlobalSymbolTable());
   RegisterDialogBackground();
   const TPixmoraCoupling pixmora = CoupleWithPixmora(ToQString(ProgramFolder()));
   pixmoraFolder_ = pixmora.Folder;
@@ -231,6 +241,11 @@ void TMainForm::SetDefaultProperties()
 
 void TMainForm::CarryOutStartRequest()
 {
+  // After an installation: the language, then the file formats, all ticked, which the user may skip.
+  if (start_.Kind == TStartRequest::FirstRun) {
+    ShowLanguageSelector(false);
+    AssociateFileFormats(ProgramFormatsFilter(), {0, 0}, true, true);
+  }
   // The new document is already on screen.
   if (start_.Kind == TStartRequest::Document) files_.OpenFile(start_.DocumentPath);
   if (start_.Kind == TStartRequest::Palette) palettePath_ = QFileInfo(start_.PalettePath).absolutePath();

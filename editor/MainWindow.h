@@ -3,7 +3,8 @@
 //
 // The window's concerns live in separate files: this header and MainWindow.cpp (layout, ownership, first
 // show, the settings it reads and writes), MainWindowView.cpp (active page, layer and object, zoom, command
-// states), MainWindowFiles.cpp (the document commands, recent files, dropped files) and HelpCommands.cpp.
+// states), MainWindowFiles.cpp (the document commands, recent files, dropped files), MainWindowOutput.cpp
+// (printing, preview mode, page export) and HelpCommands.cpp.
 #pragma once
 
 #include "editor/canvas/CanvasPainter.h"
@@ -36,6 +37,9 @@ class TCanvasView;
 class TEditorActions;
 class TEditorStatusBar;
 class TEditorToolBar;
+class TExportCommands;
+class TOutputPrompts;
+class TPrintCommands;
 class TProgramSetup;
 class TUserPrompts;
 
@@ -64,6 +68,8 @@ public:
   void InvalidateCanvas() override;
   void MarkUiStateDirty() override;
   void UpdateScrollRanges() override;
+  void TakeFocusFromControls() override;
+  void OpenCommandSearch(const QString& typed) override;
 
   // Refreshes the command states now; normally run when the program is idle after MarkUiStateDirty.
   void UpdateUiState();
@@ -89,8 +95,6 @@ public:
   void RefreshRecentFileStates(const TVolumeClassifier& classify);
   // Writes the settings the window keeps (done when the window is destroyed).
   void SaveSettings();
-  // The quick command search with the text already typed; only one is open at a time.
-  void OpenCommandSearch(const QString& typed = {});
   TCommandSearch* CommandSearch() const;
 
 protected:
@@ -104,7 +108,6 @@ protected:
 private:
   // IFileCommandHost
   void ApplyDocumentSettings() override;
-  void TakeFocusFromControls() override;
 
   // MainWindow.cpp
   void BuildLayout();
@@ -126,6 +129,12 @@ private:
   void ConnectFileCommands();
   void RebuildRecentFilesMenu();
   static QStringList DroppedPaths(const QMimeData* data);
+
+  // MainWindowOptions.cpp
+  void ConnectOptionsCommand();
+
+  // MainWindowOutput.cpp
+  void ConnectOutputCommands();
 
   // HelpCommands.cpp
   void ConnectHelpCommands();
@@ -159,6 +168,9 @@ private:
   QPointer<TCommandSearch> commandSearch_;
   bool uiStateDirty_ = false;
   bool firstShown_ = false;
+  std::unique_ptr<TOutputPrompts> outputPrompts_;
+  std::unique_ptr<TPrintCommands> print_;
+  std::unique_ptr<TExportCommands> export_;
 };
 
 } // namespace vt

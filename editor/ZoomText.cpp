@@ -16,12 +16,6 @@ double ZoomFactorFromText(const QString& text)
   return factor;
 }
 
-QString NormalizedZoomText(const QString& text)
-{
-  if (text.contains(QLatin1Char('%'))) return text;
-  return text.trimmed() + QLatin1Char('%');
-}
-
 QString ZoomPercentText(double factor) { return QString::number(std::lrint(factor * 100)) + QLatin1Char('%'); }
 
 } // namespace vt

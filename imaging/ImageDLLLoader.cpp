@@ -82,15 +82,15 @@ std::unique_ptr<TImageDLLInfo> OpenPlugin(const std::filesystem::path& file)
   return plugin;
 }
 
-// The message of a plug-in's result code; other codes get the fallback pattern with the number.
-[[noreturn]] void RaiseResult(int32_t result, const char* otherCodes)
+// The message of a plug-in's result code; other codes get the (translated) fallback pattern with the number.
+[[noreturn]] void RaiseResult(int32_t result, const std::string& otherCodes)
 {
   switch (result) {
     case VT_IMAGE_CANNOT_OPEN: RaiseBitmapError("Unable to open file");
     case VT_IMAGE_BAD_DATA: RaiseBitmapError("Error in bitmap data");
     case VT_IMAGE_BAD_PIXEL_FORMAT: RaiseBitmapError("Unsupported pixel format");
     case VT_IMAGE_CANNOT_CLOSE: RaiseBitmapError("Unable to close file");
-    default: throw ELinearBitmap(FormatText(LookupString(otherCodes), {std::to_string(result)}));
+    default: throw ELinearBitmap(FormatText(otherCodes, {std::to_string(result)}));
   }
 }
 
@@ -191,7 +191,7 @@ void TImageDLLLoader::LoadFromFile(const std::string& fileName, const std::strin
     container.ColorSpace = ColorSpaceText;
     const int32_t result = plugin->LoadImage(fileName.c_str(), extension.c_str(), &container);
     const TContainerRelease release(*plugin, container);
-    if (result != VT_IMAGE_OK) RaiseResult(result, "Error in bitmap data: %d");
+    if (result != VT_IMAGE_OK) RaiseResult(result, LookupString("Error in bitmap data: %d"));
     extras = ReadImageContainer(container, bitmap);
   }
   ConvertFromColorSpace(bitmap, extras.ColorSpace);
@@ -219,7 +219,7 @@ void TImageDLLLoader::SaveToFile(const std::string& fileName, const std::string&
       std::lock_guard lock(plugin->Calls);
       result = plugin->SaveImage(temporaryName.c_str(), extension.c_str(), &container);
     }
-    if (result != VT_IMAGE_OK) RaiseResult(result, "Error writing image file: %d");
+    if (result != VT_IMAGE_OK) RaiseResult(result, LookupString("Error writing image file: %d"));
   });
 }
 

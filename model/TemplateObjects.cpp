@@ -1,6 +1,8 @@
 #include "model/TemplateObjects.h"
 
+#include "foundation/SafeFileSave.h"
 #include "foundation/StreamUtils.h"
+#include "foundation/TextFormat.h"
 #include "model/DiagramLayer.h"
 #include "model/DiagramPage.h"
 #include "model/DocumentFile.h"
@@ -8,7 +10,6 @@
 #include "model/Geometry.h"
 #include "model/ObjectFactory.h"
 #include "model/PropertyIds.h"
-#include "foundation/SafeFileSave.h"
 
 #include <algorithm>
 #include <array>
@@ -123,7 +124,7 @@ void TTemplateSheet::LoadFromStream(TBaseStream& stream)
 {
   TTemplateSheet fresh;
   const int version =
-      ReadCompressedFile(stream, PaletteSignature, "Invalid template palette", [&](TBaseStream& body, int fileVersion) {
+      ReadCompressedFile(stream, PaletteSignature, Translatable("Invalid template palette"), [&](TBaseStream& body, int fileVersion) {
         fresh.SheetWidth = ReadValue<int32_t>(body);
         fresh.NextY = ReadValue<int32_t>(body);
         fresh.TBaseObjectList::LoadVersioned(body, fileVersion);

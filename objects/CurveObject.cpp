@@ -33,8 +33,8 @@ constexpr int32_t NewCurveLineWidth = 666;
 // A converted outline drops vertices that lie closer than this to the line between their neighbours.
 constexpr double FlatVertexDistance = 4;
 
-constexpr std::string_view TooManyPoints = "Too many points in one curve to save: %d (at most 65535)";
-constexpr std::string_view NotConvertible = "Curve must be closed Catmull-Rom spline or line segments";
+constexpr std::string_view TooManyPoints = Translatable("Too many points in one curve to save: %d (at most 65535)");
+constexpr std::string_view NotConvertible = Translatable("Curve must be closed Catmull-Rom spline or line segments");
 
 double DistanceToSegment(const TRealPoint& p, const TRealPoint& a, const TRealPoint& b)
 {
@@ -138,9 +138,7 @@ std::unique_ptr<TBaseObject> TCurveLineObject::CreateFrom(const TBaseObject* tem
 
 std::unique_ptr<TBaseObject> TCurveLineObject::Clone() const
 {
-  auto copy = std::make_unique<TCurveLineObject>();
-  copy->Assign(*this);
-  return copy;
+  return AssignedCopy(*this);
 }
 
 void TCurveLineObject::Draw(TCanvas& canvas, const TDrawContext& context, uint32_t hitColor)

@@ -2,8 +2,8 @@
 //
 // Every setting of the program lives in one store (organisation "Kelmaro", application "Vantrel"). The
 // editing options of TDesignerSetup have their keys in DesignerSetup.h, the window placement keys in
-// WindowPlacement.h; the keys below belong to the Parts named beside them, which read them with these
-// defaults.
+// WindowPlacement.h; the other keys are below, each with its type and what it holds, and the defaults
+// their readers use.
 #pragma once
 
 #include "services/ProgramSetup.h"

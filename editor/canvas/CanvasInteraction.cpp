@@ -179,6 +179,9 @@ bool TCanvasInteraction::CanvasEvent(QEvent* event)
     const TCanvasButton button = Button(mouse.button());
     const uint8_t held = Buttons(mouse.buttons()), modifiers = Modifiers(mouse.modifiers());
     const auto time = static_cast<int64_t>(mouse.timestamp());
+    // A click on the canvas takes the keys back from the zoom box or any other control, so that they
+    // reach the canvas's keys and the window's shortcuts.
+    if (event->type() == QEvent::MouseButtonPress) parts_.Host.TakeFocusFromControls();
     Guarded([&] {
       switch (event->type()) {
       case QEvent::MouseMove:
@@ -244,6 +247,8 @@ void TCanvasInteraction::TriggerCommand(const QString& name)
   // The object commands belong to another part of the editor; until it attaches them they do nothing.
   if (parts_.Actions.HasHandler(name)) parts_.Actions[name]->trigger();
 }
+
+void TCanvasInteraction::OpenCommandSearch() { parts_.Host.OpenCommandSearch({}); }
 
 void TCanvasInteraction::ShowProperties() { TriggerCommand(QStringLiteral("PropertiesAction")); }
 

@@ -83,7 +83,7 @@ private:
   const TBaseObject& DefaultProperties() const override;
   void ShowProperties() override;
   void EditText() override;
-  void OpenCommandSearch() override {}
+  void OpenCommandSearch() override;
   void FollowLinkTarget(const std::string& target) override;
   TDrawContext& View() override;
   TSize CanvasSize() const override;

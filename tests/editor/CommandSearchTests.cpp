@@ -41,6 +41,19 @@ TEST_F(CommandSearchTest, TypingInTheWindowListsMatchingCommandsAndRunsTheChosen
   EXPECT_EQ(Prompts().Questions.size(), 1);
 }
 
+TEST_F(CommandSearchTest, F10AndTheMenuKeyOpenTheSearchEmpty)
+{
+  ASSERT_TRUE(Start());
+  QTest::keyClick(&Window(), Qt::Key_F10);
+  TCommandSearch* search = Window().CommandSearch();
+  ASSERT_NE(search, nullptr);
+  EXPECT_TRUE(search->ListedCaptions().contains("New")) << "nothing typed: every command is listed";
+  search->SetSearchText("Cut");
+  QTest::keyClick(&Window(), Qt::Key_Menu);
+  EXPECT_EQ(Window().CommandSearch(), search);
+  EXPECT_TRUE(search->ListedCaptions().contains("New")) << "the menu key empties the text";
+}
+
 TEST_F(CommandSearchTest, DisabledCommandsAreListedButDoNotRun)
 {
   ASSERT_TRUE(Start());

@@ -51,7 +51,6 @@ protected:
   TMainForm& Window() { return *start_.Window; }
   TScriptedPrompts& Prompts() { return *prompts_; }
   TProgramSetup& Settings() { return *settings_; }
-  const QString& Notice() const { return start_.Notice; }
 
   // A document with the given number of pages in the test's folder.
   QString WriteDocument(const QString& name, int pages = 1);

@@ -38,7 +38,7 @@ public:
   ~TUrlRecorder() override;
   std::vector<QUrl> Urls;
 
-public slots:
+public Q_SLOTS:
   void Record(const QUrl& url) { Urls.push_back(url); }
 
 private:
