@@ -1,8 +1,8 @@
 #include "tests/support/TestObjects.h"
 
 #include "foundation/Errors.h"
+#include "foundation/SafeFileSave.h"
 #include "model/DiagramContainer.h"
-#include "model/SafeFileSave.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/SafeFileSave.h"
+#include "foundation/SafeFileSave.h"
 
 #include "foundation/BufferedStream.h"
 #include "foundation/FileStream.h"
@@ -259,6 +259,31 @@ void SaveThroughHiddenFile(const TSaveTarget& target, const std::function<void(T
 }
 
 } // namespace
+
+void SaveFileSafelyByName(const std::string& fileName, const std::function<void(const std::string&)>& write)
+{
+  IgnoreFileSizeSignal();
+  const TSaveTarget target = CheckTarget(fileName);
+  const std::string extension = target.Path.extension().string();
+  std::string name = ".";
+  name += target.Path.stem().string();
+  name += "-XXXXXX";
+  name += extension;
+  std::string hidden = (target.Folder / name).string();
+  const int fd = ::mkostemps(hidden.data(), int(extension.size()), O_CLOEXEC);
+  if (fd < 0) RaiseInOutError("Error opening \"%s\" - %s", {target.Name, SystemErrorText(errno)});
+  try {
+    TFileStream file(fd);
+    KeepAttributes(fd, target);
+    write(hidden);
+    // The writer wrote through a descriptor of its own onto the same file.
+    file.Flush();
+  } catch (...) {
+    ::unlink(hidden.c_str());
+    throw;
+  }
+  ReplaceTarget(hidden, target);
+}
 
 void SaveFileSafely(const std::string& fileName, const std::function<void(TBaseStream&)>& write,
                     TSaveTemporary temporary, std::string* backupProblem)

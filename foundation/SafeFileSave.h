@@ -48,4 +48,10 @@ enum class TSaveTemporary {
 void SaveFileSafely(const std::string& fileName, const std::function<void(TBaseStream&)>& write,
                     TSaveTemporary temporary = TSaveTemporary::Unnamed, std::string* backupProblem = nullptr);
 
+// The same for a writer that opens the file itself by name (an image-format plug-in): write gets the name
+// of a new hidden file next to the target, ".NAME-XXXXXX.EXT" with the target's extension kept for writers
+// that go by it, already given the old file's permissions, owner and group. Once write returns, the file is
+// handed to the storage device and renamed over fileName; on any error it is removed.
+void SaveFileSafelyByName(const std::string& fileName, const std::function<void(const std::string& temporaryName)>& write);
+
 } // namespace vt
