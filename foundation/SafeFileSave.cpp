@@ -282,7 +282,7 @@ void SaveFileSafelyByName(const std::string& fileName, const std::function<void(
     ::unlink(hidden.c_str());
     throw;
   }
-  ReplaceTarget(hidden, target);
+  ReplaceTarget(hidden, target, nullptr);
 }
 
 void SaveFileSafely(const std::string& fileName, const std::function<void(TBaseStream&)>& write,
