@@ -11,7 +11,7 @@
 // Printed at the end: reference time / our time (above 1: the thumbnail path is faster).
 #include "RunTimeReporter.h"
 
-#include "plugin/ImagePlugin.h"
+#include "imaging/ImagePlugin.h"
 #include "tools/vantrel-convert/Convert.h"
 #include "tools/vantrel-thumbnailer/Thumbnailer.h"
 

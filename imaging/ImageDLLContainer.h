@@ -1,5 +1,5 @@
 // The host's side of the plug-in record: turning a TImageContainer that a plug-in filled into a
-// TLinearBitmap, and the colour-space conversions a plug-in may ask for (plugin/ImagePlugin.h has the
+// TLinearBitmap, and the colour-space conversions a plug-in may ask for (imaging/ImagePlugin.h has the
 // record and its pixel layouts).
 //
 // Nothing in a container is trusted. Width and Height must be at least 1 and Pixels set; BytesPerLine is
@@ -13,7 +13,7 @@
 // "Unsupported bitmap format"; everything else, 2 interleaved planes among them, "Unsupported pixel format".
 #pragma once
 
-#include "plugin/ImagePlugin.h"
+#include "imaging/ImagePlugin.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // The host of image-format plug-ins: TImageDLLLoader is one handler of the format registry behind which
-// every loaded plug-in library (plugin/ImagePlugin.h has the contract) offers its formats. It is the first
+// every loaded plug-in library (imaging/ImagePlugin.h has the contract) offers its formats. It is the first
 // handler of the registry, so a plug-in's format comes before a built-in one of the same extension.
 //
 // Discovery (FindPlugins) loads the shared objects of a folder that pass these rules: a regular file (not
@@ -21,7 +21,7 @@
 #pragma once
 
 #include "imaging/BitmapLoader.h"
-#include "plugin/ImagePlugin.h"
+#include "imaging/ImagePlugin.h"
 
 #include <functional>
 #include <memory>

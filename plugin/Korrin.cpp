@@ -5,7 +5,7 @@
 // Only these five functions leave the library (hidden visibility, korrin.map, -Bsymbolic), so loading it
 // into a host, the editor among them, interposes none of the host's symbols. There is no LibSaveImage:
 // hosts never offer saving through it, although LibGetSaveFilter answers.
-#include "plugin/ImagePlugin.h"
+#include "imaging/ImagePlugin.h"
 #include "plugin/KorrinImage.h"
 
 #include <cstdlib>

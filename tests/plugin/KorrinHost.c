@@ -8,7 +8,7 @@
  * page is PALETTE-WIDTH x PALETTE-HEIGHT pixels at natural size. SAMPLE is a document saved by the editor.
  * Every failed check prints a line; the exit code is the number of failed checks.
  */
-#include "plugin/ImagePlugin.h"
+#include "imaging/ImagePlugin.h"
 
 #include <dlfcn.h>
 #include <stdio.h>

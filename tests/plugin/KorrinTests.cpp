@@ -6,7 +6,7 @@
 #include "model/DiagramContainer.h"
 #include "model/TemplateObjects.h"
 #include "platform/GuiSession.h"
-#include "plugin/ImagePlugin.h"
+#include "imaging/ImagePlugin.h"
 #include "plugin/KorrinImage.h"
 
 #include <QCoreApplication>

@@ -13,7 +13,7 @@
  */
 #define _POSIX_C_SOURCE 200809L  /* nanosleep */
 
-#include "plugin/ImagePlugin.h"
+#include "imaging/ImagePlugin.h"
 
 #include <stdatomic.h>
 #include <stdio.h>
