@@ -94,21 +94,37 @@ void TTemplateSheet::InsertTemplate(const TBaseObject& obj)
   TBaseObject& copy = *(*this)[index];
   const TRect bounds = NormalizedRect(copy.GetBounds());
   TPoint delta;
-  copy.MoveHandle(LeftMargin - bounds.Left, NextY - bounds.Top, delta, 0, TPoint{1, 1}, hdPlainMove);
+  copy.MoveHandle(SaturatedInt32(int64_t(LeftMargin) - bounds.Left), SaturatedInt32(int64_t(NextY) - bounds.Top),
+                  delta, 0, TPoint{1, 1}, hdPlainMove);
   UpdateNextY();
 }
 
 void TTemplateSheet::UpdateNextY()
 {
-  NextY = GetObjectsBounds().Bottom + RowGap;
+  NextY = SaturatedInt32(int64_t(GetObjectsBounds().Bottom) + RowGap);
 }
 
 void TTemplateSheet::PlaceOnPage(TDiagramPage& page) const
 {
-  page.Width = SheetWidth;
-  page.Height = NextY;
+  const TSize size = ShownSize();
+  page.Width = std::max(size.Width, 1);
+  page.Height = std::max(size.Height, 1);
   TDiagramLayer& layer = *page[0];
   for (const TBaseObject* obj : *this) layer.AddObject(obj->Clone());
+}
+
+TSize TTemplateSheet::ShownSize() const
+{
+  return {std::clamp(SheetWidth, 0, MaxShownExtent), std::clamp(NextY, 0, MaxShownExtent)};
+}
+
+bool TTemplateSheet::RemoveTemplate(const TBaseObject* templ)
+{
+  const int index = IndexOf(templ);
+  if (index < 0) return false;
+  Delete(index);
+  StoreAllLinkIndices();
+  return true;
 }
 
 void TTemplateSheet::SaveToStream(TBaseStream& stream)

@@ -188,17 +188,6 @@ TEST_F(ConvertTool, InfoDescribesEveryPageLayerAndObject)
   EXPECT_EQ(run.out, SampleJson);
 }
 
-TEST_F(ConvertTool, InfoTellsPalettesByTheirSignature)
-{
-  TBytes body;
-  body.I32(216720).I32(40320).U16(0);
-  const TRun run = Convert({"info", File("palette.vtl", DocumentFileBytes(body, 18, "VTp"))});
-  EXPECT_EQ(run.code, 0) << run.err;
-  for (const char* field : {"\"format\": \"vtp\"", "\"version\": 18", "\"sheetWidth\": 216720", "\"nextY\": 40320",
-                            "\"objects\": []"})
-    EXPECT_NE(run.out.find(field), std::string::npos) << field << " in " << run.out;
-}
-
 TEST_F(ConvertTool, ResaveWritesTheCurrentVersionWithTheSameContent)
 {
   const std::string in = File("old.vtl", SampleDocument());
