@@ -16,6 +16,7 @@
 #include "editor/Menus.h"
 #include "editor/RecentFiles.h"
 #include "model/PropertyObject.h"
+#include "model/TemplateObjects.h"
 #include "services/DesignerSetup.h"
 
 #include <QMainWindow>
@@ -25,7 +26,6 @@
 #include <memory>
 
 class QMimeData;
-class QScrollArea;
 class QSplitter;
 class QTimer;
 class QTreeWidget;
@@ -42,6 +42,8 @@ class TEditorToolBar;
 class TExportCommands;
 class TOutputPrompts;
 class TPrintCommands;
+class TTemplateCommands;
+class TTemplatePanel;
 class TProgramSetup;
 class TUserPrompts;
 struct TRecoveryOrphan;
@@ -94,6 +96,9 @@ public:
   const TPropertyObject& DefaultProperties() const { return defaultProperties_; }
   const QString& PixmoraFolder() const { return pixmoraFolder_; }
   const QString& PalettePath() const { return palettePath_; }
+  // The template palette at the right and its commands (TemplatePanel.h, TemplateCommands.h).
+  TTemplatePanel& Palette() { return *templatePanel_; }
+  TTemplateCommands& PaletteCommands() { return *templateCommands_; }
   // Entries of the recent files menu are enabled on opening when their file can be offered.
   void RefreshRecentFileStates(const TVolumeClassifier& classify);
   // Writes the settings the window keeps (done when the window is destroyed).
@@ -135,6 +140,7 @@ private:
   void ConnectFileCommands();
   void RebuildRecentFilesMenu();
   static QStringList DroppedPaths(const QMimeData* data);
+  static bool IsDroppedPalette(const QStringList& paths);
 
   // MainWindowOptions.cpp
   void ConnectOptionsCommand();
@@ -175,8 +181,9 @@ private:
   TCanvasView* canvas_;
   TCanvasInteraction* interaction_ = nullptr;  // a child of the window
   TAutoSave* autoSave_ = nullptr;              // a child of the window
-  QScrollArea* templateScrollBox_;
-  QWidget* templateFrame_;
+  TTemplateSheet palette_;
+  TTemplatePanel* templatePanel_;
+  TTemplateCommands* templateCommands_ = nullptr;  // a child of the window
   QTimer* idleTimer_;
   QPointer<TCommandSearch> commandSearch_;
   bool uiStateDirty_ = false;
