@@ -33,14 +33,14 @@ class TTemplateDrop : public QObject {
 public:
   TTemplateDrop(const TTemplateDropParts& parts, QObject* parent);
 
-  // Inserts the copy with its centre at a pixel of the canvas frame; false (and nothing changes) when there
-  // is no active template or no active layer. The drop runs it as a command: what it raises is shown.
-  bool DropTemplate(const QPoint& pixel);
-
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  // Inserts the copy with its centre at a pixel of the canvas frame; false (and nothing changes) when there
+  // is no active template or no active layer. The drop runs it as a command: what it raises is shown.
+  bool DropTemplate(const QPoint& pixel);
+
   TTemplateDropParts parts_;
 };
 
