@@ -38,6 +38,7 @@ class TEditorStatusBar;
 class TEditorToolBar;
 class TProgramSetup;
 class TUserPrompts;
+struct TPropertyEditRequest;
 
 class TMainForm : public QMainWindow, public IEditorHost, private IFileCommandHost {
   Q_OBJECT
@@ -86,12 +87,16 @@ public:
   // The style given to objects drawn with the mouse.
   const TPropertyObject& DefaultProperties() const { return defaultProperties_; }
   const QString& PixmoraFolder() const { return pixmoraFolder_; }
+  // The companion image editor's last image folder, where picture exports start.
+  const QString& ImagePath() const { return imagePath_; }
   const QString& PalettePath() const { return palettePath_; }
   // Entries of the recent files menu are enabled on opening when their file can be offered.
   void RefreshRecentFileStates(const TVolumeClassifier& classify);
   // Writes the settings the window keeps (done when the window is destroyed).
   void SaveSettings();
   TCommandSearch* CommandSearch() const;
+  // Opens the property editor (MainWindowProperties.cpp); true when the user changed properties.
+  bool EditProperties(const TPropertyEditRequest& request);
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -128,6 +133,10 @@ private:
 
   // MainWindowOptions.cpp
   void ConnectOptionsCommand();
+
+  // MainWindowProperties.cpp
+  void ConnectPropertyCommands();
+  void PropertiesActionExecute();
 
   // HelpCommands.cpp
   void ConnectHelpCommands();

@@ -243,10 +243,10 @@ TEST_F(CommandStateTest, CommandsFollowTheDocumentAndUnbuiltOnesStayDisabled)
   Window().SetActiveObject(object);
   ProcessEvents();
   EXPECT_TRUE(object->Selected);
-  for (const char* name : {"CutAction", "CopyAction", "DeleteAction", "PropertiesAction",
-                           "LineWidthAction", "ExportAction"}) {
+  for (const char* name : {"CutAction", "CopyAction", "DeleteAction", "LineWidthAction", "ExportAction"}) {
     EXPECT_FALSE(actions[name]->isEnabled()) << name;
   }
+  EXPECT_TRUE(actions["PropertiesAction"]->isEnabled());
 
   Prompts().SaveChoices.push_back(PathInFolder("saved.vtl"));
   actions["SaveAction"]->trigger();
