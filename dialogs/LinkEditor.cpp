@@ -83,11 +83,14 @@ QImage DrawSample(const QPalette& palette, TBaseObject* object, const TFloatPoin
     TDrawContext context;
     context.ScaleX = (w - 3) / double(object->ObjectWidth() - 1);
     context.ScaleY = (h - 3) / double(object->ObjectHeight() - 1);
-    context.OriginX = static_cast<int32_t>(std::lrint(1 - object->Bounds.Left * context.ScaleX));
-    context.OriginY = static_cast<int32_t>(std::lrint(1 - object->Bounds.Top * context.ScaleY));
+    // Drawn into the frame's rectangle, whose top-left pixel the canvas has as (0, 0): an object too small
+    // for the scale to shrink it, or one that draws beyond its rectangle, stays inside the frame.
+    context.OriginX = static_cast<int32_t>(std::lrint(1 - object->Bounds.Left * context.ScaleX)) - 1;
+    context.OriginY = static_cast<int32_t>(std::lrint(1 - object->Bounds.Top * context.ScaleY)) - 1;
     context.Mode = rmOtherLayers;
     context.DefaultFont = &font;
-    const TPixelBufferView view{image.bits(), w, h, 32, static_cast<int32_t>(image.bytesPerLine())};
+    const int32_t stride = static_cast<int32_t>(image.bytesPerLine());
+    const TPixelBufferView view{image.bits() + stride + 4, w - 2, h - 2, 32, stride};
     const std::unique_ptr<TCanvas> canvas = CreateBitmapCanvas(view);
     object->Draw(*canvas, context, 0);
   }
