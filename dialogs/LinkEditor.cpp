@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 namespace vt {
 
@@ -134,13 +135,18 @@ TLinkEditorForm::TLinkEditorForm(const TLinkPoints& points, TBaseObject* sample,
   sample_ = new TLinkSample([this](const QPoint& pixel) { PlaceSelectedPoint(pixel); }, this);
   sampleObject_ = sample;
 
-  auto* sampleGrid = new QGridLayout;
+  // The sample with its corners' coordinates above and below it, as wide as the sample.
+  auto* sampleBox = new QWidget(this);
+  auto* sampleGrid = new QGridLayout(sampleBox);
+  sampleGrid->setContentsMargins(0, 0, 0, 0);
   sampleGrid->setSpacing(0);
-  sampleGrid->addWidget(new QLabel(QStringLiteral("0  0"), this), 0, 0, Qt::AlignLeft);
-  sampleGrid->addWidget(new QLabel(QStringLiteral("1  0"), this), 0, 1, Qt::AlignRight);
+  for (const auto& [text, row, column] : {std::tuple{"0  0", 0, 0}, {"1  0", 0, 1}, {"0  1", 2, 0}, {"1  1", 2, 1}}) {
+    const Qt::Alignment side = column ? Qt::AlignRight : Qt::AlignLeft;
+    sampleGrid->addWidget(new QLabel(QString::fromLatin1(text), sampleBox), row, column, side);
+  }
+  sample_->setParent(sampleBox);
   sampleGrid->addWidget(sample_, 1, 0, 1, 2);
-  sampleGrid->addWidget(new QLabel(QStringLiteral("0  1"), this), 2, 0, Qt::AlignLeft);
-  sampleGrid->addWidget(new QLabel(QStringLiteral("1  1"), this), 2, 1, Qt::AlignRight);
+  sampleBox->setFixedWidth(SampleWidth);
 
   auto* buttons = new QVBoxLayout;
   buttons->addWidget(addButton_);
@@ -151,7 +157,7 @@ TLinkEditorForm::TLinkEditorForm(const TLinkPoints& points, TBaseObject* sample,
   buttons->addLayout(moves);
   buttons->addWidget(deleteButton_);
   buttons->addSpacing(8);
-  buttons->addLayout(sampleGrid);
+  buttons->addWidget(sampleBox, 0, Qt::AlignHCenter);
   buttons->addStretch();
 
   auto* body = new QHBoxLayout;

@@ -223,6 +223,7 @@ void TPropertyEditorForm::BuildGeneralPage(QWidget& page)
 
   row = AddRow(page, piMetafile, UiText("Metafile:"));
   exportMetafileButton_ = AddButton(*row, "ExportMetafileButton", UiText("Export"));
+  static_cast<QHBoxLayout*>(row->layout())->addStretch();
 
   row = AddRow(page, piLinkPoints, QString());
   editLinksButton_ = AddButton(*row, "EditLinksButton", UiText("Edit"));
@@ -306,6 +307,7 @@ void TPropertyEditorForm::BuildStylePage(QWidget& page)
 
   row = AddRow(page, piColorKeyMask, UiText("Transparent color key:"));
   colorKeyButton_ = AddButton(*row, "ColorKeyButton", UiText("Set"));
+  static_cast<QHBoxLayout*>(row->layout())->addStretch();
 
   row = AddRow(page, piHalftone, UiText("Bitmap scaling:"));
   halftoneCheckBox_ = new QCheckBox(UiText("Halftone"), row);
@@ -446,7 +448,8 @@ void TPropertyEditorForm::ConnectHandlers()
     connect(box, &TValueEdit::OnChangeValue, this, touch(piBounds));
   connect(angleEdit_, &TValueEdit::OnChangeValue, this, touch(piRotationAngle));
   connect(innerBoundsBox_, &QCheckBox::clicked, this, touch(piInnerBounds));
-  for (int bit = 0; bit < 6; ++bit) connect(anchorBoxes_[bit], &QCheckBox::clicked, this, [this, bit] { AnchorBoxClick(bit); });
+  for (int bit = 0; bit < 6; ++bit)
+    connect(anchorBoxes_[bit], &QCheckBox::clicked, this, [this, bit] { AnchorBoxClick(bit); });
   connect(lineWidthEdit_, &TValueEdit::OnChangeValue, this, touch(piLineWidth));
   connect(lineStartBox_, &QComboBox::currentIndexChanged, this, touch(piLineStart));
   connect(lineStartEdit_, &TValueEdit::OnChangeValue, this, touch(piLineStart));

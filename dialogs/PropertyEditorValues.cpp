@@ -34,7 +34,10 @@ int32_t Stored(long double shown, double unitsPerValue)
 
 TPropertyValue Integer(int32_t value) { return TPropertyValue::Integer(value); }
 
-TPropertyValue StoredText(const QLineEdit& edit) { return TPropertyValue::Text(Utf8ToCp1252(edit.text().toStdString())); }
+TPropertyValue StoredText(const QLineEdit& edit)
+{
+  return TPropertyValue::Text(Utf8ToCp1252(edit.text().toStdString()));
+}
 
 // The code of the selected entry; none selected reads as 0.
 int32_t SelectedCode(const QComboBox& box) { return box.currentIndex() < 0 ? 0 : box.currentData().toInt(); }
@@ -47,13 +50,14 @@ void SetLastPropertyPage(int page) { lastPropertyPage = page; }
 
 std::vector<TValueEdit*> TPropertyEditorForm::BoxesOf(int id) const
 {
+  const std::vector<TValueEdit*> noBoxes;
   switch (id) {
   case piBounds: return {leftEdit_, topEdit_, widthEdit_, heightEdit_};
   case piTextMargin: return {marginEdit_};
   case piLineWidth: return {lineWidthEdit_};
   // The size of a line end counts only with a marker.
-  case piLineStart: return lineStartBox_->currentIndex() > 0 ? std::vector<TValueEdit*>{lineStartEdit_} : std::vector<TValueEdit*>{};
-  case piLineEnd: return lineEndBox_->currentIndex() > 0 ? std::vector<TValueEdit*>{lineEndEdit_} : std::vector<TValueEdit*>{};
+  case piLineStart: return lineStartBox_->currentIndex() > 0 ? std::vector<TValueEdit*>{lineStartEdit_} : noBoxes;
+  case piLineEnd: return lineEndBox_->currentIndex() > 0 ? std::vector<TValueEdit*>{lineEndEdit_} : noBoxes;
   case piCornerRadius: return {cornerRadiusEdit_};
   case piRotationAngle: return {angleEdit_};
   case piOpacity: return {alphaValueEdit_};

@@ -119,7 +119,8 @@ TEST(PropertyEditorRows, EachClassShowsExactlyTheRowsOfItsProperties)
   };
   for (const TCase& c : cases) {
     TPropertyEditorForm form(*c.object, {});
-    for (int id = 0; id < PropertyCount; ++id) EXPECT_EQ(form.RowShown(id), c.ids.count(id) == 1) << c.name << " id " << id;
+    for (int id = 0; id < PropertyCount; ++id)
+      EXPECT_EQ(form.RowShown(id), c.ids.count(id) == 1) << c.name << " id " << id;
     EXPECT_EQ(form.PageControl()->isTabVisible(TPropertyEditorForm::StylePage), c.styleTab) << c.name;
     EXPECT_EQ(form.windowTitle(), "Properties") << c.name;
   }
@@ -331,7 +332,9 @@ TEST(PropertyEditorValues, AnInvalidNumberKeepsTheWindowOpenAndWritesNothing)
 
   // The largest width the box takes still fits the stored rectangle, at the largest left.
   ASSERT_TRUE(Edit(box, [](TPropertyEditorForm& form) {
-    const auto largest = [](const TFloatEdit& edit) { return QString::number(std::floor(double(edit.Max()) * 10) / 10, 'f', 1); };
+    const auto largest = [](const TFloatEdit& edit) {
+      return QString::number(std::floor(double(edit.Max()) * 10) / 10, 'f', 1);
+    };
     Type(*form.LeftEdit(), largest(*form.LeftEdit()));
     Type(*form.WidthEdit(), largest(*form.WidthEdit()));
   }));
@@ -343,7 +346,8 @@ TEST(PropertyEditorSelection, ThreeBoxesGivenANewWidthKeepTheirOwnPositions)
 {
   TDiagramLayer layer;
   const TRect bounds[] = {{2520, 2520, 12600, 7560}, {50400, 25200, 55440, 50400}, {-7560, 0, 0, 2520}};
-  for (const TRect& r : bounds) layer[layer.AddObject(Placed(std::make_unique<TRectangleObject>(), r))]->Selected = true;
+  for (const TRect& r : bounds)
+    layer[layer.AddObject(Placed(std::make_unique<TRectangleObject>(), r))]->Selected = true;
   AnswerNextModal([](QWidget& window) {
     auto& form = dynamic_cast<TPropertyEditorForm&>(window);
     EXPECT_EQ(form.windowTitle(), "Properties (3 objects)");
