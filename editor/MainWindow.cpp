@@ -3,9 +3,11 @@
 #include "editor/Actions.h"
 #include "editor/canvas/CanvasInteraction.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/CommandParts.h"
 #include "editor/DialogBackground.h"
 #include "editor/Icons.h"
 #include "editor/PixmoraCoupling.h"
+#include "editor/PropertyButtons.h"
 #include "editor/StatusBar.h"
 #include "editor/ToolBar.h"
 #include "editor/UserPrompts.h"
@@ -66,6 +68,7 @@ TMainForm::TMainForm(TProgramSetup& settings, TStartRequest start, std::unique_p
   interaction_ = new TCanvasInteraction({*this, *this, *canvas_, *actions_, *statusBar_, *toolBar_->ZoomBox(), state_,
                                          editorOptions_, defaultProperties_, *prompts_});
   ConnectFileCommands();
+  ConnectObjectCommands();
   ConnectViewCommands();
   ConnectHelpCommands();
   ConnectOptionsCommand();
@@ -231,6 +234,7 @@ void TMainForm::SetDefaultProperties()
                                             {piTextColor, 0},   {piCornerRadius, 0}, {piLineStart, 512},
                                             {piLineEnd, 563}};
   for (const auto& [id, value] : values) defaultProperties_.SetProperty(id, TPropertyValue::Integer(value));
+  UpdatePropertyButtons();
 }
 
 void TMainForm::CarryOutStartRequest()

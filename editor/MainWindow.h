@@ -3,7 +3,8 @@
 //
 // The window's concerns live in separate files: this header and MainWindow.cpp (layout, ownership, first
 // show, the settings it reads and writes), MainWindowView.cpp (active page, layer and object, zoom, command
-// states), MainWindowFiles.cpp (the document commands, recent files, dropped files) and HelpCommands.cpp.
+// states), MainWindowFiles.cpp (the document commands, recent files, dropped files), MainWindowObjects.cpp
+// (the object, layer, page and property button commands) and HelpCommands.cpp.
 #pragma once
 
 #include "editor/canvas/CanvasPainter.h"
@@ -32,6 +33,8 @@ namespace vt {
 
 class TCanvasInteraction;
 class TCommandSearch;
+class TPropertyCommands;
+struct TCommandParts;
 class TCanvasView;
 class TEditorActions;
 class TEditorStatusBar;
@@ -66,6 +69,7 @@ public:
   void UpdateScrollRanges() override;
   void TakeFocusFromControls() override;
   void OpenCommandSearch(const QString& typed) override;
+  void UpdatePropertyButtons() override;
 
   // Refreshes the command states now; normally run when the program is idle after MarkUiStateDirty.
   void UpdateUiState();
@@ -92,6 +96,9 @@ public:
   // Writes the settings the window keeps (done when the window is destroyed).
   void SaveSettings();
   TCommandSearch* CommandSearch() const;
+  // What the object, layer, page and property commands work with (ObjectCommands.h and its neighbours).
+  const TCommandParts& CommandParts() const { return *commandParts_; }
+  TPropertyCommands& PropertyCommands() { return *propertyCommands_; }
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -129,6 +136,9 @@ private:
   // MainWindowOptions.cpp
   void ConnectOptionsCommand();
 
+  // MainWindowObjects.cpp
+  void ConnectObjectCommands();
+
   // HelpCommands.cpp
   void ConnectHelpCommands();
   void ShowSupportReminder();
@@ -159,6 +169,8 @@ private:
   QWidget* templateFrame_;
   QTimer* idleTimer_;
   QPointer<TCommandSearch> commandSearch_;
+  std::unique_ptr<TCommandParts> commandParts_;
+  std::unique_ptr<TPropertyCommands> propertyCommands_;
   bool uiStateDirty_ = false;
   bool firstShown_ = false;
 };

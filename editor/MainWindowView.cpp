@@ -76,6 +76,7 @@ void TMainForm::SetActiveObject(TBaseObject* object)
   state_.ActiveObject = object;
   MarkUiStateDirty();
   InvalidateCanvas();
+  UpdatePropertyButtons();
 }
 
 void TMainForm::SetActivePage(int index)
