@@ -4,6 +4,7 @@
 #include "editor/canvas/CanvasInteraction.h"
 #include "expr/widgets/ValueEdits.h"
 #include "foundation/MemStreamBytes.h"
+#include "objects/CurveObject.h"
 #include "objects/GroupObject.h"
 #include "objects/RectangleObject.h"
 #include "objects/StraightLineObject.h"
@@ -43,6 +44,15 @@ TBaseConnectorObject& ObjectCommandTest::AddLine(TPoint start, TPoint end, TBase
   return line;
 }
 
+TBaseObject& ObjectCommandTest::AddCurve(std::vector<TPoint> points, uint8_t curveType)
+{
+  auto curve = std::make_unique<TCurveLineObject>();
+  curve->CurveType = curveType;
+  curve->Points = std::move(points);
+  curve->UpdateBounds();
+  return *Layer()[Layer().AddObject(std::move(curve))];
+}
+
 TBaseObject& ObjectCommandTest::AddSquareOfLines(TRect r)
 {
   auto group = std::make_unique<TGroupObject>();
@@ -79,6 +89,8 @@ void ObjectCommandTest::Select(std::initializer_list<TBaseObject*> objects, TBas
 
 void ObjectCommandTest::Trigger(const char* action)
 {
+  // The command states follow the selection at idle time.
+  ProcessEvents();
   QAction* command = Window().Actions()[QString::fromLatin1(action)];
   EXPECT_TRUE(command->isEnabled()) << action;
   command->trigger();

@@ -13,9 +13,24 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <ostream>
 #include <vector>
 
+namespace vt {
+
+// Readable rectangles and points in test failures.
+inline void PrintTo(const TRect& r, std::ostream* out)
+{
+  *out << '(' << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ')';
+}
+inline void PrintTo(const TPoint& p, std::ostream* out) { *out << '(' << p.X << ", " << p.Y << ')'; }
+
+} // namespace vt
+
 namespace vt::test {
+
+// The link points of a rectangle (and of every shape): the centre, then the middles of its edges.
+enum TShapeLinkPoint : int { lpCentre = 0, lpTop = 1, lpBottom = 2, lpLeft = 3, lpRight = 4 };
 
 class ObjectCommandTest : public MainWindowTest {
 protected:
@@ -30,6 +45,8 @@ protected:
   // A straight line from start to end, glued at each end to the given link point of target (none: free).
   TBaseConnectorObject& AddLine(TPoint start, TPoint end, TBaseObject* startTarget = nullptr, int startPoint = 0,
                                 TBaseObject* endTarget = nullptr, int endPoint = 0);
+  // A curve of that type through the points.
+  TBaseObject& AddCurve(std::vector<TPoint> points, uint8_t curveType);
   // Four straight lines that form the outline of r, as a group.
   TBaseObject& AddSquareOfLines(TRect r);
 

@@ -20,20 +20,12 @@
 namespace vt::test {
 namespace {
 
-// The link points of a rectangle: the centre, then the middles of the top, right, bottom and left edges.
-constexpr int RightMiddle = 2;
-constexpr int LeftMiddle = 4;
-
 TBaseObject* GlueTarget(const TBaseObject& object, int end) { return AsConnector(const_cast<TBaseObject*>(&object))->Glue(end).Object; }
 
-// A closed curve of straight segments through the corners of r.
-std::unique_ptr<TBaseObject> ClosedCurve(TRect r)
+// The corners of r, the first again at the end: a closed outline.
+std::vector<TPoint> Outline(TRect r)
 {
-  auto curve = std::make_unique<TCurveLineObject>();
-  curve->CurveType = ctLineSegments;
-  curve->Points = {{r.Left, r.Top}, {r.Right, r.Top}, {r.Right, r.Bottom}, {r.Left, r.Bottom}, {r.Left, r.Top}};
-  curve->UpdateBounds();
-  return curve;
+  return {{r.Left, r.Top}, {r.Right, r.Top}, {r.Right, r.Bottom}, {r.Left, r.Bottom}, {r.Left, r.Top}};
 }
 
 TEST_F(ObjectCommandTest, SelectAllThenDeleteThenUndoRestoresTheLayer)
@@ -63,7 +55,7 @@ TEST_F(ObjectCommandTest, DeleteKeepsTheGlueOfWhatRemains)
   TBaseObject& doomed = AddBox({0, 0, 10000, 10000});
   TBaseObject& left = AddBox({20000, 0, 30000, 10000});
   TBaseObject& right = AddBox({50000, 0, 60000, 10000});
-  AddLine({30000, 5000}, {50000, 5000}, &left, RightMiddle, &right, LeftMiddle);
+  AddLine({30000, 5000}, {50000, 5000}, &left, lpRight, &right, lpLeft);
   Select({&doomed}, &doomed);
   Trigger("DeleteAction");
 
@@ -100,9 +92,9 @@ TEST_F(ObjectCommandTest, UndoAfterEachCommandRestoresTheExactLayer)
     Layer().Clear();
     TBaseObject& a = AddBox({10000, 10000, 30000, 20000});
     TBaseObject& b = AddBox({60000, 40000, 90000, 50000});
-    TBaseObject& line = AddLine({30000, 15000}, {60000, 45000}, &a, RightMiddle);
+    TBaseObject& line = AddLine({30000, 15000}, {60000, 45000}, &a, lpRight);
     TBaseObject& lines = AddSquareOfLines({100000, 100000, 150000, 150000});
-    TBaseObject& curve = Add(ClosedCurve({200000, 10000, 250000, 90000}), {});
+    TBaseObject& curve = AddCurve(Outline({200000, 10000, 250000, 90000}), ctLineSegments);
     (void)b;
     BeginHistory();
     TBaseObject* const objects[] = {&a, &b, &line, &lines, &curve};
@@ -124,9 +116,9 @@ TEST_F(ObjectCommandTest, GroupAndUngroupKeepTheGlueAmongTheObjects)
 {
   TBaseObject& a = AddBox({0, 0, 10000, 10000});
   TBaseObject& b = AddBox({30000, 0, 40000, 10000});
-  TBaseConnectorObject& between = AddLine({10000, 5000}, {30000, 5000}, &a, RightMiddle, &b, LeftMiddle);
+  TBaseConnectorObject& between = AddLine({10000, 5000}, {30000, 5000}, &a, lpRight, &b, lpLeft);
   TBaseObject& outside = AddBox({0, 50000, 10000, 60000});
-  TBaseConnectorObject& toOutside = AddLine({5000, 10000}, {5000, 50000}, &a, 3, &outside, 1);
+  TBaseConnectorObject& toOutside = AddLine({5000, 10000}, {5000, 50000}, &a, lpBottom, &outside, lpTop);
   BeginHistory();
 
   Select({&a, &b, &between}, &between);
@@ -200,9 +192,9 @@ TEST_F(ObjectCommandTest, ConvertToPolygonReplacesGroupsAndCurvesInPlace)
 {
   TBaseObject& left = AddBox({0, 0, 10000, 10000});
   TBaseObject& lines = AddSquareOfLines({20000, 0, 40000, 20000});
-  TBaseObject& curve = Add(ClosedCurve({50000, 0, 70000, 30000}), {});
+  TBaseObject& curve = AddCurve(Outline({50000, 0, 70000, 30000}), ctLineSegments);
   TBaseObject& right = AddBox({80000, 0, 90000, 10000});
-  AddLine({10000, 5000}, {80000, 5000}, &left, RightMiddle, &right, LeftMiddle);
+  AddLine({10000, 5000}, {80000, 5000}, &left, lpRight, &right, lpLeft);
   BeginHistory();
   Select({&left, &lines, &curve}, &curve);
   Trigger("MakePolygonAction");
