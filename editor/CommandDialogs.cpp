@@ -24,16 +24,21 @@ bool ChooseColor(QWidget* parent, TColor& color)
 
 bool ChooseFont(QWidget* parent, std::string& name, int32_t& size)
 {
-  bool confirmed = false;
   const QFont start(QString::fromStdString(Cp1252ToUtf8(name)), std::clamp(size, MinFontSize, MaxFontSize));
-  const QFont chosen = QFontDialog::getFont(&confirmed, start, parent);
-  if (!confirmed) return false;
-  const std::string family = chosen.family().toStdString();
-  std::string stored = Utf8ToCp1252(family);
-  if (Cp1252ToUtf8(stored) != family) {
-    throw Exception(FormatText(LookupString("The font name %s cannot be stored in a diagram"), {family}));
+  QFontDialog dialog(start, parent);
+  // A name the desktop knows only as an alias ("Arial") is offered as the family it stands for; confirmed
+  // unchanged, the document keeps the name it had.
+  const QString offered = dialog.currentFont().family();
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QFont chosen = dialog.selectedFont();
+  if (chosen.family() != offered) {
+    const std::string family = chosen.family().toStdString();
+    std::string stored = Utf8ToCp1252(family);
+    if (Cp1252ToUtf8(stored) != family) {
+      throw Exception(FormatText(LookupString("The font name %s cannot be stored in a diagram"), {family}));
+    }
+    name = std::move(stored);
   }
-  name = std::move(stored);
   size = std::clamp(chosen.pointSize(), MinFontSize, MaxFontSize);
   return true;
 }

@@ -4,7 +4,8 @@
 // adds stay for the rest of the program run (Qt keeps them for every colour dialog of the process). The
 // font dialog offers every font; a document keeps only the name and a size of 5 to 255 points, so a size
 // outside that range is brought into it, and a name that the document's 8-bit code page cannot hold is
-// refused rather than stored with question marks.
+// refused rather than stored with question marks. A name the desktop knows only by an alias is kept when
+// the user confirms the family the dialog offered for it.
 #pragma once
 
 #include "platform/Canvas.h"

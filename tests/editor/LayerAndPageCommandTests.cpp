@@ -231,12 +231,21 @@ TEST_F(ObjectCommandTest, DefaultFontTakesTheChosenFontWithinTheSizesADocumentKe
   Trigger("AlignLeftAction");
   ASSERT_EQ(UndoCount(), 1);
 
-  AnswerNextModal([](QWidget& window) {
-    auto* dialog = qobject_cast<QFontDialog*>(&window);
-    ASSERT_NE(dialog, nullptr);
-    dialog->setCurrentFont(QFont(QStringLiteral("DejaVu Sans"), 300));
-    dialog->accept();
-  });
+  const auto answerFont = [](const QString& family, int size) {
+    AnswerNextModal([family, size](QWidget& window) {
+      auto* dialog = qobject_cast<QFontDialog*>(&window);
+      ASSERT_NE(dialog, nullptr);
+      dialog->setCurrentFont(QFont(family.isEmpty() ? dialog->currentFont().family() : family, size));
+      dialog->accept();
+    });
+  };
+  // The family the dialog offers for the document's font, confirmed: the name stays as it was.
+  answerFont(QString(), 12);
+  Trigger("DiagramFontAction");
+  EXPECT_EQ(Window().Document().FontName, "Arial");
+  EXPECT_EQ(Window().Document().FontSize, 12);
+
+  answerFont(QStringLiteral("DejaVu Sans"), 300);
   Trigger("DiagramFontAction");
   EXPECT_EQ(Window().Document().FontName, "DejaVu Sans");
   EXPECT_EQ(Window().Document().FontSize, 255);

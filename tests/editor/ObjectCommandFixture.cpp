@@ -106,14 +106,17 @@ std::vector<uint8_t> ObjectCommandTest::SavedBytes(TStreamClass& saved)
   return MemStreamBytes(stream);
 }
 
-void ObjectCommandTest::AnswerPrompt(const QString& text)
+void ObjectCommandTest::AnswerPrompts(QStringList texts)
 {
-  AnswerNextModal([text](QWidget& prompt) {
+  if (texts.isEmpty()) return;
+  AnswerNextModal([texts](QWidget& prompt) mutable {
     auto* box = prompt.findChild<TValueEdit*>();
     ASSERT_NE(box, nullptr);
     box->selectAll();
-    box->insert(text);
+    box->insert(texts.takeFirst());
     FindByText<QPushButton>(prompt, QStringLiteral("OK"))->click();
+    // The next prompt opens once this one has closed.
+    AnswerPrompts(texts);
   });
 }
 

@@ -9,6 +9,7 @@
 #include "objects/ConnectorObject.h"
 
 #include <QColor>
+#include <QStringList>
 
 #include <cstdint>
 #include <initializer_list>
@@ -60,8 +61,9 @@ protected:
   int UndoCount();
   static std::vector<uint8_t> SavedBytes(TStreamClass& saved);
 
-  // The next number prompt gets text and OK, or Cancel.
-  static void AnswerPrompt(const QString& text);
+  // The next number prompt gets text and OK, or Cancel; AnswerPrompts answers the next prompts in turn.
+  static void AnswerPrompt(const QString& text) { AnswerPrompts({text}); }
+  static void AnswerPrompts(QStringList texts);
   static void CancelPrompt();
   // The next colour dialog chooses color, or is cancelled.
   static void AnswerColorDialog(const QColor& color);

@@ -78,7 +78,10 @@ TEST_F(ObjectCommandTest, UndoAfterEachCommandRestoresTheExactLayer)
     // Which of the fixture's objects are selected: box a, box b, the line between them, the group of lines,
     // the closed curve; the last one named is active.
     std::vector<int> selected;
+    std::function<void()> answer = [] {};  // the questions the command asks
   };
+  const auto prompt = [](const char* text) { return [text] { AnswerPrompt(QString::fromLatin1(text)); }; };
+  const auto color = [] { AnswerColorDialog(QColor(0x80, 0x40, 0x20)); };
   const TCase cases[] = {
       {"DeleteAction", {0}},         {"BringToFrontAction", {0}},  {"SendToBackAction", {4}},
       {"GroupAction", {0, 1, 2}},    {"UngroupAction", {3}},       {"AlignLeftAction", {0, 1}},
@@ -87,6 +90,16 @@ TEST_F(ObjectCommandTest, UndoAfterEachCommandRestoresTheExactLayer)
       {"FlipLRAction", {0, 2}},      {"FlipUDAction", {4}},        {"Rotate90Action", {0, 1, 2}},
       {"Rotate180Action", {4}},      {"Rotate270Action", {3}},     {"MakePolygonAction", {3, 4}},
       {"MakeMetafileAction", {0, 2}}, {"ConnectLinksAction", {}},
+      {"RotateAction", {0, 4}, prompt("30")},
+      {"InheritLayerAction", {}, [] { AnswerPrompts({QStringLiteral("0"), QStringLiteral("1")}); }},
+      {"SetLayerColorAction", {}, color},
+      {"LineWidthAction", {0, 1}, prompt("8")},
+      {"CornerRadiusAction", {1}, prompt("3")},
+      {"FillColorAction", {0}, color},
+      {"LineColorAction", {2}, color},
+      {"TextColorAction", {3}, color},
+      {"LineStartAction", {2}, {}},
+      {"LineEndAction", {2}, {}},
   };
   for (const TCase& c : cases) {
     Layer().Clear();
@@ -104,6 +117,7 @@ TEST_F(ObjectCommandTest, UndoAfterEachCommandRestoresTheExactLayer)
     ProcessEvents();
     const std::vector<uint8_t> before = LayerBytes();
 
+    if (c.answer) c.answer();
     Trigger(c.action);
     EXPECT_NE(LayerBytes(), before) << c.action;
     EXPECT_EQ(UndoCount(), 1) << c.action;
@@ -270,6 +284,26 @@ TEST_F(ObjectCommandTest, ConvertToMetafileRecordsTheSelectionAt1200Dpi)
   Select({&kept}, &kept);
   Trigger("MakeMetafileAction");
   EXPECT_EQ(Layer()[1]->Name, "Box 1");
+}
+
+TEST_F(ObjectCommandTest, NoCommandTakesALayerPastTheObjectsAFileCanStore)
+{
+  // A group of three in a layer one short of full: its members would make the layer one too many.
+  for (int i = 0; i < TBaseObjectList::MaxStoredCount - 2; ++i) AddBox({i, 0, i + 10, 10});
+  TBaseObject& lines = AddSquareOfLines({0, 100, 1000, 1100});
+  ASSERT_EQ(Layer().Count(), TBaseObjectList::MaxStoredCount - 1);
+  Select({&lines}, &lines);
+  Trigger("UngroupAction");
+  const QString refusal = QStringLiteral("A layer can hold at most 65535 objects");
+  EXPECT_EQ(Prompts().Errors, QStringList{refusal});
+  EXPECT_EQ(Layer().Count(), TBaseObjectList::MaxStoredCount - 1);
+  EXPECT_EQ(Layer()[Layer().Count() - 1], &lines);
+
+  AddBox({0, 0, 10, 10});
+  Trigger("InheritLayerAction");
+  EXPECT_EQ(Prompts().Errors, (QStringList{refusal, refusal})) << "refused before any question";
+  EXPECT_EQ(Layer().Count(), TBaseObjectList::MaxStoredCount);
+  EXPECT_EQ(UndoCount(), 0);
 }
 
 } // namespace
