@@ -3,8 +3,9 @@
 //
 // The window's concerns live in separate files: this header and MainWindow.cpp (layout, ownership, first
 // show, the settings it reads and writes), MainWindowView.cpp (active page, layer and object, zoom, command
-// states), MainWindowFiles.cpp (the document commands, recent files, dropped files), MainWindowObjects.cpp
-// (the object, layer, page and property button commands) and HelpCommands.cpp.
+// states), MainWindowFiles.cpp (the document commands, recent files, dropped files), MainWindowOutput.cpp
+// (printing, preview mode, page export), MainWindowRecovery.cpp (autosave and the recovery offer at start),
+// MainWindowObjects.cpp (the object, layer, page and property button commands) and HelpCommands.cpp.
 #pragma once
 
 #include "editor/canvas/CanvasPainter.h"
@@ -31,6 +32,7 @@ class QTreeWidget;
 
 namespace vt {
 
+class TAutoSave;
 class TCanvasInteraction;
 class TCommandSearch;
 class TPropertyCommands;
@@ -39,8 +41,12 @@ class TCanvasView;
 class TEditorActions;
 class TEditorStatusBar;
 class TEditorToolBar;
+class TExportCommands;
+class TOutputPrompts;
+class TPrintCommands;
 class TProgramSetup;
 class TUserPrompts;
+struct TRecoveryOrphan;
 
 class TMainForm : public QMainWindow, public IEditorHost, private IFileCommandHost {
   Q_OBJECT
@@ -72,7 +78,7 @@ public:
   void UpdatePropertyButtons() override;
 
   // Refreshes the command states now; normally run when the program is idle after MarkUiStateDirty.
-  void UpdateUiState();
+  void UpdateUiState() override;
   // Applies a zoom text as if it had been chosen in the zoom box; raises for an invalid text.
   void ApplyZoomText(const QString& text);
 
@@ -99,6 +105,8 @@ public:
   // What the object, layer, page and property commands work with (ObjectCommands.h and its neighbours).
   const TCommandParts& CommandParts() const { return *commandParts_; }
   TPropertyCommands& PropertyCommands() { return *propertyCommands_; }
+  // The recovery copies of the document.
+  TAutoSave& AutoSave() { return *autoSave_; }
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -111,6 +119,7 @@ protected:
 private:
   // IFileCommandHost
   void ApplyDocumentSettings() override;
+  bool KeepsBackup() override;
 
   // MainWindow.cpp
   void BuildLayout();
@@ -139,6 +148,15 @@ private:
   // MainWindowObjects.cpp
   void ConnectObjectCommands();
 
+  // MainWindowOutput.cpp
+  void ConnectOutputCommands();
+
+  // MainWindowRecovery.cpp
+  void ConnectRecovery();
+  // At start: offers the copies that ended instances left, together with the note of a crash.
+  void OfferRecovery();
+  bool RecoverDocument(TRecoveryOrphan& orphan);
+
   // HelpCommands.cpp
   void ConnectHelpCommands();
   void ShowSupportReminder();
@@ -165,6 +183,7 @@ private:
   QTreeWidget* treeView_;
   TCanvasView* canvas_;
   TCanvasInteraction* interaction_ = nullptr;  // a child of the window
+  TAutoSave* autoSave_ = nullptr;              // a child of the window
   QScrollArea* templateScrollBox_;
   QWidget* templateFrame_;
   QTimer* idleTimer_;
@@ -173,6 +192,9 @@ private:
   std::unique_ptr<TPropertyCommands> propertyCommands_;
   bool uiStateDirty_ = false;
   bool firstShown_ = false;
+  std::unique_ptr<TOutputPrompts> outputPrompts_;
+  std::unique_ptr<TPrintCommands> print_;
+  std::unique_ptr<TExportCommands> export_;
 };
 
 } // namespace vt

@@ -8,6 +8,7 @@
 #include "editor/CommandParts.h"
 #include "editor/ConvertCommands.h"
 #include "editor/DiagramCommands.h"
+#include "editor/GuardedCommand.h"
 #include "editor/LayerCommands.h"
 #include "editor/ObjectCommands.h"
 #include "editor/PropertyButtons.h"
@@ -57,8 +58,7 @@ void TMainForm::ConnectObjectCommands()
 
   const auto attach = [this](const char* name, std::function<void(const TCommandParts&)> command) {
     actions_->SetHandler(QString::fromLatin1(name), [this, command = std::move(command)] {
-      RunGuarded([&] { command(*commandParts_); });
-      TakeFocusFromControls();
+      RunGuardedCommand(*this, *prompts_, [&] { command(*commandParts_); });
     });
   };
   attach("SelectAllAction", SelectAllActionExecute);
@@ -98,8 +98,7 @@ void TMainForm::ConnectObjectCommands()
     if (kind == TPropertyKind::TextColor) continue;
     connect(toolBar_->PropertyButton(QString::fromLatin1(button.ActionName)), &TPropertyButton::WheelTurned, this,
             [this, kind](int direction) {
-              RunGuarded([&] { propertyCommands_->Step(kind, direction); });
-              TakeFocusFromControls();
+              RunGuardedCommand(*this, *prompts_, [&] { propertyCommands_->Step(kind, direction); });
             });
   }
 }

@@ -35,7 +35,7 @@ TEST_F(StartTest, WithoutArgumentsANewDocumentIsShown)
   EXPECT_EQ(Window().Document().Count(), 1);
   EXPECT_EQ(Window().ActivePageIndex(), 0);
   EXPECT_TRUE(Window().State().FileName.isEmpty());
-  EXPECT_EQ(Window().windowTitle(), "Vantrel");
+  EXPECT_EQ(Window().windowTitle(), "Vantrel[*]");
   EXPECT_EQ(Window().StatusPanels().PanelText(TEditorStatusBar::LayerPanel), "Layer 1");
   EXPECT_EQ(Window().StatusPanels().PanelText(TEditorStatusBar::PagePanel), "Page 1");
   EXPECT_TRUE(Window().Actions()["MouseEditAction"]->isChecked());
@@ -49,7 +49,7 @@ TEST_F(StartTest, ADocumentIsOpenedAlsoFromAPathSplitAtItsBlanks)
   EXPECT_EQ(Window().State().FileName, path);
   EXPECT_TRUE(Window().State().HasFileName);
   EXPECT_EQ(Window().Document().Count(), 2);
-  EXPECT_EQ(Window().windowTitle(), "my big plan - Vantrel");
+  EXPECT_EQ(Window().windowTitle(), "my big plan[*] - Vantrel");
   EXPECT_EQ(Window().RecentFiles().Paths(), QStringList{path});
   EXPECT_TRUE(Prompts().Errors.isEmpty());
 }
@@ -245,7 +245,7 @@ TEST_F(CommandStateTest, CommandsFollowTheDocumentAndUnbuiltOnesStayDisabled)
   ProcessEvents();
   EXPECT_TRUE(object->Selected);
   EXPECT_TRUE(actions["DeleteAction"]->isEnabled());
-  for (const char* name : {"CutAction", "CopyAction", "PropertiesAction", "ExportAction"}) {
+  for (const char* name : {"CutAction", "CopyAction", "PropertiesAction"}) {
     EXPECT_FALSE(actions[name]->isEnabled()) << name;
   }
 
