@@ -1,6 +1,6 @@
 #include "editor/CommandDialogs.h"
 
-#include "foundation/CodePage.h"
+#include "dialogs/StoredText.h"
 #include "foundation/Errors.h"
 #include "services/UiText.h"
 
@@ -24,7 +24,7 @@ bool ChooseColor(QWidget* parent, TColor& color)
 
 bool ChooseFont(QWidget* parent, std::string& name, int32_t& size)
 {
-  const QFont start(QString::fromStdString(Cp1252ToUtf8(name)), std::clamp(size, MinFontSize, MaxFontSize));
+  const QFont start(FromStoredText(name), std::clamp(size, MinFontSize, MaxFontSize));
   QFontDialog dialog(start, parent);
   // A name the desktop knows only as an alias ("Arial") is offered as the family it stands for; confirmed
   // unchanged, the document keeps the name it had.
@@ -32,12 +32,11 @@ bool ChooseFont(QWidget* parent, std::string& name, int32_t& size)
   if (dialog.exec() != QDialog::Accepted) return false;
   const QFont chosen = dialog.selectedFont();
   if (chosen.family() != offered) {
-    const std::string family = chosen.family().toStdString();
-    std::string stored = Utf8ToCp1252(family);
-    if (Cp1252ToUtf8(stored) != family) {
-      throw Exception(FormatText(LookupString("The font name %s cannot be stored in a diagram"), {family}));
+    if (!CharactersOutsideCp1252(chosen.family()).isEmpty()) {
+      throw Exception(FormatText(LookupString("The font name %s cannot be stored in a diagram"),
+                                 {chosen.family().toStdString()}));
     }
-    name = std::move(stored);
+    name = ToStoredText(chosen.family());
   }
   size = std::clamp(chosen.pointSize(), MinFontSize, MaxFontSize);
   return true;
