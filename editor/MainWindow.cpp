@@ -3,6 +3,7 @@
 #include "editor/Actions.h"
 #include "editor/canvas/CanvasInteraction.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/CommandParts.h"
 #include "editor/DialogBackground.h"
 #include "editor/ExportCommands.h"
 #include "editor/Icons.h"
@@ -10,6 +11,7 @@
 #include "editor/PageCommands.h"
 #include "editor/PixmoraCoupling.h"
 #include "editor/PrintCommands.h"
+#include "editor/PropertyButtons.h"
 #include "editor/recovery/AutoSave.h"
 #include "editor/StatusBar.h"
 #include "editor/TextCommands.h"
@@ -76,6 +78,7 @@ TMainForm::TMainForm(TProgramSetup& settings, TStartRequest start, std::unique_p
   ConnectFileCommands();
   new TTextCommands({*this, *this, *actions_, *interaction_, *canvas_, *prompts_}, this);
   new TPageCommands({*this, state_, *this, *actions_, files_, *interaction_, editorOptions_, *prompts_}, this);
+  ConnectObjectCommands();
   ConnectViewCommands();
   ConnectOutputCommands();
   ConnectHelpCommands();
@@ -244,6 +247,7 @@ void TMainForm::SetDefaultProperties()
                                             {piTextColor, 0},   {piCornerRadius, 0}, {piLineStart, 512},
                                             {piLineEnd, 563}};
   for (const auto& [id, value] : values) defaultProperties_.SetProperty(id, TPropertyValue::Integer(value));
+  UpdatePropertyButtons();
 }
 
 void TMainForm::CarryOutStartRequest()

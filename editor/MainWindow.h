@@ -4,8 +4,8 @@
 // The window's concerns live in separate files: this header and MainWindow.cpp (layout, ownership, first
 // show, the settings it reads and writes), MainWindowView.cpp (active page, layer and object, zoom, command
 // states), MainWindowFiles.cpp (the document commands, recent files, dropped files), MainWindowOutput.cpp
-// (printing, preview mode, page export), MainWindowRecovery.cpp (autosave and the recovery offer at start)
-// and HelpCommands.cpp.
+// (printing, preview mode, page export), MainWindowRecovery.cpp (autosave and the recovery offer at start),
+// MainWindowObjects.cpp (the object, layer, page and property button commands) and HelpCommands.cpp.
 #pragma once
 
 #include "editor/canvas/CanvasPainter.h"
@@ -35,6 +35,8 @@ namespace vt {
 class TAutoSave;
 class TCanvasInteraction;
 class TCommandSearch;
+class TPropertyCommands;
+struct TCommandParts;
 class TCanvasView;
 class TEditorActions;
 class TEditorStatusBar;
@@ -73,6 +75,7 @@ public:
   void UpdateScrollRanges() override;
   void TakeFocusFromControls() override;
   void OpenCommandSearch(const QString& typed) override;
+  void UpdatePropertyButtons() override;
 
   // Refreshes the command states now; normally run when the program is idle after MarkUiStateDirty.
   void UpdateUiState() override;
@@ -99,6 +102,9 @@ public:
   // Writes the settings the window keeps (done when the window is destroyed).
   void SaveSettings();
   TCommandSearch* CommandSearch() const;
+  // What the object, layer, page and property commands work with (ObjectCommands.h and its neighbours).
+  const TCommandParts& CommandParts() const { return *commandParts_; }
+  TPropertyCommands& PropertyCommands() { return *propertyCommands_; }
   // The recovery copies of the document.
   TAutoSave& AutoSave() { return *autoSave_; }
 
@@ -138,6 +144,9 @@ private:
 
   // MainWindowOptions.cpp
   void ConnectOptionsCommand();
+
+  // MainWindowObjects.cpp
+  void ConnectObjectCommands();
 
   // MainWindowOutput.cpp
   void ConnectOutputCommands();
@@ -179,6 +188,8 @@ private:
   QWidget* templateFrame_;
   QTimer* idleTimer_;
   QPointer<TCommandSearch> commandSearch_;
+  std::unique_ptr<TCommandParts> commandParts_;
+  std::unique_ptr<TPropertyCommands> propertyCommands_;
   bool uiStateDirty_ = false;
   bool firstShown_ = false;
   std::unique_ptr<TOutputPrompts> outputPrompts_;
