@@ -1,18 +1,15 @@
 // Saving and loading a document of 50,000 objects, and how the time splits between DEFLATE and the model.
 //
-// The document cycles through the twelve stored classes; a class that this build does not contain yet is
-// stood in for by a sample shape (name, rectangle, anchors, line and fill, a short text), so the document
-// gains the real classes as they land. Each direction is measured three ways on the same bytes: the whole
-// file, the model alone on the uncompressed body (object records through a memory stream), and DEFLATE alone
-// on that body. The summary prints model and DEFLATE time per load and save, and their ratio: the model's
+// The document is the benchmarks' sample (SampleDocument.h). Each direction is measured three ways on the
+// same bytes: the whole file, the model alone on the uncompressed body (object records through a memory
+// stream), and DEFLATE alone on that body. The summary prints model and DEFLATE time per load and save, and their ratio: the model's
 // own work should cost less than the DEFLATE work.
 #include "RunTimeReporter.h"
+#include "SampleDocument.h"
 #include "foundation/Deflate.h"
 #include "foundation/MemStream.h"
 #include "foundation/MemStreamBytes.h"
 #include "model/DiagramContainer.h"
-#include "model/ObjectFactory.h"
-#include "model/PropertyObject.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,108 +22,6 @@ namespace {
 
 using namespace vt;
 
-constexpr int ObjectCount = 50000;
-
-class TSampleShape : public TBaseObject {
-public:
-  explicit TSampleShape(int tag) : tag(tag) {}
-
-  int32_t LineWidth = 0;
-  uint32_t LineColor = 0, FillColor = 0;
-  std::string Text;
-
-  const char* ClassName() const override { return "TSampleShape"; }
-  uint32_t GetPropertyMask() const override
-  {
-    return BaseObjectMask | PropertyBit(piLineWidth) | PropertyBit(piLineColor) | PropertyBit(piFillColor) |
-           PropertyBit(piText);
-  }
-  TPropertyValue GetProperty(int id) const override
-  {
-    switch (id) {
-    case piLineWidth: return TPropertyValue::Integer(LineWidth);
-    case piLineColor: return TPropertyValue::Integer(int32_t(LineColor));
-    case piFillColor: return TPropertyValue::Integer(int32_t(FillColor));
-    case piText: return TPropertyValue::Text(Text);
-    default: return TBaseObject::GetProperty(id);
-    }
-  }
-  void SetProperty(int id, const TPropertyValue& value) override
-  {
-    switch (id) {
-    case piLineWidth: LineWidth = value.AsInteger(); break;
-    case piLineColor: LineColor = uint32_t(value.AsInteger()); break;
-    case piFillColor: FillColor = uint32_t(value.AsInteger()); break;
-    case piText: Text = value.AsText(); break;
-    default: TBaseObject::SetProperty(id, value);
-    }
-  }
-  std::unique_ptr<TBaseObject> CreateFrom(const TBaseObject*) const override
-  {
-    return std::make_unique<TSampleShape>(tag);
-  }
-  std::unique_ptr<TBaseObject> Clone() const override { return std::make_unique<TSampleShape>(tag); }
-  int TypeTag() const override { return tag; }
-  void SaveToStream(TBaseStream& stream) override
-  {
-    TBaseObject::SaveToStream(stream);
-    WriteValue<int32_t>(stream, LineWidth);
-    WriteValue<uint32_t>(stream, LineColor);
-    WriteValue<uint32_t>(stream, FillColor);
-    WriteLongString(Text, stream);
-  }
-  void LoadVersioned(TBaseStream& stream, int version) override
-  {
-    TBaseObject::LoadVersioned(stream, version);
-    LineWidth = ReadValue<int32_t>(stream);
-    LineColor = ReadValue<uint32_t>(stream);
-    FillColor = ReadValue<uint32_t>(stream);
-    Text = ReadLongString(stream);
-  }
-
-private:
-  int tag;
-};
-
-template <int Tag>
-std::unique_ptr<TBaseObject> MakeSample()
-{
-  return std::make_unique<TSampleShape>(Tag);
-}
-
-template <int... Tags>
-void RegisterSamples(std::integer_sequence<int, Tags...>)
-{
-  ((FindObjectFactory(Tags + 1) ? void() : void(SetObjectFactory(Tags + 1, MakeSample<Tags + 1>))), ...);
-}
-
-// 50,000 objects on 10 pages of 5,000, styled through the property holder the editor uses for new objects.
-std::unique_ptr<TDiagramContainer> MakeDocument()
-{
-  auto doc = std::make_unique<TDiagramContainer>();
-  while (doc->Count() < 10) {
-    auto page = std::make_unique<TDiagramPage>();
-    page->Reset(nullptr);
-    doc->Add(std::move(page));
-  }
-  doc->Delete(0);
-  TPropertyObject style;
-  style.SetProperty(piLineWidth, TPropertyValue::Integer(666));
-  style.SetProperty(piLineColor, TPropertyValue::Integer(0x000000));
-  style.SetProperty(piFillColor, TPropertyValue::Integer(0xFFFFFF));
-  for (int i = 0; i < ObjectCount; ++i) {
-    std::unique_ptr<TBaseObject> obj = CreateObjectOfTag(i % ObjectTypeCount + 1);
-    style.SetProperty(piName, TPropertyValue::Text("Object " + std::to_string(i)));
-    style.SetProperty(piText, TPropertyValue::Text("Step " + std::to_string(i) + ": check the \\binput\\b"));
-    obj->Assign(style);
-    const int32_t x = (i % 50) * 10080, y = (i / 50 % 100) * 7560;
-    obj->Bounds = {x, y, x + 7560, y + 5040};
-    TDiagramLayer& layer = *(*(*doc)[i / 5000])[0];
-    layer.AddObject(std::move(obj));
-  }
-  return doc;
-}
-
 struct TSamples {
   std::unique_ptr<TDiagramContainer> doc;
   std::vector<uint8_t> file, body, compressedBody;
@@ -135,9 +30,9 @@ struct TSamples {
 const TSamples& Samples()
 {
   static const TSamples samples = [] {
-    RegisterSamples(std::make_integer_sequence<int, ObjectTypeCount>());
     TSamples s;
-    s.doc = MakeDocument();
+    s.doc = std::make_unique<TDiagramContainer>();
+    bench::FillSampleDocument(*s.doc);
     TMemStream file, body;
     s.doc->SaveToStream(file);
     s.doc->SaveBody(body);
@@ -242,7 +137,7 @@ int main(int argc, char** argv)
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   const TSamples& s = Samples();
-  std::printf("\n%d objects, body %zu bytes, file %zu bytes\n", ObjectCount, s.body.size(), s.file.size());
+  std::printf("\n%d objects, body %zu bytes, file %zu bytes\n", bench::SampleObjectCount, s.body.size(), s.file.size());
   std::printf("%-5s %10s %10s %10s %18s\n", "", "file ms", "model ms", "DEFLATE ms", "model / DEFLATE");
   for (const char* direction : {"Save", "Load"}) {
     const auto ms = [&](const char* part) {

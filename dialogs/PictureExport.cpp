@@ -1,15 +1,14 @@
 #include "dialogs/PictureExport.h"
 
-#include "export/VectorOutput.h"
-#include "foundation/MemStream.h"
+#include "foundation/SafeFileSave.h"
 #include "foundation/TextFormat.h"
 #include "imaging/BitmapLoader.h"
 #include "imaging/LinearBitmap.h"
 #include "imaging/PNGLoader.h"
-#include "model/SafeFileSave.h"
 #include "platform/EmfBytes.h"
 #include "platform/EmfRecorder.h"
 #include "platform/Metafile.h"
+#include "platform/WmfRecorder.h"
 
 #include <optional>
 
@@ -30,20 +29,24 @@ void ExportPicture(const TLinearBitmap& picture, const TLinearBitmap* mask, cons
 void ExportMetafile(const TMetafile& metafile, const std::string& fileName)
 {
   if (metafile.Empty()) throw EMetafileError(LookupString("Unknown metafile format"));
-  const bool enhanced = ExtractExtension(fileName) == "EMF";
-  const bool isEnhanced = metafile.Format() == TMetafileFormat::Enhanced;
-  if (enhanced == isEnhanced) {
-    SaveFileBytes(metafile.Bytes(), fileName);
-  } else if (enhanced) {
-    TEmfRecorder recorder(metafile.Size());
-    metafile.Draw(recorder, {0, 0, metafile.Width(), metafile.Height()});
-    SaveFileBytes(recorder.Finish().Bytes(), fileName);
-  } else {
-    TLinearBitmap picture;
-    TMemBlockStream bytes(metafile.Bytes().data(), static_cast<int64_t>(metafile.Bytes().size()));
-    picture.LoadFromStream(bytes, "EMF");
-    SaveFileSafely(fileName, [&](TBaseStream& stream) { picture.SaveToStream(stream, "WMF"); });
+  const TMetafileFormat wanted =
+      ExtractExtension(fileName) == "EMF" ? TMetafileFormat::Enhanced : TMetafileFormat::Windows;
+  std::vector<uint8_t> converted;
+  if (metafile.Format() != wanted) {
+    // Played into a recorder of the other format, at the picture's own size.
+    const TRect frame{0, 0, metafile.Width(), metafile.Height()};
+    if (wanted == TMetafileFormat::Enhanced) {
+      TEmfRecorder recorder(metafile.Size());
+      metafile.Draw(recorder, frame);
+      converted = recorder.Finish().Bytes();
+    } else {
+      TWmfRecorder recorder(metafile.Size());
+      metafile.Draw(recorder, frame);
+      converted = recorder.Finish().Bytes();
+    }
   }
+  const std::vector<uint8_t>& bytes = metafile.Format() == wanted ? metafile.Bytes() : converted;
+  SaveFileSafely(fileName, [&](TBaseStream& stream) { stream.Write(bytes.data(), int64_t(bytes.size())); });
 }
 
 } // namespace vt

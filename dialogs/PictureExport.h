@@ -17,9 +17,8 @@ class TMetafile;
 void ExportPicture(const TLinearBitmap& picture, const TLinearBitmap* mask, const std::string& fileName);
 
 // The metafile as an enhanced metafile when the extension is "emf" (in any case), else as a Windows
-// metafile. An enhanced metafile asked for as a Windows metafile is written as a picture of its own size in
-// a Windows metafile, which has no record for most of what an enhanced one holds; a Windows metafile asked
-// for as an enhanced one is replayed into a new enhanced metafile.
+// metafile. A metafile of the other format is replayed into a new one of the format asked for, at its own
+// size; a Windows metafile cannot hold everything an enhanced one can (see platform/WmfRecorder.h).
 void ExportMetafile(const TMetafile& metafile, const std::string& fileName);
 
 } // namespace vt

@@ -6,8 +6,8 @@
 #include "dialogs/ColorSwatch.h"
 #include "dialogs/LinkEditor.h"
 #include "dialogs/PropertyLists.h"
+#include "dialogs/StoredText.h"
 #include "expr/widgets/ValueEdits.h"
-#include "foundation/CodePage.h"
 #include "imaging/LinearBitmap.h"
 #include "model/ObjectList.h"
 #include "model/PropertyObject.h"
@@ -39,8 +39,6 @@ constexpr int RowHeight = 24;
 constexpr int AnchorsRowHeight = 40;
 
 bool Has(uint32_t mask, int id) { return mask & PropertyBit(id); }
-
-QString FromStored(const std::string& text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
 
 void FillList(QComboBox& box, std::span<const TListEntry> entries)
 {
@@ -356,8 +354,8 @@ void TPropertyEditorForm::Fill()
   }
 
   const auto integer = [&](int id) { return object.GetProperty(id).AsInteger(); };
-  if (Has(m, piName)) nameEdit_->setText(FromStored(object.GetProperty(piName).AsText()));
-  if (Has(m, piText)) textEdit_->setText(FromStored(object.GetProperty(piText).AsText()));
+  if (Has(m, piName)) nameEdit_->setText(FromStoredText(object.GetProperty(piName).AsText()));
+  if (Has(m, piText)) textEdit_->setText(FromStoredText(object.GetProperty(piText).AsText()));
   if (Has(m, piTextHAlign)) {
     const bool blockOnly = Has(m, piBlockAlignOnly);
     FillList(*textXAlignBox_, HorizontalAlignments(blockOnly));

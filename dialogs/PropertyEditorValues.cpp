@@ -5,8 +5,8 @@
 #include "dialogs/ColorKeyMask.h"
 #include "dialogs/ColorSwatch.h"
 #include "dialogs/PropertyLists.h"
+#include "dialogs/StoredText.h"
 #include "expr/widgets/ValueEdits.h"
-#include "foundation/CodePage.h"
 #include "foundation/Errors.h"
 #include "imaging/LinearBitmap.h"
 #include "model/ObjectList.h"
@@ -34,10 +34,7 @@ int32_t Stored(long double shown, double unitsPerValue)
 
 TPropertyValue Integer(int32_t value) { return TPropertyValue::Integer(value); }
 
-TPropertyValue StoredText(const QLineEdit& edit)
-{
-  return TPropertyValue::Text(Utf8ToCp1252(edit.text().toStdString()));
-}
+TPropertyValue StoredText(const QLineEdit& edit) { return TPropertyValue::Text(ToStoredText(edit.text())); }
 
 // The code of the selected entry; none selected reads as 0.
 int32_t SelectedCode(const QComboBox& box) { return box.currentIndex() < 0 ? 0 : box.currentData().toInt(); }
@@ -67,6 +64,17 @@ std::vector<TValueEdit*> TPropertyEditorForm::BoxesOf(int id) const
 
 bool TPropertyEditorForm::CheckTouchedValues()
 {
+  // A typed character the document cannot store is the user's to drop, not ours to turn into "?".
+  for (const auto& [id, edit] : {std::pair{piName, nameEdit_}, std::pair{piText, textEdit_}}) {
+    if (!(changed_ & PropertyBit(id))) continue;
+    QString text = edit->text();
+    if (!ConfirmStorableText(text)) {
+      pageControl_->setCurrentIndex(GeneralPage);
+      edit->setFocus();
+      return false;
+    }
+    edit->setText(text);
+  }
   for (int id = 0; id < PropertyCount; ++id) {
     if (!(changed_ & PropertyBit(id))) continue;
     for (TValueEdit* box : BoxesOf(id)) {

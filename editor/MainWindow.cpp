@@ -3,14 +3,23 @@
 #include "editor/Actions.h"
 #include "editor/canvas/CanvasInteraction.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/CommandParts.h"
 #include "editor/DialogBackground.h"
+#include "editor/ExportCommands.h"
 #include "editor/Icons.h"
+#include "editor/OutputPrompts.h"
+#include "editor/PageCommands.h"
 #include "editor/PixmoraCoupling.h"
+#include "editor/PrintCommands.h"
+#include "editor/PropertyButtons.h"
+#include "editor/recovery/AutoSave.h"
 #include "editor/StatusBar.h"
+#include "editor/TextCommands.h"
 #include "editor/ToolBar.h"
 #include "editor/UserPrompts.h"
 #include "dialogs/FormatAssociation.h"
 #include "expr/ExpressionEval.h"
+#include "imaging/ImageDLLFolders.h"
 #include "services/LanguageSelector.h"
 #include "services/Settings.h"
 #include "services/UiText.h"
@@ -63,10 +72,15 @@ TMainForm::TMainForm(TProgramSetup& settings, TStartRequest start, std::unique_p
     if (uiStateDirty_) UpdateUiState();
   });
   BuildLayout();
+  ConnectRecovery();
   interaction_ = new TCanvasInteraction({*this, *this, *canvas_, *actions_, *statusBar_, *toolBar_->ZoomBox(), state_,
                                          editorOptions_, defaultProperties_, *prompts_});
   ConnectFileCommands();
+  new TTextCommands({*this, *this, *actions_, *interaction_, *canvas_, *prompts_}, this);
+  new TPageCommands({*this, state_, *this, *actions_, files_, *interaction_, editorOptions_, *prompts_}, this);
+  ConnectObjectCommands();
   ConnectViewCommands();
+  ConnectOutputCommands();
   ConnectHelpCommands();
   ConnectOptionsCommand();
   ConnectPropertyCommands();
@@ -160,6 +174,7 @@ void TMainForm::FirstShow()
   const TPixmoraCoupling pixmora = CoupleWithPixmora(ToQString(ProgramFolder()));
   pixmoraFolder_ = pixmora.Folder;
   imagePath_ = pixmora.ImagePath;
+  LoadImagePlugins();
   // The reminder is shown on a first start too, when no settings exist yet; over the window once that is
   // on screen.
   if (settings_.ReadBoolDefault(SettingKey::ShowPleaseSupport, SettingDefault::ShowPleaseSupport)) {
@@ -178,6 +193,7 @@ void TMainForm::FirstShow()
     RebuildRecentFilesMenu();
     files_.New();
     QTimer::singleShot(0, this, [this] { RunGuarded([this] { CarryOutStartRequest(); }); });
+    QTimer::singleShot(0, this, [this] { RunGuarded([this] { OfferRecovery(); }); });
   }
   MarkUiStateDirty();
 }
@@ -232,6 +248,7 @@ void TMainForm::SetDefaultProperties()
                                             {piTextColor, 0},   {piCornerRadius, 0}, {piLineStart, 512},
                                             {piLineEnd, 563}};
   for (const auto& [id, value] : values) defaultProperties_.SetProperty(id, TPropertyValue::Integer(value));
+  UpdatePropertyButtons();
 }
 
 void TMainForm::CarryOutStartRequest()
@@ -254,6 +271,7 @@ void TMainForm::CarryOutStartRequest()
 void TMainForm::closeEvent(QCloseEvent* event)
 {
   if (files_.CloseQuery()) {
+    autoSave_->DocumentClosed();
     event->accept();
   } else {
     event->ignore();

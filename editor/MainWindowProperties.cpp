@@ -1,12 +1,14 @@
 // The properties command of the main window and the property editor opened for objects of the document
-// or of the palette (PropertyCommands.h).
+// or of the palette (PropertyEditRequest.h).
 #include "editor/MainWindow.h"
 
 #include "dialogs/PropertyEditor.h"
 #include "editor/Actions.h"
 #include "editor/canvas/CanvasInteraction.h"
+#include "editor/GuardedCommand.h"
 #include "editor/PixmoraCoupling.h"
-#include "editor/PropertyCommands.h"
+#include "editor/PropertyButtons.h"
+#include "editor/PropertyEditRequest.h"
 #include "model/DiagramLayer.h"
 #include "objects/GroupObject.h"
 #include "services/BuildSettings.h"
@@ -18,10 +20,8 @@ namespace vt {
 
 void TMainForm::ConnectPropertyCommands()
 {
-  actions_->SetHandler(QStringLiteral("PropertiesAction"), [this] {
-    RunGuarded([this] { PropertiesActionExecute(); });
-    TakeFocusFromControls();
-  });
+  actions_->SetHandler(QStringLiteral("PropertiesAction"),
+                       [this] { RunGuardedCommand(*this, *prompts_, [this] { PropertiesActionExecute(); }); });
 }
 
 void TMainForm::PropertiesActionExecute()
@@ -53,6 +53,7 @@ bool TMainForm::EditProperties(const TPropertyEditRequest& request)
     if (request.RecordUndoStep) interaction_->RecordUndoStep(UiText("edit properties"), true);
     InvalidateCanvas();
     MarkUiStateDirty();
+    propertyCommands_->UpdatePropertyButtons();
   };
   bool changed = false;
   try {

@@ -35,7 +35,7 @@ struct TMarkerStyleInfo {
   std::string_view Name;
 };
 
-// The order and names of the property editor's list.
+// The order and names of the property editor's list, which the line end buttons cycle through.
 inline constexpr std::array<TMarkerStyleInfo, 11> MarkerStyles = {{
     {msNone, Translatable("None")},
     {msArrowOpen, Translatable("Arrow 1")},

@@ -124,6 +124,7 @@ private:
   QWidget* frame_;  // the canvas frame; none once the canvas is gone
   TSelectionBand* band_;
   QAction* drawAction_ = nullptr;  // the checked draw command, which holds the F5 shortcut
+  bool doubleClickPending_ = false;  // a double click waits for its release
 };
 
 } // namespace vt

@@ -297,6 +297,18 @@ TEST(PropertyEditorValues, PositionSizeAngleColourAndNamesConvert)
   EXPECT_EQ(box.Name, "Gr\xFCne Box") << "names are stored in the document's code page";
   EXPECT_EQ(Stored(box, piTextColor), int32_t(RGBColor(0, 128, 0)));
 
+  // A character the document cannot store is dropped only when the user agrees.
+  QString question;
+  ASSERT_TRUE(Edit(box, [&](TPropertyEditorForm& form) {
+    Type(*form.NameEdit(), QString::fromUtf8("A\u2192B"));
+    AnswerNextModal([&](QWidget& box) {
+      question = MessageOf(box);
+      Press(box, "Yes");
+    });
+  }));
+  EXPECT_TRUE(question.contains(QString::fromUtf8("\u2192"))) << question.toStdString();
+  EXPECT_EQ(box.Name, "AB");
+
   // A rotation of 90 degrees clockwise is stored as -pi/2.
   TMetafileObject metafile(SmallMetafile());
   ASSERT_TRUE(Edit(metafile, [](TPropertyEditorForm& form) { Type(*form.AngleEdit(), "90"); }));

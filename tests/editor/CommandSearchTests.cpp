@@ -2,8 +2,10 @@
 
 #include "editor/Actions.h"
 #include "editor/CommandSearch.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QTest>
 
 namespace vt::test {
@@ -36,6 +38,8 @@ TEST_F(CommandSearchTest, TypingInTheWindowListsMatchingCommandsAndRunsTheChosen
   EXPECT_EQ(search->ListedCaptions().value(0), "New");
 
   Prompts().Answers = {mrNo};
+  // New asks for the page of the new document.
+  AnswerNextModal([](QWidget& pageDialog) { FindByText<QPushButton>(pageDialog, QStringLiteral("OK"))->click(); });
   search->RunSelected();
   EXPECT_FALSE(Window().State().IsModified());  // New ran, after asking
   EXPECT_EQ(Prompts().Questions.size(), 1);
