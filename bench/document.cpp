@@ -1,11 +1,16 @@
 // Saving and loading a document of 50,000 objects, and how the time splits between DEFLATE and the model.
 //
-// The document cycles through the twelve stored classes; a class that this build does not contain yet is
-// stood in for by a sample shape (name, rectangle, anchors, line and fill, a short text), so the document
-// gains the real classes as they land. Each direction is measured three ways on the same bytes: the whole
-// file, the model alone on the uncompressed body (object records through a memory stream), and DEFLATE alone
-// on that body. The summary prints model and DEFLATE time per load and save, and their ratio: the model's
-// own work should cost less than the DEFLATE work.
+// The document cycles through the twelve stored classes, each with the content a real diagram gives it:
+// texts, curve points, polygon vertices, small bitmaps and metafiles, groups with members. A class that
+// this build does not contain is stood in for by a sample shape (name, rectangle, anchors, line and fill, a
+// short text). Each direction is measured three ways on the same bytes: the whole file, the model alone on
+// the uncompressed body (object records through a memory stream), and DEFLATE alone on that body. The
+// summary prints model and DEFLATE time per load and save, and their ratio: the model's own work should
+// cost less than the DEFLATE work.
+//
+// SaveSelection/Layer: one layer of 50,000 objects, a third of them connectors glued at both ends to the
+// boxes, saved plainly (SaveSelection/plain) and, with everything selected, as the selection record that
+// copying, grouping and drag copies write. The record should cost at most about what the plain save does.
 #include "RunTimeReporter.h"
 #include "foundation/Deflate.h"
 #include "foundation/MemStream.h"
@@ -13,6 +18,15 @@
 #include "model/DiagramContainer.h"
 #include "model/ObjectFactory.h"
 #include "model/PropertyObject.h"
+#include "objects/BitmapObject.h"
+#include "objects/AxisLineObject.h"
+#include "objects/ConnectorObject.h"
+#include "objects/CurveObject.h"
+#include "objects/GroupObject.h"
+#include "objects/MetafileObject.h"
+#include "objects/PolygonObject.h"
+#include "objects/RectangleObject.h"
+#include "platform/EmfRecorder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -100,6 +114,66 @@ void RegisterSamples(std::integer_sequence<int, Tags...>)
   ((FindObjectFactory(Tags + 1) ? void() : void(SetObjectFactory(Tags + 1, MakeSample<Tags + 1>))), ...);
 }
 
+// A 16 x 16 picture of gradients, as a pasted icon.
+TLinearBitmap SmallPicture(int seed)
+{
+  TLinearBitmap picture;
+  picture.New(16, 16, 0, pf24bit);
+  for (int y = 0; y < 16; ++y) {
+    uint8_t* row = picture.ScanLine(y);
+    for (int x = 0; x < 16; ++x) {
+      row[3 * x] = static_cast<uint8_t>(x * 16 + seed);
+      row[3 * x + 1] = static_cast<uint8_t>(y * 16);
+      row[3 * x + 2] = static_cast<uint8_t>((x + y) * 8);
+    }
+  }
+  return picture;
+}
+
+// A small enhanced metafile: a frame, a circle and a caption.
+TMetafile SmallMetafile(int seed)
+{
+  TEmfRecorder recorder({64, 48});
+  recorder.Rectangle(0, 0, 64, 48);
+  recorder.Ellipse(8 + seed % 8, 8, 40, 40);
+  recorder.TextOut(4, 30, "Figure " + std::to_string(seed));
+  return recorder.Finish();
+}
+
+// Gives obj, placed at bounds, the content of its class that a real diagram has.
+void AddContent(TBaseObject& obj, const TRect& bounds, int i)
+{
+  const int32_t w = bounds.Right - bounds.Left, h = bounds.Bottom - bounds.Top;
+  if (auto* curve = dynamic_cast<TCurveLineObject*>(&obj)) {
+    curve->Points.clear();
+    for (int k = 0; k < 7; ++k)
+      curve->Points.push_back({bounds.Left + k * w / 6, bounds.Top + ((k + i) % 3) * h / 2});
+    curve->UpdateBounds();
+  } else if (auto* polygon = dynamic_cast<TPolygonObject*>(&obj)) {
+    const TRealPoint vertices[] = {{double(bounds.Left), double(bounds.Top + h / 2)},
+                                   {double(bounds.Left + w / 3), double(bounds.Top)},
+                                   {double(bounds.Right), double(bounds.Top + (i % 5) * h / 5)},
+                                   {double(bounds.Right - w / 4), double(bounds.Bottom)},
+                                   {double(bounds.Left + w / 5), double(bounds.Bottom - h / 3)}};
+    polygon->SetDocumentVertices(vertices);
+  } else if (auto* group = dynamic_cast<TGroupObject*>(&obj)) {
+    for (int k = 0; k < 3; ++k) {
+      auto member = TRectangleObject().CreateFrom(nullptr);
+      member->Bounds = {bounds.Left + k * w / 3, bounds.Top, bounds.Left + (k + 1) * w / 3, bounds.Bottom};
+      static_cast<TTextObject&>(*member).SetText("Part " + std::to_string(k + 1));
+      group->Members.AddObject(std::move(member));
+    }
+  }
+}
+
+// The object of tag; pictures come with their picture, as the editor makes them.
+std::unique_ptr<TBaseObject> MakeObject(int tag, int i)
+{
+  if (tag == TBitmapObject::Tag) return std::make_unique<TBitmapObject>(SmallPicture(i % 64), nullptr);
+  if (tag == TMetafileObject::Tag) return std::make_unique<TMetafileObject>(SmallMetafile(i));
+  return CreateObjectOfTag(tag);
+}
+
 // 50,000 objects on 10 pages of 5,000, styled through the property holder the editor uses for new objects.
 std::unique_ptr<TDiagramContainer> MakeDocument()
 {
@@ -115,12 +189,13 @@ std::unique_ptr<TDiagramContainer> MakeDocument()
   style.SetProperty(piLineColor, TPropertyValue::Integer(0x000000));
   style.SetProperty(piFillColor, TPropertyValue::Integer(0xFFFFFF));
   for (int i = 0; i < ObjectCount; ++i) {
-    std::unique_ptr<TBaseObject> obj = CreateObjectOfTag(i % ObjectTypeCount + 1);
+    std::unique_ptr<TBaseObject> obj = MakeObject(i % ObjectTypeCount + 1, i);
     style.SetProperty(piName, TPropertyValue::Text("Object " + std::to_string(i)));
     style.SetProperty(piText, TPropertyValue::Text("Step " + std::to_string(i) + ": check the \\binput\\b"));
     obj->Assign(style);
     const int32_t x = (i % 50) * 10080, y = (i / 50 % 100) * 7560;
     obj->Bounds = {x, y, x + 7560, y + 5040};
+    AddContent(*obj, obj->Bounds, i);
     TDiagramLayer& layer = *(*(*doc)[i / 5000])[0];
     layer.AddObject(std::move(obj));
   }
@@ -227,6 +302,55 @@ void LoadDeflate(benchmark::State& state)
   }
 }
 
+// One layer: pairs of boxes, each pair joined by a connector glued to both (a third of the objects).
+struct TGluedLayer {
+  TDiagramLayer Layer;
+  TGluedLayer()
+  {
+    while (Layer.Count() + 3 <= ObjectCount) {
+      TBaseObject* boxes[2];
+      for (TBaseObject*& box : boxes) {
+        auto made = TRectangleObject().CreateFrom(nullptr);
+        const int32_t x = (Layer.Count() % 50) * 10080, y = (Layer.Count() / 50 % 100) * 7560;
+        made->Bounds = {x, y, x + 7560, y + 5040};
+        static_cast<TTextObject&>(*made).SetText("Box " + std::to_string(Layer.Count()));
+        box = made.get();
+        Layer.AddObject(std::move(made));
+      }
+      auto made = TConnectorObject().CreateFrom(nullptr);
+      auto& connector = static_cast<TBaseConnectorObject&>(*made);
+      Layer.AddObject(std::move(made));
+      connector.Connect(ceStart, *boxes[0], 1);
+      connector.Connect(ceEnd, *boxes[1], 0);
+    }
+    Layer.SelectAll();
+  }
+};
+
+TGluedLayer& GluedLayer()
+{
+  static TGluedLayer layer;
+  return layer;
+}
+
+void SaveLayerPlain(benchmark::State& state)
+{
+  for (auto _ : state) {
+    TMemStream out;
+    GluedLayer().Layer.SaveToStream(out);
+    benchmark::DoNotOptimize(out.GetSize());
+  }
+}
+
+void SaveLayerSelection(benchmark::State& state)
+{
+  for (auto _ : state) {
+    TMemStream out;
+    GluedLayer().Layer.SaveSelection(out);
+    benchmark::DoNotOptimize(out.GetSize());
+  }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -236,7 +360,8 @@ int main(int argc, char** argv)
     const char* name;
     void (*function)(benchmark::State&);
   } benchmarks[] = {{"SaveFile", SaveFile}, {"SaveModel", SaveModel}, {"SaveDeflate", SaveDeflate},
-                    {"LoadFile", LoadFile}, {"LoadModel", LoadModel}, {"LoadDeflate", LoadDeflate}};
+                    {"LoadFile", LoadFile}, {"LoadModel", LoadModel}, {"LoadDeflate", LoadDeflate},
+                    {"SaveLayer/plain", SaveLayerPlain}, {"SaveLayer/selection", SaveLayerSelection}};
   for (const auto& b : benchmarks) benchmark::RegisterBenchmark(b.name, b.function)->Unit(benchmark::kMillisecond);
   vt::bench::TRunTimeReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -253,5 +378,9 @@ int main(int argc, char** argv)
     std::printf("%-5s %10.1f %10.1f %10.1f %17.2fx\n", direction, ms("File"), ms("Model"), deflate,
                 deflate > 0 ? ms("Model") / deflate : 0.0);
   }
+  const double plain = reporter.Times["SaveLayer/plain"], selection = reporter.Times["SaveLayer/selection"];
+  std::printf("\nLayer of %d objects, a third glued connectors: selection record %.2f ms, plain %.2f ms, "
+              "selection / plain %.2fx\n",
+              GluedLayer().Layer.Count(), selection, plain, plain > 0 ? selection / plain : 0.0);
   benchmark::Shutdown();
 }

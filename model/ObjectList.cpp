@@ -86,9 +86,22 @@ TBaseObject* TBaseObjectList::LastSelected() const
   return nullptr;
 }
 
+const TObjectPositions* TBaseObjectList::Positions() const
+{
+  if (positionScope_ && !positions_) positions_ = std::make_unique<TObjectPositions>(*this);
+  return positions_.get();
+}
+
+int TBaseObjectList::PositionOf(const TBaseObject* obj) const
+{
+  if (const TObjectPositions* positions = Positions()) return positions->PositionOf(obj);
+  return IndexOf(obj);
+}
+
 int TBaseObjectList::SelectedIndexOf(const TBaseObject* obj) const
 {
   if (!obj || !obj->Selected) return -1;
+  if (const TObjectPositions* positions = Positions()) return positions->SelectedIndexOf(obj);
   int before = 0;
   for (const TBaseObject* item : *this) {
     if (item == obj) return before;
@@ -146,6 +159,7 @@ void TBaseObjectList::SendToBack(TBaseObject& obj)
 
 void TBaseObjectList::StoreAllLinkIndices()
 {
+  const TObjectPositionScope positions(*this);
   for (TBaseObject* obj : *this) obj->StoreLinkIndices();
 }
 
@@ -245,12 +259,14 @@ void TBaseObjectList::LoadVersioned(TBaseStream& stream, int version)
 void TBaseObjectList::SaveToStream(TBaseStream& stream)
 {
   WriteStoredCount(stream, Count(), TooManyObjects);
+  const TObjectPositionScope positions(*this);
   for (TBaseObject* obj : *this) WriteObjectRecord(stream, *obj, false);
 }
 
 void TBaseObjectList::SaveSelectedObjects(TBaseStream& stream)
 {
   WriteStoredCount(stream, SelectedCount(), TooManyObjects);
+  const TObjectPositionScope positions(*this);
   for (TBaseObject* obj : *this)
     if (obj->Selected) WriteObjectRecord(stream, *obj, true);
 }
