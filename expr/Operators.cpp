@@ -74,9 +74,7 @@ long double Power(long double base, long double exponent)
   return std::exp(exponent * std::log(base));
 }
 
-namespace {
-
-long double Combine(TOperator op, long double left, long double right)
+long double CombineUnchecked(TOperator op, long double left, long double right)
 {
   switch (op) {
   case TOperator::Or: return left != 0 || right != 0 ? 1 : 0;
@@ -99,12 +97,10 @@ long double Combine(TOperator op, long double left, long double right)
   return right;
 }
 
-} // namespace
-
 long double ApplyOperator(TOperator op, long double left, long double right, size_t position)
 {
   try {
-    return ComputeChecked([&] { return Combine(op, left, right); });
+    return ComputeChecked([&] { return CombineUnchecked(op, left, right); });
   } catch (const EInvalidOperation& e) {
     if (op == TOperator::Power || op == TOperator::Remainder) throw EExpressionError(e.Message(), position);
     throw;

@@ -24,6 +24,9 @@ int Precedence(TOperator op);
 bool EqualWithinTolerance(long double a, long double b);
 long double Power(long double base, long double exponent);
 
+// The value of a binary operator, leaving an invalid operation in the floating-point flag.
+long double CombineUnchecked(TOperator op, long double left, long double right);
+
 // Applies a binary operator. An invalid operation in "^" or "%" raises an EExpressionError at position;
 // in the other operators it raises the plain EInvalidOperation.
 long double ApplyOperator(TOperator op, long double left, long double right, size_t position);
