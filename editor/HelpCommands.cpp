@@ -4,6 +4,7 @@
 #include "editor/MainWindow.h"
 #include "editor/SupportReminder.h"
 #include "editor/UserPrompts.h"
+#include "expr/windows/ExpressionEvalForm.h"
 #include "services/AboutWindow.h"
 #include "services/LinkLabel.h"
 #include "services/SettingsKeys.h"
@@ -59,6 +60,7 @@ void TMainForm::ConnectHelpCommands()
   actions_->SetHandler(QStringLiteral("InternetHelpAction"), [] { OpenWebAddress(HelpWebAddress()); });
   actions_->SetHandler(QStringLiteral("CheckForUpdatesAction"),
                        [] { OpenWebAddress(UpdateCheckAddress(UpdateWebAddress(), ProgramVersion())); });
+  actions_->SetHandler(QStringLiteral("ExpressionEvaluator"), [] { ShowExpressionEvaluator(); });
   actions_->SetHandler(QStringLiteral("SupportAction"), [this] { ShowSupportReminder(); });
   actions_->SetHandler(QStringLiteral("AboutAction"), [this] { ShowAbout(); });
 }

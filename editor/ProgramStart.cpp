@@ -3,6 +3,8 @@
 #include "editor/CommandLine.h"
 #include "editor/MainWindow.h"
 #include "editor/UserPrompts.h"
+#include "expr/windows/PlotFunction.h"
+#include "services/SettingsKeys.h"
 #include "services/UiText.h"
 
 #include <QFileInfo>
@@ -13,6 +15,8 @@ TProgramStart StartProgram(const QStringList& arguments, TProgramSetup& settings
                            std::unique_ptr<TUserPrompts> prompts)
 {
   TProgramStart start;
+  ApplyInputLimitSettings(settings);
+  RegisterPlotFunction();
   const TStartRequest request =
       ParseCommandLine(arguments, [](const QString& name) { return QFileInfo::exists(name); });
   switch (request.Kind) {

@@ -35,4 +35,36 @@ public:
 // allowance is spent.
 void ChargeEvaluation(size_t textLength, size_t workLimit);
 
+// A window opened from inside an evaluation (the plot) evaluates again on every redraw and every edit of its
+// boxes. Charged to the evaluation that opened it, that work would soon spend its allowance, so the window
+// detaches its evaluations: while a TDetachedEvaluations lives, every evaluation started at the nesting
+// depth it was made at gets an allowance of its own, as a top-level one does. The nesting depth keeps
+// counting, and the outer allowance is as it was when the object ends.
+class TDetachedEvaluations {
+public:
+  TDetachedEvaluations();
+  ~TDetachedEvaluations();
+  TDetachedEvaluations(const TDetachedEvaluations&) = delete;
+  TDetachedEvaluations& operator=(const TDetachedEvaluations&) = delete;
+
+private:
+  unsigned outerBase_;
+  size_t outerWorkLeft_;
+};
+
+// One allowance of workLimit shared by every evaluation made while this lives, so that a batch of
+// evaluations (the samples of one redraw) is bounded as a whole. Takes one nesting level; raises
+// EExpressionLimit when none is left. The outer allowance is as it was when the object ends.
+class TSharedWorkAllowance {
+public:
+  explicit TSharedWorkAllowance(size_t workLimit);
+  ~TSharedWorkAllowance();
+  TSharedWorkAllowance(const TSharedWorkAllowance&) = delete;
+  TSharedWorkAllowance& operator=(const TSharedWorkAllowance&) = delete;
+
+private:
+  TNestingLevel level_{0};
+  size_t outerWorkLeft_;
+};
+
 } // namespace vt

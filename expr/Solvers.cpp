@@ -1,10 +1,10 @@
 #include "expr/Solvers.h"
 
 #include "expr/EvaluationLimits.h"
+#include "expr/ExpressionArgument.h"
 #include "expr/ExpressionEval.h"
 #include "expr/ExpressionTree.h"
 #include "expr/FloatingPoint.h"
-#include "expr/Tokenizer.h"
 #include "foundation/TextFormat.h"
 
 #include <cmath>
@@ -110,38 +110,15 @@ long double SnapToLimits(long double g)
   return std::fabs(g) < 1e-100L ? 0 : g;
 }
 
-// Finds the "," that ends the expression argument, skipping nested parentheses; leaves the cursor on it.
-void FindArgumentSeparator(TTextCursor& cursor)
-{
-  int depth = 0;
-  for (; !cursor.AtEnd(); ++cursor.Position) {
-    const char c = cursor.Current();
-    if (c == '(') {
-      ++depth;
-    } else if (c == ')') {
-      if (--depth < 0) break;
-    } else if (c == ',' && depth == 0) {
-      return;
-    }
-  }
-  cursor.Expect(',');  // raises "%s expected" with "," where the scan stopped
-}
-
 } // namespace
 
 long double TOptimizationFunction::EvaluateCall(std::string_view text, size_t& position, TSymbolTable& table)
 {
-  TTextCursor cursor{text, position};
-  const size_t expressionStart = cursor.Position;
-  FindArgumentSeparator(cursor);
-  std::string_view expression = text.substr(expressionStart - 1, cursor.Position - expressionStart);
-  ++cursor.Position;
-  cursor.SkipBlanks();
-  const size_t nameStart = cursor.Position;
-  if (cursor.AtEnd() || !IsNameStart(cursor.Current()))
-    throw EExpressionError(LookupString("Name expected"), cursor.Position);
-  const std::string_view name = cursor.ReadName();
-  position = cursor.Position;
+  const TExpressionArgument argument = ReadExpressionArgument(text, position);
+  std::string_view expression = argument.Expression;
+  const size_t expressionStart = argument.ExpressionStart;
+  const size_t nameStart = argument.NameStart;
+  const std::string_view name = argument.Name;
 
   const TSymbol* guess = table.Find("num.Guess");
   if (!guess || guess->Kind() != TSymbolKind::Value)

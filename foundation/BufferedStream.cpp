@@ -140,6 +140,12 @@ void TBufferedStream::Flush()
   WriteFill = 0;
 }
 
+void TBufferedStream::ExpectToRead(int64_t count)
+{
+  const int64_t buffered = WindowEnd - WindowNext;
+  if (count > buffered) Source->ExpectToRead(count - buffered);
+}
+
 int64_t TBufferedStream::Available()
 {
   return Source->Available() + (WindowEnd - WindowNext);

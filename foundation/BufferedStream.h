@@ -33,6 +33,8 @@ public:
   int64_t Write(const void* buffer, int64_t count) override;
   int64_t Read(void* buffer, int64_t count) override;
   int64_t Available() override;
+  // What the read buffer holds has been delivered by the source already; the rest is the source's to judge.
+  void ExpectToRead(int64_t count) override;
   // Writes the pending bytes to the source; it does not flush the source itself.
   void Flush() override;
   const char* ClassName() const override { return "TBufferedStream"; }

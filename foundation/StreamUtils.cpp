@@ -53,6 +53,7 @@ void RaiseCorruptLength()
 
 int64_t ReadGrowing(TBaseStream& stream, int64_t total, const std::function<std::byte*(int64_t)>& resize)
 {
+  stream.ExpectToRead(total);
   int64_t done = 0;
   while (done < total) {
     const int64_t step = std::min(total - done, std::max(FirstReadStep, done));

@@ -77,7 +77,8 @@ void ReadLongString(TBaseStream& stream, TPooledString& s);
 // Reads total bytes into storage that grows only as bytes arrive: resize(n) makes room for at least n bytes
 // and returns the start of the storage. Each step asks for at most max(64 KiB, bytes read so far), so no
 // length read from a stream is ever allocated before the stream has delivered most of it. Returns the bytes
-// read; fewer than total only from a non-strict stream.
+// read; fewer than total only from a non-strict stream. The stream is told of total first (ExpectToRead), so
+// one that counts against a budget refuses a length beyond it at once.
 int64_t ReadGrowing(TBaseStream& stream, int64_t total, const std::function<std::byte*(int64_t)>& resize);
 
 // Raises EInOutError "Corrupt data: negative length" for a length or count field below zero.

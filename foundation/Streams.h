@@ -43,6 +43,10 @@ public:
   // Bytes still readable.
   virtual int64_t Available() = 0;
   virtual void Flush();
+  // A reader about to read count bytes into storage it allocates for them first says so here, so that a
+  // stream that knows it will not deliver them (one that counts bytes against a budget) can refuse before
+  // the memory is taken. The others ignore it; the read itself stays the check.
+  virtual void ExpectToRead(int64_t count) {}
   // Appends everything that remains in source.
   virtual void CopyFrom(TBaseStream& source);
   // Moves up to count bytes from this stream to dest; with no dest the bytes are read and dropped.

@@ -15,6 +15,7 @@
 #include "foundation/TextFormat.h"
 #include "imaging/ByteOrder.h"
 #include "imaging/LinearBitmap.h"
+#include "imaging/PngFormat.h"
 #include "imaging/PngReader.h"
 #include "imaging/UniDIB.h"
 
@@ -31,8 +32,6 @@ constexpr int EntryBytes = 16;
 constexpr int InfoHeaderBytes = 40;
 constexpr int StackGap = 4;
 constexpr int MaxIconSize = 256;
-const uint8_t PngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-
 
 int64_t PaddedRow(int64_t width, int bits)
 {
@@ -125,7 +124,7 @@ TIconImage DecodeEntry(const std::vector<uint8_t>& file, int index)
   if (offset > file.size() || size > file.size() - offset) RaiseBitmapError("Error in bitmap data");
   TIconImage image;
   const uint8_t* data = file.data() + offset;
-  if (size >= sizeof PngSignature && std::memcmp(data, PngSignature, sizeof PngSignature) == 0)
+  if (size >= png::PngSignature.size() && std::memcmp(data, png::PngSignature.data(), png::PngSignature.size()) == 0)
     DecodePng(data, size, image);
   else
     DecodeBitmap(data, size, image);

@@ -1,7 +1,7 @@
 // JPEG through libjpeg (the libjpeg-turbo implementation of its interface).
 //
 // libjpeg reports fatal errors through error_exit, whose default ends the process. Ours jumps back with
-// longjmp to the function that called into libjpeg, which then releases the codec and raises ELinearBitmap
+// longjmp into RunCodec, the one place that sets a codec up and releases it, which then raises ELinearBitmap
 // with libjpeg's message. No C++ object with a destructor lives in the frames a jump skips: the codec state
 // sits on the heap, and stream failures inside the source and destination callbacks are caught there,
 // kept, and raised again after the codec is released. Truncated files are errors, not silently gray rows.
@@ -47,19 +47,39 @@ struct TErrorManager {
 // Warnings (corrupt data that libjpeg can skip) are not shown: loaders never talk to the user.
 void OutputMessage(j_common_ptr) {}
 
-TErrorManager* NewErrorManager(jpeg_error_mgr*& err)
-{
-  auto* errors = new TErrorManager{};
-  err = jpeg_std_error(&errors->pub);
-  errors->pub.error_exit = ErrorExit;
-  errors->pub.output_message = OutputMessage;
-  return errors;
-}
-
 [[noreturn]] void RaiseCodecError(TErrorManager& errors)
 {
   if (errors.streamError) std::rethrow_exception(errors.streamError);
   throw ELinearBitmap(LookupString("Error in bitmap data") + " (" + errors.message + ")");
+}
+
+void CreateCodec(jpeg_decompress_struct& codec) { jpeg_create_decompress(&codec); }
+void CreateCodec(jpeg_compress_struct& codec) { jpeg_create_compress(&codec); }
+
+// Makes a decompressor or a compressor with our error handling, runs work(codec) on it and releases it on
+// every way out: a normal return, a libjpeg error (a jump back here, raised as ELinearBitmap) and an
+// exception. work must keep objects with destructors out of its own frames, which a jump would skip.
+template <typename TCodec, typename TWork>
+void RunCodec(TWork&& work)
+{
+  const auto codec = std::make_unique<TCodec>();
+  const auto errors = std::make_unique<TErrorManager>();
+  codec->err = jpeg_std_error(&errors->pub);
+  errors->pub.error_exit = ErrorExit;
+  errors->pub.output_message = OutputMessage;
+  auto* common = reinterpret_cast<j_common_ptr>(codec.get());
+  if (setjmp(errors->jump)) {
+    jpeg_destroy(common);
+    RaiseCodecError(*errors);
+  }
+  CreateCodec(*codec);
+  try {
+    work(*codec);
+  } catch (...) {
+    jpeg_destroy(common);
+    throw;
+  }
+  jpeg_destroy(common);
 }
 
 struct TSource {
@@ -221,31 +241,20 @@ std::string TJPEGLoader::GetSaveFilter() const
 
 void TJPEGLoader::LoadFromStream(TBaseStream& stream, const std::string& ext, TLinearBitmap& bitmap)
 {
-  auto codec = std::make_unique<jpeg_decompress_struct>();
-  std::unique_ptr<TErrorManager> errors(NewErrorManager(codec->err));
-  auto source = std::make_unique<TSource>();
-  auto result = std::make_unique<TLinearBitmap>();
-  auto cmykRow = std::make_unique<std::vector<uint8_t>>();
-  if (setjmp(errors->jump)) {
-    jpeg_destroy_decompress(codec.get());
-    RaiseCodecError(*errors);
-  }
-  jpeg_create_decompress(codec.get());
-  source->pub = {};
-  source->stream = &stream;
-  source->pub.init_source = InitSource;
-  source->pub.fill_input_buffer = FillInputBuffer;
-  source->pub.skip_input_data = SkipInputData;
-  source->pub.resync_to_restart = jpeg_resync_to_restart;
-  source->pub.term_source = TermSource;
-  codec->src = &source->pub;
-  try {
-    Decompress(*codec, *result, *cmykRow);
-  } catch (...) {
-    jpeg_destroy_decompress(codec.get());
-    throw;
-  }
-  jpeg_destroy_decompress(codec.get());
+  const auto source = std::make_unique<TSource>();
+  const auto result = std::make_unique<TLinearBitmap>();
+  const auto cmykRow = std::make_unique<std::vector<uint8_t>>();
+  RunCodec<jpeg_decompress_struct>([&](jpeg_decompress_struct& codec) {
+    source->pub = {};
+    source->stream = &stream;
+    source->pub.init_source = InitSource;
+    source->pub.fill_input_buffer = FillInputBuffer;
+    source->pub.skip_input_data = SkipInputData;
+    source->pub.resync_to_restart = jpeg_resync_to_restart;
+    source->pub.term_source = TermSource;
+    codec.src = &source->pub;
+    Decompress(codec, *result, *cmykRow);
+  });
   if (!result->Present()) throw ELinearBitmap(LookupString("Error in bitmap data"));
   bitmap.TakeOver(*result);
 }
@@ -253,23 +262,17 @@ void TJPEGLoader::LoadFromStream(TBaseStream& stream, const std::string& ext, TL
 void TJPEGLoader::SaveToStream(TBaseStream& stream, const std::string& ext, const TLinearBitmap& bitmap)
 {
   if (!bitmap.Present()) throw ELinearBitmap(LookupString("Invalid bitmap size"));
-  auto codec = std::make_unique<jpeg_compress_struct>();
-  std::unique_ptr<TErrorManager> errors(NewErrorManager(codec->err));
-  auto dest = std::make_unique<TDestination>();
-  auto rowBuffer = std::make_unique<std::vector<uint8_t>>();
-  if (setjmp(errors->jump)) {
-    jpeg_destroy_compress(codec.get());
-    RaiseCodecError(*errors);
-  }
-  jpeg_create_compress(codec.get());
-  dest->pub = {};
-  dest->stream = &stream;
-  dest->pub.init_destination = InitDestination;
-  dest->pub.empty_output_buffer = EmptyOutputBuffer;
-  dest->pub.term_destination = TermDestination;
-  codec->dest = &dest->pub;
-  Compress(*codec, bitmap, *rowBuffer);
-  jpeg_destroy_compress(codec.get());
+  const auto dest = std::make_unique<TDestination>();
+  const auto rowBuffer = std::make_unique<std::vector<uint8_t>>();
+  RunCodec<jpeg_compress_struct>([&](jpeg_compress_struct& codec) {
+    dest->pub = {};
+    dest->stream = &stream;
+    dest->pub.init_destination = InitDestination;
+    dest->pub.empty_output_buffer = EmptyOutputBuffer;
+    dest->pub.term_destination = TermDestination;
+    codec.dest = &dest->pub;
+    Compress(codec, bitmap, *rowBuffer);
+  });
 }
 
 } // namespace vt

@@ -5,9 +5,9 @@
 #include "foundation/TextFormat.h"
 #include "foundation/MemStream.h"
 #include "foundation/MemStreamBytes.h"
-#include "imaging/BMPLoader.h"
 #include "imaging/BitmapLoader.h"
 #include "imaging/ColorReduction.h"
+#include "imaging/UniDIB.h"
 
 #include <algorithm>
 #include <cstring>
@@ -80,8 +80,10 @@ void TLinearBitmap::New(int width, int height, int lineSize, TPixelFormat format
 {
   const int bytesPerPixel = BytesPerPixelOf(format);
   if (Present() && width == width_ && height == height_ && format == pixelFormat_ &&
-      (lineSize == 0 || lineSize == bytesPerLine_))
+      (lineSize == 0 || lineSize == bytesPerLine_)) {
+    sideInfo_.reset();
     return;
+  }
   std::unique_ptr<uint8_t[]> palette = format == pf8bit ? std::move(palette_) : nullptr;
   Dispose();  // every failure below leaves the bitmap empty
   CheckFormat(format);
@@ -112,6 +114,7 @@ void TLinearBitmap::Dispose()
 {
   data_.reset();
   palette_.reset();
+  sideInfo_.reset();
   width_ = height_ = bytesPerLine_ = bytesPerPixel_ = size_ = 0;
   pixelFormat_ = pfNone;
 }
@@ -130,6 +133,7 @@ void TLinearBitmap::CopyFrom(const TLinearBitmap& source)
     for (int y = 0; y < height_; ++y) std::memcpy(ScanLine(y), source.ScanLine(y), rowBytes);
   }
   if (source.palette_) std::memcpy(palette_.get(), source.palette_.get(), PaletteBytes);
+  sideInfo_ = source.sideInfo_;
 }
 
 void TLinearBitmap::Assign(const TAssignObject& source)
@@ -166,6 +170,7 @@ void TLinearBitmap::TakeOver(TLinearBitmap& other)
   Dispose();
   data_ = std::move(other.data_);
   palette_ = std::move(other.palette_);
+  sideInfo_ = std::move(other.sideInfo_);
   width_ = other.width_;
   height_ = other.height_;
   pixelFormat_ = other.pixelFormat_;

@@ -13,9 +13,12 @@
 #include "foundation/MemUtils.h"
 #include "foundation/SmallBlockPool.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vt {
@@ -37,6 +40,20 @@ constexpr int PaletteEntries = 256;
 constexpr int PaletteBytes = 3 * PaletteEntries;
 // The largest pixel block New accepts, in bytes.
 constexpr int64_t MaxBitmapBytes = 2147483646;
+
+// What a picture file said about its picture besides the pixels: the PNG codec fills it when it reads a
+// file and writes it back when the same picture is saved again, so that a converted or re-saved picture
+// keeps its gamma, its transparent colour, its suggested palette and the depth of its palette.
+struct TPictureSideInfo {
+  // The file's gamma; 0 when it gave none.
+  double Gamma = 0;
+  // -1 when none. Gray: the gray level; truecolor: a 0x00BBGGRR colour; palette: the entry's index.
+  int32_t TransparentColor = -1;
+  // A palette for a truecolor picture, 256 entries of (blue, green, red), for viewers that reduce colours.
+  std::optional<std::array<uint8_t, PaletteBytes>> SuggestedPalette;
+  // Bits per pixel the file used for a palette picture (1, 2, 4 or 8).
+  int32_t BitDepth = 8;
+};
 
 // Every picture object of a document holds one, so they come from the pool.
 class TLinearBitmap : public TAssignObject, public TSmallBlockObject {
@@ -72,6 +89,11 @@ public:
   // Makes the rows tight, so that BytesPerLine = Width * BytesPerPixel.
   virtual void Pack();
   const char* ClassName() const override { return "TLinearBitmap"; }
+
+  // The side information of the file the pixels came from; none for pictures made here. Copies of the
+  // picture share it; it ends with the pixels: New, Dispose and every change of size or format drop it.
+  const TPictureSideInfo* SideInfo() const { return sideInfo_.get(); }
+  void SetSideInfo(std::shared_ptr<const TPictureSideInfo> info) { sideInfo_ = std::move(info); }
 
   // Allocates an image; lineSize 0 means tight rows. Raises ELinearBitmap for an unknown format, a size
   // that is not positive, a line size below the row's bytes, or a block beyond MaxBitmapBytes; a failed
@@ -125,6 +147,7 @@ private:
   int size_ = 0;
   std::unique_ptr<uint8_t[]> data_;
   std::unique_ptr<uint8_t[]> palette_;
+  std::shared_ptr<const TPictureSideInfo> sideInfo_;
 };
 
 // Raises ELinearBitmap with the translated text.

@@ -2,6 +2,7 @@
 
 #include "foundation/TextFormat.h"
 
+#include <algorithm>
 #include <atomic>
 #include <unordered_map>
 #include <utility>
@@ -11,7 +12,7 @@ namespace vt {
 struct TPNGLoader::TThreadState {
   bool LoadAlpha = false;
   TPngImageInfo Loaded;
-  TPngSaveInfo Save;
+  const TLinearBitmap* SaveAlpha = nullptr;
 };
 
 namespace {
@@ -20,6 +21,35 @@ std::atomic<uint64_t> nextLoaderId{1};
 
 // Set once while the registry is built, read only afterwards.
 TPNGLoader* registeredLoader = nullptr;
+
+// What the picture keeps of a file. A palette image read with alpha has its tRNS values as an alpha plane
+// only; the picture keeps their first transparent entry, which is what a palette picture can write back.
+std::shared_ptr<const TPictureSideInfo> SideInfoOf(const TPngImageInfo& loaded)
+{
+  auto info = std::make_shared<TPictureSideInfo>();
+  info->Gamma = loaded.Gamma;
+  info->TransparentColor = loaded.TransparentColor;
+  if (loaded.PaletteAlpha) {
+    const auto& alpha = *loaded.PaletteAlpha;
+    const auto transparent = std::find(alpha.begin(), alpha.end(), 0);
+    if (transparent != alpha.end()) info->TransparentColor = int32_t(transparent - alpha.begin());
+  }
+  info->SuggestedPalette = loaded.SuggestedPalette;
+  info->BitDepth = loaded.BitDepth;
+  return info;
+}
+
+TPngSaveInfo SaveInfoOf(const TLinearBitmap& bitmap)
+{
+  TPngSaveInfo save;
+  if (const TPictureSideInfo* info = bitmap.SideInfo()) {
+    save.Gamma = info->Gamma;
+    save.TransparentColor = info->TransparentColor;
+    save.SuggestedPalette = info->SuggestedPalette;
+    save.BitDepth = info->BitDepth;
+  }
+  return save;
+}
 
 } // namespace
 
@@ -64,11 +94,13 @@ void TPNGLoader::LoadFromStream(TBaseStream& stream, const std::string& ext, TLi
   ResetImageInfo();
   TThreadState& state = State();
   state.Loaded = ReadPng(stream, bitmap, state.LoadAlpha);
+  bitmap.SetSideInfo(SideInfoOf(state.Loaded));
 }
 
 void TPNGLoader::SaveToStream(TBaseStream& stream, const std::string& ext, const TLinearBitmap& bitmap)
 {
-  const TPngSaveInfo info = std::exchange(State().Save, TPngSaveInfo{});
+  TPngSaveInfo info = SaveInfoOf(bitmap);
+  info.AlphaChannel = std::exchange(State().SaveAlpha, nullptr);
   WritePng(stream, bitmap, info, UpperCase(ext) == "MNG");
 }
 
@@ -100,9 +132,19 @@ void TPNGLoader::ResetImageInfo()
   loaded.BitDepth = bitDepth;
 }
 
-void TPNGLoader::SetSaveInfo(const TPngSaveInfo& info)
+void TPNGLoader::SetSaveAlphaChannel(const TLinearBitmap* alpha)
 {
-  State().Save = info;
+  State().SaveAlpha = alpha;
+}
+
+TPngSaveAlpha::TPngSaveAlpha(const TLinearBitmap& alpha)
+{
+  PngLoader().SetSaveAlphaChannel(&alpha);
+}
+
+TPngSaveAlpha::~TPngSaveAlpha()
+{
+  PngLoader().SetSaveAlphaChannel(nullptr);
 }
 
 std::unique_ptr<TBitmapLoader> CreateRegisteredPngLoader()

@@ -1,13 +1,15 @@
-// TPNGLoader, the registry's handler for PNG and single-image MNG files (PngReader.h, PngWriter.h), with the
-// side information callers exchange with it around a load or a save.
+// TPNGLoader, the registry's handler for PNG and single-image MNG files (PngReader.h, PngWriter.h).
 //
-// The side information is kept for each calling thread on its own: a preview that a worker thread loads
-// never changes what the main thread set up or is about to read. Within a thread the protocol is:
+// What a file says besides its pixels (gamma, transparent colour, suggested palette, depth of the palette)
+// is attached to the picture it was read into (TLinearBitmap::SideInfo), and a save writes what the picture
+// it saves carries: a picture loaded and saved again keeps it, and it never reaches the save of another one.
+//
+// The alpha channel is exchanged with the calling thread, each thread on its own, so a preview that a worker
+// thread loads never changes what the main thread set up or is about to read:
 //   - to get alpha: SetLoadAlpha(true), load through the registry, TakeAlphaChannel() (none: build a mask
 //     from ImageInfo().TransparentColor when it is 0 or more), SetLoadAlpha(false);
-//   - to save side information: SetSaveInfo(...), save through the registry. The save consumes it, also when
-//     it fails, so the next save writes only what is set up for it. What a load read is never written unless
-//     the caller passes it on.
+//   - to save with alpha: hold a TPngSaveAlpha while saving through the registry. The next PNG save of the
+//     thread takes it, also when it fails.
 #pragma once
 
 #include "imaging/BitmapLoader.h"
@@ -43,8 +45,8 @@ public:
   std::unique_ptr<TLinearBitmap> TakeAlphaChannel();
   // Drops the last load's side information; its BitDepth stays.
   void ResetImageInfo();
-  // What the calling thread's next save writes besides the pixels.
-  void SetSaveInfo(const TPngSaveInfo& info);
+  // The alpha channel the calling thread's next save writes with its picture; none for no alpha.
+  void SetSaveAlphaChannel(const TLinearBitmap* alpha);
 
 private:
   struct TThreadState;
@@ -53,6 +55,16 @@ private:
 
   // Names this handler in the threads' state tables; never reused, unlike an address.
   const uint64_t id;
+};
+
+// Sets the alpha channel of the calling thread's next PNG save and clears it again when it ends, whether a
+// save took it or not, so that it never outlives the alpha image.
+class TPngSaveAlpha {
+public:
+  explicit TPngSaveAlpha(const TLinearBitmap& alpha);
+  ~TPngSaveAlpha();
+  TPngSaveAlpha(const TPngSaveAlpha&) = delete;
+  TPngSaveAlpha& operator=(const TPngSaveAlpha&) = delete;
 };
 
 // Makes the PNG handler of the global registry; called once, where the registry is filled.

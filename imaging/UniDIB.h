@@ -1,13 +1,18 @@
-// The program's own reader of device-independent bitmap files: the core (12-byte), information (40-byte) and
-// 64-byte headers, uncompressed and bit-field rows, the run-length encodings RLE8 and RLE4, and the headerless
+// Device-independent bitmaps, the layout of bitmap files and of the clipboard's bitmaps.
+//
+// The program's own reader takes the core (12-byte), information (40-byte) and 64-byte headers,
+// uncompressed and bit-field rows, the run-length encodings RLE8 and RLE4, and the headerless
 // device-dependent bitmaps of Windows 2.x. It decodes into TUniDIB, a bitmap in the device-independent layout
-// (rows bottom-up, each padded to 4 bytes), which the BMP handler then turns into a TLinearBitmap.
+// (rows bottom-up, each padded to 4 bytes), which the BMP handler and the clipboard then turn into a
+// TLinearBitmap. The writer produces uncompressed bitmaps with the information header, with or without the
+// file header in front.
 //
 // Nothing in a file is trusted: uncompressed pixel data must be present in the stream before the rows are
 // allocated, every run and delta of the encoded formats is clipped to the image, and the image may not
 // exceed the bitmap size limit of TLinearBitmap.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -60,5 +65,17 @@ enum : int {
 
 // Reads a bitmap file from the stream's current position. Raises nothing; on success dib holds the image.
 int ReadDIB(TBaseStream& stream, std::unique_ptr<TUniDIB>& dib);
+// Reads a bitmap file into bitmap as TUniDIB::DrawTo does; raises EUnsupportedFileFormat when it cannot.
+void ReadDIBInto(TBaseStream& stream, TLinearBitmap& bitmap);
+
+// Writes an 8-, 24- or 32-bit image as a device-independent bitmap: the 14-byte file header when asked,
+// the 40-byte information header, 256 colour-table entries for 8-bit images and the rows bottom-up, padded
+// to 4 bytes. Other formats raise "Unsupported pixel format".
+void WriteDIB(TBaseStream& stream, const TLinearBitmap& bitmap, bool withFileHeader);
+
+// Reads a packed device-independent bitmap (a bitmap file without its 14-byte file header); raises
+// EUnsupportedFileFormat when it cannot be read.
+void ReadPackedDIB(const uint8_t* block, size_t size, TLinearBitmap& bitmap);
+
 
 } // namespace vt

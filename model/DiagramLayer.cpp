@@ -1,5 +1,7 @@
 #include "model/DiagramLayer.h"
 
+#include "foundation/DecodedLimitStream.h"
+#include "foundation/InputLimits.h"
 #include "model/FileVersions.h"
 
 #include <algorithm>
@@ -24,8 +26,10 @@ void TDiagramLayer::SaveSelection(TBaseStream& stream)
   SaveSelectedObjects(stream);
 }
 
-void TDiagramLayer::LoadAndSelect(TBaseStream& stream)
+void TDiagramLayer::LoadAndSelect(TBaseStream& source)
 {
+  // A record may come from another program through the clipboard: it is held to the limit of a document.
+  TDecodedLimitStream stream(&source, DocumentLimit());
   ReadValue<int32_t>(stream);
   const int before = Count();
   TBaseObjectList::LoadVersioned(stream, CurrentFileVersion);

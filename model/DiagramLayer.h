@@ -20,7 +20,8 @@ public:
   // The selection record, uncompressed: LayerAttribute, the number of selected objects, then each selected
   // object's tag and selection record (connectors refer to their targets by position among the selected).
   void SaveSelection(TBaseStream& stream);
-  // Appends the objects of a selection record and selects exactly those.
+  // Appends the objects of a selection record and selects exactly those. A record of more than the
+  // document limit (InputLimits.h) raises "Document too large (limit %s MB)".
   void LoadAndSelect(TBaseStream& stream);
 
   void DrawSelections(TCanvas& canvas, const TDrawContext& context);

@@ -1,8 +1,10 @@
 #include "model/DocumentFile.h"
 
 #include "foundation/BufferedStream.h"
+#include "foundation/DecodedLimitStream.h"
 #include "foundation/Deflate.h"
 #include "foundation/Errors.h"
+#include "foundation/InputLimits.h"
 #include "foundation/StreamUtils.h"
 #include "foundation/TextFormat.h"
 #include "model/FileVersions.h"
@@ -43,7 +45,8 @@ int ReadCompressedFile(TBaseStream& stream, std::string_view signature, std::str
 {
   const int version = ReadFileHeader(stream, signature, invalidMessage);
   TDeflateStream decompressor(&stream, TDeflateStream::Decompress);
-  TBufferedStream buffered(&decompressor, -1, 0);
+  TDecodedLimitStream limited(&decompressor, DocumentLimit());
+  TBufferedStream buffered(&limited, -1, 0);
   readBody(buffered, version);
   return version;
 }

@@ -26,7 +26,8 @@ void WriteCompressedFile(TBaseStream& stream, std::string_view signature,
                          const std::function<void(TBaseStream& body)>& writeBody);
 
 // Reads the header, then lets readBody read the decompressed body with the file's version; returns the
-// version. The body comes through a read buffer, which turns the records' field-by-field reads into large
+// version. A body that decodes to more than the document limit (InputLimits.h) raises "Document too large
+// (limit %s MB)" as soon as the reading passes it. The body comes through a read buffer, which turns the records' field-by-field reads into large
 // reads from the decompressor and lets the fields be taken from its window inline.
 int ReadCompressedFile(TBaseStream& stream, std::string_view signature, std::string_view invalidMessage,
                        const std::function<void(TBaseStream& body, int version)>& readBody);

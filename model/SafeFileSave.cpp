@@ -4,14 +4,27 @@
 #include "foundation/FileStream.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace vt {
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// The file a save replaces and what is known about it before anything is written.
+struct TSaveTarget {
+  std::string Name;    // as the caller gave it, for messages
+  fs::path Path;       // the end of a chain of symbolic links
+  fs::path Folder;     // where the new file is made
+  bool Exists = false;
+  struct stat Old {};  // the old file's mode and owner, when it exists
+};
 
 // The permissions a newly created file would get: rw for everyone, less the process's umask.
 mode_t NewFileMode()
@@ -21,60 +34,151 @@ mode_t NewFileMode()
   return 0666 & ~mask;
 }
 
-// The file a save really replaces: the end of a chain of symbolic links.
-std::filesystem::path SaveTarget(const std::string& fileName)
+TSaveTarget CheckTarget(const std::string& fileName)
 {
+  TSaveTarget target;
+  target.Name = fileName;
+  target.Path = fileName;
   std::error_code error;
-  if (std::filesystem::is_symlink(fileName, error)) {
-    std::filesystem::path resolved = std::filesystem::weakly_canonical(fileName, error);
-    if (!error) return resolved;
+  if (fs::is_symlink(fileName, error)) {
+    fs::path resolved = fs::weakly_canonical(fileName, error);
+    if (!error) target.Path = std::move(resolved);
   }
-  return fileName;
+  target.Folder = target.Path.parent_path();
+  if (target.Folder.empty()) target.Folder = ".";
+  target.Exists = ::stat(target.Path.c_str(), &target.Old) == 0;
+  // A folder, a FIFO or a device would be replaced by a plain file (or, opened for writing, be written to).
+  if (target.Exists && !S_ISREG(target.Old.st_mode)) RaiseInOutError("Not a regular file");
+  if (target.Exists && ::access(target.Path.c_str(), W_OK) != 0)
+    RaiseInOutError("Error opening \"%s\" - %s", {fileName, SystemErrorText(errno)});
+  return target;
 }
 
-// The temporary file's directory entry survives only if the directory is written out too; a failure here
-// loses no data, the rename itself has happened.
-void SyncDirectory(const std::filesystem::path& dir)
+// Past a file size limit a write fails with EFBIG, and only that, once the signal is ignored.
+void IgnoreFileSizeSignal()
 {
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  struct sigaction current {};
+  if (::sigaction(SIGXFSZ, nullptr, &current) != 0) return;
+  if (!(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_DFL) ::signal(SIGXFSZ, SIG_IGN);
+}
+
+// Gives the new file the old one's owner, group and permissions. Only the owner may be refused (an
+// ordinary user cannot give a file away); the file then stays the saving user's, as any new file would.
+void KeepAttributes(int fd, const TSaveTarget& target)
+{
+  if (target.Exists && ::fchown(fd, target.Old.st_uid, target.Old.st_gid) != 0 && errno != EPERM)
+    RaiseInOutError("Error opening \"%s\" - %s", {target.Name, SystemErrorText(errno)});
+  if (::fchmod(fd, target.Exists ? target.Old.st_mode & 07777 : NewFileMode()) != 0)
+    RaiseInOutError("Error opening \"%s\" - %s", {target.Name, SystemErrorText(errno)});
+}
+
+// Writes the new file completely and hands it to the storage device.
+void WriteNewFile(TFileStream& file, const TSaveTarget& target, const std::function<void(TBaseStream&)>& write)
+{
+  KeepAttributes(file.Handle, target);
+  TBufferedStream buffered(&file, 0, -1);
+  write(buffered);
+  buffered.Flush();
+  file.Flush();
+}
+
+// The directory entry of the new name survives a crash only once the folder is written out too; a failure
+// here loses no data, the file has its name already.
+void SyncFolder(const fs::path& folder)
+{
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
 }
 
-} // namespace
-
-void SaveFileSafely(const std::string& fileName, const std::function<void(TBaseStream&)>& write)
+void ReplaceTarget(const std::string& hidden, const TSaveTarget& target)
 {
-  const std::filesystem::path target = SaveTarget(fileName);
-  struct stat old {};
-  const bool exists = ::stat(target.c_str(), &old) == 0;
-  if (exists && ::access(target.c_str(), W_OK) != 0)
-    RaiseInOutError("Error opening \"%s\" - %s", {fileName, SystemErrorText(errno)});
+  if (::rename(hidden.c_str(), target.Path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(hidden.c_str());
+    RaiseInOutError("Error replacing \"%s\" - %s", {target.Name, SystemErrorText(error)});
+  }
+  SyncFolder(target.Folder);
+}
 
-  const std::filesystem::path dir = target.parent_path();
-  std::string temporary = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) RaiseInOutError("Error opening \"%s\" - %s", {fileName, SystemErrorText(errno)});
+// Gives the unnamed file behind fd the name path; false with errno when that is not possible. Linking by
+// descriptor needs a privilege; the path under /proc serves every process that has the file open.
+bool LinkUnnamed(int fd, const fs::path& path)
+{
+  if (::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return true;
+  const std::string byProc = "/proc/self/fd/" + std::to_string(fd);
+  return ::linkat(AT_FDCWD, byProc.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
 
+std::string HiddenPattern(const TSaveTarget& target)
+{
+  return (target.Folder / ("." + target.Path.filename().string() + ".")).string();
+}
+
+// Links the unnamed file under a fresh hidden name next to the target and returns that name; empty when no
+// link could be made.
+std::string LinkUnnamedHidden(int fd, const TSaveTarget& target)
+{
+  static constexpr std::string_view Letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device device;
+  std::uniform_int_distribution<size_t> pick(0, Letters.size() - 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = HiddenPattern(target);
+    for (int i = 0; i < 6; ++i) name += Letters[pick(device)];
+    if (LinkUnnamed(fd, name)) return name;
+    if (errno != EEXIST) break;
+  }
+  return {};
+}
+
+// The save through a file without a name. A new target gets its name in one step, so nothing else ever
+// appears in the folder; an existing one is replaced by renaming, which needs a name to rename from for
+// the moment between the two calls. Returns false, having left nothing behind, when the file system or
+// the system cannot make or link such a file.
+bool SaveThroughUnnamedFile(const TSaveTarget& target, const std::function<void(TBaseStream&)>& write)
+{
+  const int fd = ::open(target.Folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  std::string hidden;
+  {
+    TFileStream file(fd);
+    WriteNewFile(file, target, write);
+    if (!target.Exists && LinkUnnamed(fd, target.Path)) {
+      SyncFolder(target.Folder);
+      return true;
+    }
+    hidden = LinkUnnamedHidden(fd, target);
+    if (hidden.empty()) return false;
+  }
+  ReplaceTarget(hidden, target);
+  return true;
+}
+
+void SaveThroughHiddenFile(const TSaveTarget& target, const std::function<void(TBaseStream&)>& write)
+{
+  std::string hidden = HiddenPattern(target) + "XXXXXX";
+  const int fd = ::mkostemp(hidden.data(), O_CLOEXEC);
+  if (fd < 0) RaiseInOutError("Error opening \"%s\" - %s", {target.Name, SystemErrorText(errno)});
   try {
     TFileStream file(fd);
-    if (::fchmod(fd, exists ? old.st_mode & 07777 : NewFileMode()) != 0)
-      RaiseInOutError("Error opening \"%s\" - %s", {fileName, SystemErrorText(errno)});
-    TBufferedStream buffered(&file, 0, -1);
-    write(buffered);
-    buffered.Flush();
-    file.Flush();
+    WriteNewFile(file, target, write);
   } catch (...) {
-    ::unlink(temporary.c_str());
+    ::unlink(hidden.c_str());
     throw;
   }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    RaiseInOutError("Error replacing \"%s\" - %s", {fileName, SystemErrorText(error)});
-  }
-  SyncDirectory(dir);
+  ReplaceTarget(hidden, target);
+}
+
+} // namespace
+
+void SaveFileSafely(const std::string& fileName, const std::function<void(TBaseStream&)>& write,
+                    TSaveTemporary temporary)
+{
+  IgnoreFileSizeSignal();
+  const TSaveTarget target = CheckTarget(fileName);
+  if (temporary == TSaveTemporary::Unnamed && SaveThroughUnnamedFile(target, write)) return;
+  SaveThroughHiddenFile(target, write);
 }
 
 } // namespace vt

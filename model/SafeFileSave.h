@@ -1,4 +1,10 @@
 // Saving a file without ever destroying the one it replaces.
+//
+// The data goes to a new file in the target's folder, is handed to the storage device, and only then takes
+// the target's name, so the target is always either the old file or the complete new one. Where the file
+// system supports it the new file is created without a name (O_TMPFILE) and linked into the folder only
+// once it is complete: a save that is killed half way leaves nothing behind. Elsewhere it is a hidden file
+// next to the target (".NAME.XXXXXX"), removed on every error the process lives to see.
 #pragma once
 
 #include "foundation/Streams.h"
@@ -8,11 +14,26 @@
 
 namespace vt {
 
-// Calls write with a buffered stream over a new temporary file in the target's folder, flushes the buffer,
-// hands the data to the storage device, and only then renames the temporary file over fileName (keeping the
-// old file's permissions). On any error the temporary file is removed, the old file stays as it was, and the
-// error propagates. A symbolic link is followed, so the file it points to is the one replaced. A file that
-// exists but may not be written is refused as opening it for writing would be.
-void SaveFileSafely(const std::string& fileName, const std::function<void(TBaseStream&)>& write);
+// How the new file is made before it takes the target's name.
+enum class TSaveTemporary {
+  Unnamed, // without a name where the file system allows it, else a hidden file
+  Hidden,  // always a hidden file next to the target
+};
+
+// Calls write with a buffered stream over the new file, flushes the buffer, hands the data to the storage
+// device, and then puts the new file in fileName's place, keeping the old file's permissions and, where the
+// process may set them, its owner and group. On any error the new file is removed, the old file stays as it
+// was, and the error propagates. A symbolic link is followed, so the file it points to is the one replaced.
+//
+// A target that exists and is not a regular file (a folder, a FIFO, a device) is refused with "Not a
+// regular file" before anything is written; one that may not be written is refused as opening it for
+// writing would be. A file size limit (ulimit -f) makes the write fail with its error instead of ending the
+// process: the first save sets the signal it would send (SIGXFSZ) to be ignored, unless the program
+// handles it itself.
+//
+// In the rare system where a file without a name can be made but not linked (no /proc), write is called a
+// second time for a hidden file, so it must be able to write the same data again.
+void SaveFileSafely(const std::string& fileName, const std::function<void(TBaseStream&)>& write,
+                    TSaveTemporary temporary = TSaveTemporary::Unnamed);
 
 } // namespace vt

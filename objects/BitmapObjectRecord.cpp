@@ -2,9 +2,11 @@
 //
 // A record states its picture's size before the pixels, and a damaged one can state any size. The pixels
 // are therefore read in growing steps (ReadGrowing) before the picture is made, so the memory taken never
-// runs far ahead of the bytes that really arrived, even inside a compressed document.
+// runs far ahead of the bytes that really arrived, even inside a compressed document; a size beyond the
+// picture limit is refused before anything is read.
 #include "objects/BitmapObject.h"
 
+#include "foundation/InputLimits.h"
 #include "model/FileVersions.h"
 #include "objects/PictureForms.h"
 
@@ -95,6 +97,7 @@ void TBitmapObject::LoadVersioned(TBaseStream& stream, int version)
   const TPixelFormat format = bitsPerPixel == 8 ? pf8bit : pf24bit;
   if (width <= 0 || height <= 0 || int64_t(width) * height * (bitsPerPixel / 8) > MaxBitmapBytes)
     RaiseInvalidRecord();
+  CheckPictureSize(width, height);
 
   uint8_t palette[PaletteBytes];
   if (format == pf8bit) stream.Read(palette, PaletteBytes);

@@ -44,6 +44,8 @@ public:
   float F32(size_t offset) const { return std::bit_cast<float>(U32(offset)); }
   TPoint Point32(size_t offset) const { return {I32(offset), I32(offset + 4)}; }
   TPoint Point16(size_t offset) const { return {I16(offset), I16(offset + 2)}; }
+  // A colour reference, 0x00BBGGRR; its high byte, a flag byte in the formats, is dropped.
+  TColor Color(size_t offset) const { return U32(offset) & 0xFFFFFF; }
   TRect Rect32(size_t offset) const { return {I32(offset), I32(offset + 4), I32(offset + 8), I32(offset + 12)}; }
 
   // count UTF-16 code units from offset, cut at the first 0 when stopAtNull is set.

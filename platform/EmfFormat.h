@@ -3,6 +3,7 @@
 // brush styles, text alignment flags, raster operations). Names follow the formats' own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vt::emf {
@@ -28,7 +29,135 @@ enum : uint32_t {
   EMR_EXTCREATEPEN = 95, EMR_ALPHABLEND = 114,
 };
 
-constexpr uint32_t EmfSignature = 0x464D4520; // " EMF" at offset 40 of the header record
+constexpr uint32_t EmfSignature = 0x464D4520; // " EMF", the header's Signature field
+
+// Where the fields of the enhanced metafile records lie, in bytes from the start of the record. Every record
+// begins with its type and its size in bytes; the player reads and the recorder writes the fields by these
+// names. Records that share a structure share a layout, as the format's own structures do.
+namespace emr {
+
+// Fields of every record.
+inline constexpr size_t Type = 0, Size = 4, TypeAndSizeBytes = 8;
+// The one field of the records that set a mode, a colour or a level, or name an object: EMR_SETMAPMODE,
+// EMR_SETBKCOLOR, EMR_RESTOREDC, EMR_SELECTOBJECT, EMR_SELECTCLIPPATH and their like.
+inline constexpr size_t Value = 8;
+inline constexpr size_t ValueRecordBytes = 12;
+// A point or an extent: EMR_MOVETOEX, EMR_LINETO, EMR_SETWINDOWORGEX, EMR_SETWINDOWEXTEX and their like.
+inline constexpr size_t Point = 8;
+// A rectangle: EMR_RECTANGLE, EMR_ELLIPSE, EMR_INTERSECTCLIPRECT, EMR_EXCLUDECLIPRECT; with the corner
+// size of EMR_ROUNDRECT, or the start and end points of the arc records.
+inline constexpr size_t Box = 8, Corner = 24, ArcStart = 24, ArcEnd = 32;
+// Objects made by a record: the handle comes first.
+inline constexpr size_t Handle = 8;
+
+struct Header {
+  static constexpr size_t Bounds = 8, Frame = 24, Signature = 40, Version = 44, FileBytes = 48, Records = 52,
+                          Handles = 56, Reserved = 58, DescriptionChars = 60, DescriptionOffset = 64,
+                          PaletteEntries = 68, DevicePixels = 72, DeviceMillimetres = 80, PixelFormatBytes = 88,
+                          PixelFormatOffset = 92, OpenGL = 96, DeviceMicrometres = 100;
+  // The first header had no pixel format fields; the micrometres came last.
+  static constexpr size_t MinimumBytes = 88, Bytes = 108;
+};
+
+// EMR_EOF: the palette the file ends with, and the size of this record again.
+struct Eof {
+  static constexpr size_t PaletteEntries = 8, PaletteOffset = 12, LastSize = 16, Bytes = 20;
+};
+
+// EMR_POLYLINE, EMR_POLYGON, EMR_POLYBEZIER(TO), EMR_POLYLINETO and their 16-bit forms.
+struct Poly {
+  static constexpr size_t Bounds = 8, Count = 24, Points = 28;
+};
+
+// EMR_POLYPOLYLINE, EMR_POLYPOLYGON and their 16-bit forms: the figures' point counts, then the points.
+struct PolyPoly {
+  static constexpr size_t Bounds = 8, Figures = 24, Count = 28, FigureCounts = 32;
+};
+
+// EMR_SCALEVIEWPORTEXTEX, EMR_SCALEWINDOWEXTEX.
+struct ScaleExtent {
+  static constexpr size_t XNumerator = 8, XDenominator = 12, YNumerator = 16, YDenominator = 20;
+};
+
+// EMR_SETWORLDTRANSFORM; EMR_MODIFYWORLDTRANSFORM adds the mode.
+struct Transform {
+  static constexpr size_t XForm = 8, Mode = 32;
+};
+
+// EMR_CREATEPEN: a LOGPEN.
+struct CreatePen {
+  static constexpr size_t Handle = 8, Style = 12, Width = 16, Color = 24, Bytes = 28;
+};
+
+// EMR_EXTCREATEPEN: a pattern bitmap, then an EXTLOGPEN.
+struct ExtCreatePen {
+  static constexpr size_t Handle = 8, Style = 28, Width = 32, BrushStyle = 36, Color = 40;
+};
+
+// EMR_CREATEBRUSHINDIRECT: a LOGBRUSH.
+struct CreateBrush {
+  static constexpr size_t Handle = 8, Style = 12, Color = 16, Hatch = 20;
+};
+
+// Where a record keeps a device-independent bitmap: the offsets and sizes of its information header (with
+// the colour table) and of its bits, counted from the start of the record.
+struct BitmapFields {
+  static constexpr size_t InfoOffset = 0, InfoBytes = 4, BitsOffset = 8, BitsBytes = 12;
+};
+
+// EMR_CREATEDIBPATTERNBRUSHPT, EMR_CREATEMONOBRUSH.
+struct PatternBrush {
+  static constexpr size_t Handle = 8, Usage = 12, Bitmap = 16, Bytes = 32;
+};
+
+// EMR_EXTCREATEFONTINDIRECTW: a LOGFONTW after the handle, with these fields from its start.
+struct CreateFont {
+  static constexpr size_t Handle = 8, LogFont = 12;
+  static constexpr size_t Height = 0, Width = 4, Escapement = 8, Orientation = 12, Weight = 16, Italic = 20,
+                          Underline = 21, StrikeOut = 22, CharSet = 23, FaceName = 28, FaceNameChars = 32;
+};
+
+// EMR_SETPIXELV.
+struct SetPixel {
+  static constexpr size_t Point = 8, Color = 16;
+};
+
+// EMR_ANGLEARC.
+struct AngleArc {
+  static constexpr size_t Center = 8, Radius = 16, StartAngle = 20, SweepAngle = 24;
+};
+
+// EMR_EXTSELECTCLIPRGN: the size of the region data, the mode, then the region data: its own header (of
+// RegionHeaderBytes, with the rectangle count and the bounds) and the rectangles.
+struct ClipRegion {
+  static constexpr size_t DataBytes = 8, Mode = 12, Region = 16;
+  static constexpr size_t RegionCount = 8, RegionBounds = 16, RegionHeaderBytes = 32;
+};
+
+// EMR_EXTTEXTOUTA, EMR_EXTTEXTOUTW: the graphics mode and scales, then an EMRTEXT; the text and the
+// advances follow at the offsets it gives.
+struct ExtTextOut {
+  static constexpr size_t Bounds = 8, GraphicsMode = 24, XScale = 28, YScale = 32, Reference = 36, Chars = 44,
+                          StringOffset = 48, Options = 52, Rect = 56, DxOffset = 72, Bytes = 76;
+};
+
+// EMR_BITBLT and EMR_STRETCHBLT; EMR_ALPHABLEND shares the layout, with its blend function in the place of
+// the raster operation.
+struct Blt {
+  static constexpr size_t Bounds = 8, Dest = 24, DestWidth = 32, DestHeight = 36, Rop = 40, Source = 44,
+                          SourceXForm = 52, BackgroundColor = 76, Usage = 80, Bitmap = 84, SourceWidth = 100,
+                          SourceHeight = 104, BitBltBytes = 100, StretchBltBytes = 108;
+  // The bytes of the blend function: operation, flags, the constant opacity and the alpha format.
+  static constexpr size_t BlendOperation = 40, BlendFlags = 41, Opacity = 42, AlphaFormat = 43;
+};
+
+// EMR_STRETCHDIBITS and, up to Usage, EMR_SETDIBITSTODEVICE.
+struct DibBits {
+  static constexpr size_t Bounds = 8, Dest = 24, Source = 32, SourceWidth = 40, SourceHeight = 44, Bitmap = 48,
+                          Usage = 64, Rop = 68, DestWidth = 72, DestHeight = 76, StretchBytes = 80;
+};
+
+} // namespace emr
 
 // Windows metafile function numbers (the low byte is the function, the high byte its parameter count in
 // early versions; the whole word identifies the record).

@@ -1,6 +1,7 @@
 #include "platform/EmfWriter.h"
 
 #include <bit>
+#include <cassert>
 
 namespace vt {
 
@@ -17,6 +18,12 @@ void TEmfWriter::End()
   const uint32_t size = RecordBytes();
   for (int i = 0; i < 4; ++i) bytes_[start_ + 4 + i] = static_cast<uint8_t>(size >> (8 * i));
   ++records_;
+}
+
+TEmfWriter& TEmfWriter::At([[maybe_unused]] size_t offset)
+{
+  assert(RecordBytes() == offset);
+  return *this;
 }
 
 void TEmfWriter::U16(uint16_t value)

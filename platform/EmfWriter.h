@@ -1,5 +1,6 @@
 // Building enhanced metafile records: little-endian fields appended to a record that Begin opens and End
-// closes, padding it to whole 32-bit words and filling in its size.
+// closes, padding it to whole 32-bit words and filling in its size. At names the offset (emf::emr in
+// EmfFormat.h) where the next field goes, so that what the recorder writes lies where the player reads it.
 #pragma once
 
 #include "platform/Canvas.h"
@@ -15,6 +16,8 @@ class TEmfWriter {
 public:
   void Begin(uint32_t type);
   void End();
+  // Checks that the next field starts at offset in the open record; a mismatch is a fault of the caller.
+  TEmfWriter& At(size_t offset);
 
   void U8(uint8_t value) { bytes_.push_back(value); }
   void U16(uint16_t value);

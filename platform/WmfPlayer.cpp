@@ -24,11 +24,6 @@ int16_t Param(const TRecordBytes& r, size_t n)
   return r.I16(RecordHeaderBytes + 2 * n);
 }
 
-TColor ColorAt(const TRecordBytes& r, size_t offset)
-{
-  return r.U32(offset) & 0xFFFFFF;
-}
-
 // Rectangles are stored bottom, right, top, left from parameter n on.
 TRect ReversedRect(const TRecordBytes& r, size_t n)
 {
@@ -110,8 +105,8 @@ void PlayRecord(TGdiPainter& painter, uint16_t function, const TRecordBytes& r, 
         painter.SetWindowExtent({dc.WindowExtent.Width * xNum / xDenom, dc.WindowExtent.Height * yNum / yDenom});
       break;
     }
-    case META_SETBKCOLOR: dc.BackgroundColor = ColorAt(r, 6); break;
-    case META_SETTEXTCOLOR: dc.TextColor = ColorAt(r, 6); break;
+    case META_SETBKCOLOR: dc.BackgroundColor = r.Color(6); break;
+    case META_SETTEXTCOLOR: dc.TextColor = r.Color(6); break;
     case META_SETBKMODE: dc.OpaqueBackground = Param(r, 0) == OPAQUE; break;
     case META_SETPOLYFILLMODE:
       dc.FillMode = Param(r, 0) == WINDING ? TPolyFillMode::Winding : TPolyFillMode::Alternate;
@@ -123,11 +118,11 @@ void PlayRecord(TGdiPainter& painter, uint16_t function, const TRecordBytes& r, 
     case META_RESTOREDC: painter.RestoreDc(Param(r, 0)); break;
 
     case META_CREATEPENINDIRECT:
-      painter.Objects().Add(TGdiPen{PenStyleOf(r.U16(6)), std::max<int32_t>(0, Param(r, 1)), ColorAt(r, 12)},
+      painter.Objects().Add(TGdiPen{PenStyleOf(r.U16(6)), std::max<int32_t>(0, Param(r, 1)), r.Color(12)},
                             declaredObjects);
       break;
     case META_CREATEBRUSHINDIRECT:
-      painter.Objects().Add(LogBrush(r.U16(6), ColorAt(r, 8), r.U16(12)), declaredObjects);
+      painter.Objects().Add(LogBrush(r.U16(6), r.Color(8), r.U16(12)), declaredObjects);
       break;
     case META_CREATEFONTINDIRECT: painter.Objects().Add(LogFont(r), declaredObjects); break;
     case META_DIBCREATEPATTERNBRUSH: {
@@ -146,7 +141,7 @@ void PlayRecord(TGdiPainter& painter, uint16_t function, const TRecordBytes& r, 
 
     case META_MOVETO: painter.MoveTo({Param(r, 1), Param(r, 0)}); break;
     case META_LINETO: painter.LineTo({Param(r, 1), Param(r, 0)}); break;
-    case META_SETPIXEL: painter.SetPixel({Param(r, 3), Param(r, 2)}, ColorAt(r, 6)); break;
+    case META_SETPIXEL: painter.SetPixel({Param(r, 3), Param(r, 2)}, r.Color(6)); break;
     case META_RECTANGLE: painter.Rectangle(ReversedRect(r, 0)); break;
     case META_ELLIPSE: painter.Ellipse(ReversedRect(r, 0)); break;
     case META_ROUNDRECT: painter.RoundRect(ReversedRect(r, 2), {Param(r, 1), Param(r, 0)}); break;

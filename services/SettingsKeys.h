@@ -41,6 +41,10 @@ inline constexpr std::string_view SkipSymbols = "SkipSymbols";
 inline constexpr std::string_view ActiveLayerOnly = "ActiveLayerOnly";
 // Boolean: show the support reminder at start.
 inline constexpr std::string_view ShowPleaseSupport = "ShowPleaseSupport";
+// Integer: the picture limit in M (2^20) pixels; values below 1 mean the default (InputLimits.h).
+inline constexpr std::string_view MaxPictureMpx = "MaxPictureMpx";
+// Integer: the decoded-document limit in MB (2^20 bytes); values below 1 mean the default.
+inline constexpr std::string_view MaxDocumentMB = "MaxDocumentMB";
 
 // In the companion image editor's store: its program folder and its last image folder (strings).
 inline constexpr std::string_view PixmoraPath = "PixmoraPath";
@@ -54,7 +58,12 @@ inline constexpr std::string_view Language = "0409_English";
 inline constexpr bool SkipSymbols = true;
 inline constexpr bool ActiveLayerOnly = false;
 inline constexpr bool ShowPleaseSupport = true;
+inline constexpr std::int32_t MaxPictureMpx = 256;
+inline constexpr std::int32_t MaxDocumentMB = 1024;
 } // namespace SettingDefault
+
+// Sets the picture and document limits (InputLimits.h) from MaxPictureMpx and MaxDocumentMB.
+void ApplyInputLimitSettings(TProgramSetup& settings);
 
 // The folder of the program file: the default of the folder settings. Empty before the application object
 // exists.

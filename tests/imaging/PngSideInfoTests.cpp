@@ -1,5 +1,5 @@
 // Side information (tRNS, gAMA, PLTE, alpha) both ways, the writer's choices that show in the file, MNG,
-// and the registry handler's protocol: per-thread state and saves that write only what was set for them.
+// and the registry handler's protocol: side information that travels with its picture, alpha per thread.
 #include "PngReference.h"
 
 #include "foundation/Errors.h"
@@ -238,34 +238,90 @@ TEST(PngLoader, RegistryReadsAndWritesPngAndMngFiles)
   std::filesystem::remove_all(folder);
 }
 
-TBytes SaveThrough(TPNGLoader& loader, const TLinearBitmap& bitmap)
+TBytes SaveThroughRegistry(const TLinearBitmap& bitmap)
 {
   TMemStream stream;
-  loader.SaveToStream(stream, "PNG", bitmap);
+  bitmap.SaveToStream(stream, "PNG");
   return MemStreamBytes(stream);
 }
 
-TEST(PngLoader, SavesWriteOnlyWhatWasSetForThem)
+TLinearBitmap LoadThroughRegistry(const TBytes& file)
 {
-  TRawPng picture = SmallPicture(2);
-  picture.Gamma = 45455;
-  picture.Transparency = {0, 1, 0, 2, 0, 3};
-  const TBytes file = testing::EncodeWithLibpng(picture);
-  TPNGLoader loader;
   TLinearBitmap bitmap;
   TMemBlockStream in(file.data(), int64_t(file.size()));
-  loader.LoadFromStream(in, "PNG", bitmap);
-  EXPECT_EQ(loader.ImageInfo().TransparentColor, 0x030201);
+  bitmap.LoadFromStream(in, "PNG");
+  return bitmap;
+}
 
-  const TRawPng plain = testing::DecodeWithLibpng(SaveThrough(loader, bitmap));
-  EXPECT_EQ(plain.Gamma, 0u) << "the load's gamma is not written unasked";
-  EXPECT_TRUE(plain.Transparency.empty());
+TEST(PngLoader, ALoadedPictureSavedAgainKeepsWhatItsFileSaid)
+{
+  struct Case {
+    const char* what;
+    int colorType, depth;
+    TBytes transparency;
+    uint32_t gamma;
+    TBytes expectedTransparency;  // as written back
+  };
+  const Case cases[] = {
+    {"gamma", 2, 8, {}, 45455, {}},
+    {"gray transparency", 0, 8, {0, 9}, 0, {0, 9}},
+    {"deep gray transparency", 0, 16, {0x12, 0x34}, 0, {0x12, 0x34}},
+    {"truecolor transparency", 2, 8, {0, 1, 0, 2, 0, 3}, 100000, {0, 1, 0, 2, 0, 3}},
+    {"palette transparency", 3, 8, {255, 0, 255}, 0, {255, 0}},  // the first transparent entry is kept
+    {"1-bit palette", 3, 1, {}, 0, {}},
+    {"2-bit palette", 3, 2, {}, 0, {}},
+    {"4-bit palette", 3, 4, {0, 255}, 50000, {0}},
+  };
+  for (const Case& c : cases) {
+    TRawPng picture = testing::RandomPicture(8, 4, c.colorType, c.depth, 0, 11);
+    picture.Transparency = c.transparency;
+    picture.Gamma = c.gamma;
+    const TRawPng written =
+        testing::DecodeWithLibpng(SaveThroughRegistry(LoadThroughRegistry(testing::EncodeWithLibpng(picture))));
+    EXPECT_EQ(written.ColorType, c.colorType) << c.what;
+    EXPECT_EQ(written.BitDepth, c.depth) << c.what;
+    EXPECT_EQ(written.Gamma, c.gamma) << c.what;
+    EXPECT_EQ(written.Transparency, c.expectedTransparency) << c.what;
+    EXPECT_EQ(written.Palette, picture.Palette) << c.what;
+    EXPECT_EQ(written.Rows, picture.Rows) << c.what;
+  }
+}
 
-  TPngSaveInfo save;
-  save.Gamma = 2.2;
-  loader.SetSaveInfo(save);
-  EXPECT_EQ(testing::DecodeWithLibpng(SaveThrough(loader, bitmap)).Gamma, 220000u);
-  EXPECT_EQ(testing::DecodeWithLibpng(SaveThrough(loader, bitmap)).Gamma, 0u) << "consumed by the first save";
+TEST(PngLoader, SideInformationStaysWithItsPicture)
+{
+  TRawPng source = SmallPicture(3, 4);
+  source.Gamma = 45455;
+  source.Transparency = {255, 0};
+  const TLinearBitmap loaded = LoadThroughRegistry(testing::EncodeWithLibpng(source));
+
+  TLinearBitmap unrelated(6, pf8bit, 4);
+  unrelated.Fill(3);
+  unrelated.Palette()[0] = 40;
+  const TRawPng other = testing::DecodeWithLibpng(SaveThroughRegistry(unrelated));
+  EXPECT_EQ(other.Gamma, 0u) << "another picture's save after the load";
+  EXPECT_TRUE(other.Transparency.empty());
+  EXPECT_EQ(other.BitDepth, 8);
+
+  TLinearBitmap copy(loaded);
+  EXPECT_EQ(testing::DecodeWithLibpng(SaveThroughRegistry(copy)).Gamma, 45455u) << "a copy is the same picture";
+  copy.ConvertTo(pf24bit);
+  const TRawPng converted = testing::DecodeWithLibpng(SaveThroughRegistry(copy));
+  EXPECT_EQ(converted.Gamma, 0u) << "a new pixel format drops what the file said";
+  EXPECT_TRUE(converted.Transparency.empty()) << "an index is no colour";
+}
+
+TEST(PngLoader, AnAlphaChannelIsWrittenByOneSaveOnly)
+{
+  TLinearBitmap picture(3, pf24bit, 2), alpha(3, pf8bit, 2);
+  picture.Fill(90);
+  alpha.Fill(128);
+  {
+    const TPngSaveAlpha withAlpha(alpha);
+    EXPECT_EQ(testing::DecodeWithLibpng(SaveThroughRegistry(picture)).ColorType, 6);
+    EXPECT_EQ(testing::DecodeWithLibpng(SaveThroughRegistry(picture)).ColorType, 2) << "taken by the first save";
+    const TPngSaveAlpha again(alpha);
+  }
+  EXPECT_EQ(testing::DecodeWithLibpng(SaveThroughRegistry(picture)).ColorType, 2) << "cleared when the scope ends";
 }
 
 TEST(PngLoader, EachThreadHasItsOwnSideInformation)

@@ -2,6 +2,7 @@
 
 #include "foundation/Errors.h"
 #include "model/DiagramContainer.h"
+#include "model/SafeFileSave.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,12 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <thread>
+#include <chrono>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace vt::test {
@@ -63,21 +68,141 @@ void FillWithNoise(TDiagramContainer& doc)
 TEST_F(SafeSave, WritesANewFileAndReplacesAnOldOneKeepingItsPermissions)
 {
   TTestClasses classes;
-  TDiagramContainer doc;
-  doc[0]->Title = "first";
-  const fs::path file = dir / "doc.vtl";
-  doc.SaveToFile(file.string());
-  Write(dir / "other.vtl", "unrelated");
-  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  for (const TSaveTemporary temporary : {TSaveTemporary::Unnamed, TSaveTemporary::Hidden}) {
+    SCOPED_TRACE(temporary == TSaveTemporary::Unnamed ? "unnamed" : "hidden");
+    fs::remove_all(dir);
+    fs::create_directory(dir);
+    TDiagramContainer doc;
+    const auto save = [&](const fs::path& file) {
+      SaveFileSafely(file.string(), [&](TBaseStream& stream) { doc.SaveToStream(stream); }, temporary);
+    };
+    doc[0]->Title = "first";
+    const fs::path file = dir / "doc.vtl";
+    save(file);
+    Write(dir / "other.vtl", "unrelated");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
-  doc[0]->Title = "second";
-  doc.SaveToFile(file.string());
-  TDiagramContainer loaded;
-  loaded.LoadFromFile(file.string());
-  EXPECT_EQ(loaded[0]->Title, "second");
-  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"doc.vtl", "other.vtl"})) << "no temporary file is left";
+    doc[0]->Title = "second";
+    save(file);
+    TDiagramContainer loaded;
+    loaded.LoadFromFile(file.string());
+    EXPECT_EQ(loaded[0]->Title, "second");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"doc.vtl", "other.vtl"})) << "no temporary file is left";
+  }
+}
+
+TEST_F(SafeSave, TheOwnerAndGroupOfAReplacedFileAreKept)
+{
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  const fs::path target = dir / "doc.vtl";
+  Write(target, "old");
+  ASSERT_EQ(::chown(target.c_str(), 4321, 8765), 0);
+  TDiagramContainer doc;
+  doc.SaveToFile(target.string());
+  struct stat after {};
+  ASSERT_EQ(::stat(target.c_str(), &after), 0);
+  EXPECT_EQ(after.st_uid, 4321u);
+  EXPECT_EQ(after.st_gid, 8765u);
+  EXPECT_NE(Contents(target), "old");
+}
+
+TEST_F(SafeSave, ATargetThatIsNotARegularFileIsRefusedUntouched)
+{
+  const struct {
+    const char* what;
+    mode_t type;
+  } cases[] = {{"FIFO", S_IFIFO}, {"character device", S_IFCHR}, {"folder", S_IFDIR}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path target = dir / "node";
+    fs::remove_all(target);
+    if (c.type == S_IFDIR) {
+      fs::create_directory(target);
+    } else if (::mknod(target.c_str(), c.type | 0666, c.type == S_IFCHR ? makedev(1, 3) : 0) != 0) {
+      GTEST_LOG_(INFO) << "cannot make a " << c.what << " here, skipped";
+      continue;
+    }
+    // Saved directly and through a symbolic link to it.
+    fs::remove(dir / "link");
+    fs::create_symlink("node", dir / "link");
+    for (const char* name : {"node", "link"}) {
+      TDiagramContainer doc;
+      std::string message = "no error";
+      try {
+        doc.SaveToFile((dir / name).string());
+      } catch (const EInOutError& e) {
+        message = e.Message();
+      }
+      EXPECT_EQ(message, "Not a regular file") << name;
+      struct stat after {};
+      ASSERT_EQ(::lstat(target.c_str(), &after), 0);
+      EXPECT_EQ(after.st_mode & S_IFMT, c.type) << name;
+      EXPECT_EQ(Entries(), (std::vector<std::string>{"link", "node"})) << name;
+    }
+  }
+}
+
+// A save killed at any moment leaves the old file or the new one, and nothing else in the folder.
+TEST_F(SafeSave, ASaveKilledAtAnyMomentLeavesNothingBehind)
+{
+  TTestClasses classes;
+  const fs::path target = dir / "doc.vtl";
+  TDiagramContainer doc;
+  FillWithNoise(doc);
+  doc.SaveToFile(target.string());
+  const std::string complete = Contents(target);
+
+  // How long one save takes, so that the kills fall before, inside and after it.
+  const auto start = std::chrono::steady_clock::now();
+  doc.SaveToFile(target.string());
+  const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+
+  std::mt19937 random(11);
+  for (int trial = 0; trial < 40; ++trial) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) doc.SaveToFile(target.string());
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % (2 * oneSave.count() + 1)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"doc.vtl"})) << "trial " << trial;
+    EXPECT_EQ(Contents(target), complete) << "trial " << trial;
+  }
+}
+
+// Under a file size limit the save fails with the write error; the process is not ended by the signal.
+TEST_F(SafeSave, AFileSizeLimitIsAWriteErrorNotTheEndOfTheProcess)
+{
+  TTestClasses classes;
+  const fs::path target = dir / "doc.vtl";
+  Write(target, "old");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit small{16384, 16384};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    TDiagramContainer doc;
+    FillWithNoise(doc);
+    try {
+      doc.SaveToFile(target.string());
+    } catch (const EInOutError& e) {
+      ::_exit(e.Message().find("File too large") != std::string::npos ? 0 : 2);
+    }
+    ::_exit(3);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Contents(target), "old");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"doc.vtl"}));
 }
 
 TEST_F(SafeSave, SavingThroughASymbolicLinkReplacesTheFileItPointsTo)
@@ -105,14 +230,6 @@ TEST_F(SafeSave, AFailedSaveKeepsTheOldFileAndLeavesNothingBehind)
          while (doc.GlobalLayer->Count() <= 65535) AddBox(*doc.GlobalLayer, {});
        },
        "Too many objects"},
-      // The target is a folder: everything is written, the final rename fails.
-      {"target is a folder",
-       [](TDiagramContainer&, const fs::path& target) {
-         fs::remove(target);
-         fs::create_directory(target);
-         Write(target / "inside", "old");
-       },
-       "Error replacing"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -141,7 +258,7 @@ TEST_F(SafeSave, AFailedSaveKeepsTheOldFileAndLeavesNothingBehind)
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
 
-    EXPECT_EQ(Contents(fs::is_directory(target) ? target / "inside" : target), "old");
+    EXPECT_EQ(Contents(target), "old");
     EXPECT_EQ(Entries(), (std::vector<std::string>{"doc.vtl"}));
   }
 }

@@ -5,6 +5,7 @@
 #include "PictureTestSupport.h"
 
 #include "tests/support/DocumentBytes.h"
+#include "tests/support/ScopedLimits.h"
 #include "tests/support/TestBitmap.h"
 
 #include "foundation/Errors.h"
@@ -440,6 +441,29 @@ TEST(BitmapRecord, AClaimedSizeWithoutThePixelsFailsWithoutTakingTheMemory)
   TBitmapObject object;
   EXPECT_THROW(test::LoadRecord(object, BitmapRecord(CurrentFileVersion, 24, 20000, 20000).Data(), CurrentFileVersion), Exception);
   EXPECT_EQ(object.Bitmap->Width(), 0) << "the object keeps its old picture";
+}
+
+TEST(BitmapRecord, APictureBeyondThePictureLimitIsRefusedBeforeItsPixelsAreRead)
+{
+  // 2 M pixels of 8 bits, every byte present: the palette (the record's six bytes and 762 more), the pixels
+  // and the opacity.
+  TBytes record = BitmapRecord(CurrentFileVersion, 8, 2048, 1024);
+  record.Raw(std::string(762, '\0')).Raw(std::string(2048 * 1024, '\x07')).U8(255);
+  const struct {
+    int64_t limit;
+    const char* error;
+  } cases[] = {{LimitUnit, "Picture too large (limit 1 M pixels)"}, {2 * LimitUnit, "no error"}};
+  for (const auto& c : cases) {
+    const test::TScopedLimits limits(c.limit, DefaultDocumentLimit);
+    TBitmapObject object;
+    std::string error = "no error";
+    try {
+      test::LoadRecord(object, record.Data(), CurrentFileVersion);
+    } catch (const Exception& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, c.error) << c.limit;
+  }
 }
 
 TEST(BitmapRecord, PixelsCutShortOnALenientStreamFailTheLoad)

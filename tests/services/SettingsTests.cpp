@@ -1,6 +1,7 @@
 #include "services/Settings.h"
 
 #include "foundation/Errors.h"
+#include "foundation/InputLimits.h"
 
 #include <QRect>
 #include <QSettings>
@@ -171,6 +172,30 @@ TEST_F(SettingsTest, DamagedOptionsFallBackToUsableValues)
     LoadDesignerSetup(setup, Store());
     EXPECT_EQ(setup.PrintScaling, 1.0) << scaling;
   }
+}
+
+TEST_F(SettingsTest, TheInputLimitsComeFromTheSettings)
+{
+  const struct {
+    const char* what;
+    std::int32_t pictureMpx, documentMb;  // 0: not stored
+    int64_t picture, document;
+  } cases[] = {
+      {"nothing stored", 0, 0, DefaultPictureLimit, DefaultDocumentLimit},
+      {"stored", 16, 64, 16 * LimitUnit, 64 * LimitUnit},
+      {"unusable values", -3, -1, DefaultPictureLimit, DefaultDocumentLimit},
+  };
+  for (const auto& c : cases) {
+    Store().DeleteValue(SettingKey::MaxPictureMpx);
+    Store().DeleteValue(SettingKey::MaxDocumentMB);
+    if (c.pictureMpx) Store().WriteInteger(SettingKey::MaxPictureMpx, c.pictureMpx);
+    if (c.documentMb) Store().WriteInteger(SettingKey::MaxDocumentMB, c.documentMb);
+    ApplyInputLimitSettings(Store());
+    EXPECT_EQ(PictureLimit(), c.picture) << c.what;
+    EXPECT_EQ(DocumentLimit(), c.document) << c.what;
+  }
+  SetPictureLimit(DefaultPictureLimit);
+  SetDocumentLimit(DefaultDocumentLimit);
 }
 
 TEST(CoordinatePairTest, HalvesAreSigned16BitAndClamped)

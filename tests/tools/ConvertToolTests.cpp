@@ -2,6 +2,7 @@
 #include "tests/support/TestObjects.h"
 
 #include "imaging/LinearBitmap.h"
+#include "imaging/PNGLoader.h"
 #include "model/DiagramContainer.h"
 #include "tools/vantrel-convert/Convert.h"
 
@@ -11,7 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace vt::test {
 namespace {
@@ -241,17 +244,22 @@ TEST_F(ConvertTool, FailuresWriteOneLineAndNothingElse)
   EXPECT_FALSE(fs::exists(dir / "out.vtl"));
 }
 
-TEST_F(ConvertTool, AFailedResaveLeavesNoOutputBehind)
+TEST_F(ConvertTool, AResaveOverAFolderOrAFifoIsRefusedAndLeavesItAlone)
 {
   const std::string in = File("in.vtl", SampleDocument());
-  const fs::path target = dir / "out.vtl";
-  fs::create_directory(target);  // the final rename cannot replace a folder
+  const fs::path folder = dir / "out.vtl";
+  fs::create_directory(folder);
+  const fs::path fifo = dir / "pipe.vtl";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
   const size_t before = Entries();
-  const TRun run = Convert({"resave", in, target.string()});
-  EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.err.rfind("vantrel-convert: " + target.string() + ": Error replacing", 0), 0u) << run.err;
-  EXPECT_EQ(Entries(), before);
-  EXPECT_TRUE(fs::is_empty(target));
+  for (const fs::path& target : {folder, fifo}) {
+    const TRun run = Convert({"resave", in, target.string()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "vantrel-convert: " + target.string() + ": Not a regular file\n");
+    EXPECT_EQ(Entries(), before);
+  }
+  EXPECT_TRUE(fs::is_empty(folder));
+  EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 TEST_F(ConvertTool, ImageConvertsBetweenFormatsByExtension)
@@ -284,6 +292,73 @@ TEST_F(ConvertTool, ImageConvertsBetweenFormatsByExtension)
   EXPECT_EQ(garbage.code, 1);
   EXPECT_EQ(garbage.out, "");
   EXPECT_EQ(Entries(), before + 1);  // only doc.png was added: no partial output
+}
+
+TEST_F(ConvertTool, ImageKeepsWhatAPngFileSaysBesidesItsPixels)
+{
+  TLinearBitmap picture(8, pf8bit, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 8; ++x) picture.ScanLine(y)[x] = uint8_t((x + y) % 16);
+  for (int i = 0; i < 16; ++i) picture.Palette()[3 * i] = uint8_t(10 * i + 5);
+  auto info = std::make_shared<TPictureSideInfo>();
+  info->Gamma = 0.45455;
+  info->TransparentColor = 3;
+  info->BitDepth = 4;
+  picture.SetSideInfo(info);
+  const std::string in = (dir / "in.png").string(), out = (dir / "out.png").string();
+  picture.SaveToFile(in);
+  ASSERT_EQ(Contents(in)[24], 4) << "the bit depth in the header";
+
+  ASSERT_EQ(Convert({"image", in, out}).code, 0);
+  const std::string written = Contents(out);
+  EXPECT_EQ(written[24], 4) << "a 4-bit palette stays 4-bit";
+  EXPECT_NE(written.find("gAMA"), std::string::npos);
+  EXPECT_NE(written.find("tRNS"), std::string::npos);
+  TLinearBitmap back;
+  back.LoadFromFile(out);
+  ASSERT_TRUE(back.SideInfo());
+  EXPECT_DOUBLE_EQ(back.SideInfo()->Gamma, 0.45455);
+  EXPECT_EQ(back.SideInfo()->TransparentColor, 3);
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(back.GetPixel(x, 1), picture.GetPixel(x, 1)) << x;
+}
+
+// An icon file with one 32-bit image of two pixels: opaque red, then half-transparent blue.
+std::vector<uint8_t> TwoPixelIcon()
+{
+  TBytes icon;
+  icon.U16(0).U16(1).U16(1);                           // directory: an icon file with one image
+  icon.U8(2).U8(1).U8(0).U8(0).U16(1).U16(32);          // 2 x 1, 32 bits
+  icon.I32(40 + 8 + 4).I32(6 + 16);                     // its size and offset
+  icon.I32(40).I32(2).I32(2).U16(1).U16(32).I32(0).I32(8 + 4).I32(0).I32(0).I32(0).I32(0);
+  icon.U8(0).U8(0).U8(255).U8(255).U8(255).U8(0).U8(0).U8(128);  // blue, green, red, alpha
+  icon.I32(0);                                                  // the mask hides nothing
+  return icon.Data();
+}
+
+TEST_F(ConvertTool, ImageTurnsIconAlphaIntoWhatTheTargetTakes)
+{
+  const std::string icon = File("icon.ico", TwoPixelIcon());
+  const std::string png = (dir / "icon.png").string(), bmp = (dir / "icon.bmp").string();
+  ASSERT_EQ(Convert({"image", icon, png}).code, 0);
+  ASSERT_EQ(Convert({"image", icon, bmp}).code, 0);
+
+  PngLoader().SetLoadAlpha(true);
+  TLinearBitmap withAlpha;
+  withAlpha.LoadFromFile(png);
+  PngLoader().SetLoadAlpha(false);
+  const std::unique_ptr<TLinearBitmap> alpha = PngLoader().TakeAlphaChannel();
+  ASSERT_EQ(withAlpha.PixelFormat(), pf24bit);
+  ASSERT_TRUE(alpha);
+  EXPECT_EQ(withAlpha.GetPixel(0, 0), RGBColor(255, 0, 0));
+  EXPECT_EQ(withAlpha.GetPixel(1, 0), RGBColor(0, 0, 255));
+  EXPECT_EQ(alpha->ScanLine(0)[0], 255);
+  EXPECT_EQ(alpha->ScanLine(0)[1], 128);
+
+  TLinearBitmap onWhite;
+  onWhite.LoadFromFile(bmp);
+  ASSERT_EQ(onWhite.PixelFormat(), pf24bit);
+  EXPECT_EQ(onWhite.GetPixel(0, 0), RGBColor(255, 0, 0));
+  EXPECT_EQ(onWhite.GetPixel(1, 0), RGBColor(127, 127, 255)) << "half of blue, half of white";
 }
 
 TEST_F(ConvertTool, TheProgramKeepsStandardOutputEmptyOnFailure)

@@ -1,17 +1,15 @@
 // vantrel-convert render IN -o OUT [--page N] [--dpi D] [--no-antialias]: one page of a document as a
 // picture, drawn as pages are exported (output mode, white page): a raster picture antialiased unless
 // switched off, or a vector drawing (EMF, SVG, PDF) drawn plainly with the same passes.
-#include "foundation/CodePage.h"
+#include "export/ImageOutput.h"
+#include "export/PageExport.h"
 #include "foundation/Errors.h"
 #include "foundation/TextFormat.h"
 #include "imaging/BitmapLoader.h"
 #include "model/DiagramContainer.h"
-#include "objects/TextLayout.h"
 #include "platform/GuiSession.h"
 #include "render/PageRenderer.h"
-#include "tools/vantrel-convert/ImageOutput.h"
 #include "tools/vantrel-convert/Subcommand.h"
-#include "tools/vantrel-convert/VectorOutput.h"
 
 #include <QtGlobal>
 
@@ -36,8 +34,6 @@ const TSubcommand Render{
 const TSubcommandRegistrar registrar{Render};
 
 constexpr double DefaultDpi = 96;
-constexpr double UnitsPerInch = 64008;
-constexpr double MillimetresPerInch = 25.4;
 
 struct TRenderOptions {
   std::string Input;
@@ -98,34 +94,6 @@ void SilenceWindowLibrary()
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
 }
 
-// The document's text font; documents without one use the program default, Arial at 10 points.
-TFont DocumentFont(const TDiagramContainer& doc)
-{
-  if (doc.FontName.empty()) return TFont{.Name = "Arial", .Height = FontHeightOfPoints(10)};
-  return TFont{.Name = doc.FontName, .Height = FontHeightOfPoints(doc.FontSize)};
-}
-
-TDrawContext PageContext(const TDiagramContainer& doc, const TFont& font, const TRenderOptions& options)
-{
-  TDrawContext context;
-  context.ScaleX = context.ScaleY = options.Dpi / UnitsPerInch;
-  context.Mode = rmOutput;
-  context.DefaultFont = &font;
-  context.PageIndex = options.Page - 1;
-  context.Document = &doc;
-  return context;
-}
-
-TVectorPage VectorPageOf(const TDiagramPage& page, const TDrawContext& context, const TRenderOptions& options)
-{
-  const auto millimetres = [](int32_t units) { return units * MillimetresPerInch / UnitsPerInch; };
-  return {.Pixels = PagePictureSize(page, context),
-          .Dpi = options.Dpi,
-          .WidthMm = millimetres(page.Width),
-          .HeightMm = millimetres(page.Height),
-          .Title = Cp1252ToUtf8(page.GetTitle(context.PageIndex))};
-}
-
 int RunRender(std::span<const std::string> args, std::ostream&)
 {
   const TRenderOptions options = ParseOptions(args);
@@ -144,12 +112,12 @@ int RunRender(std::span<const std::string> args, std::ostream&)
     EnsureGuiApplication();
   });
   const TFont font = DocumentFont(doc);
-  const TDrawContext context = PageContext(doc, font, options);
+  const TDrawContext context = ExportContext(doc, font, options.Page - 1, options.Dpi);
   TDiagramPage& page = *doc[options.Page - 1];
 
   if (vectorFormat) {
     const std::vector<uint8_t> bytes = ForFile(options.Input, [&] {
-      return PaintVectorPicture(*vectorFormat, VectorPageOf(page, context, options),
+      return PaintVectorPicture(*vectorFormat, VectorPageOf(page, context, options.Dpi),
                                 [&](TCanvas& canvas) { DrawPagePicture(page, canvas, context); });
     });
     ForFile(options.Output, [&] { SaveFileBytes(bytes, options.Output); });

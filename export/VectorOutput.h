@@ -1,4 +1,4 @@
-// Vector pictures for the batch tool, chosen by the output file's extension: an enhanced metafile through
+// Vector pictures of pages, chosen by the output file's extension: an enhanced metafile through
 // our recorder (platform/EmfRecorder.h), SVG through Qt's SVG generator and PDF through Qt's PDF writer.
 // Whatever the format, the drawing is handed a canvas whose pixels are those of the raster picture at the
 // same resolution, so one drawing serves all of them. The picture is made in memory first; the file is

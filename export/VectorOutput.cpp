@@ -1,4 +1,4 @@
-#include "tools/vantrel-convert/VectorOutput.h"
+#include "export/VectorOutput.h"
 
 #include "foundation/Errors.h"
 #include "foundation/TextFormat.h"

@@ -1,4 +1,4 @@
-#include "tools/vantrel-convert/ImageOutput.h"
+#include "export/ImageOutput.h"
 
 #include "imaging/BitmapLoader.h"
 #include "imaging/LinearBitmap.h"

@@ -1,5 +1,5 @@
-// Writing a picture file for the batch tool: the format follows the file's extension, and the target is
-// replaced only once the picture has been written completely.
+// Writing a picture file: the format follows the file's extension, and the target is replaced only once
+// the picture has been written completely.
 #pragma once
 
 #include <string>
