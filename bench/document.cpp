@@ -160,7 +160,7 @@ void AddContent(TBaseObject& obj, const TRect& bounds, int i)
     for (int k = 0; k < 3; ++k) {
       auto member = TRectangleObject().CreateFrom(nullptr);
       member->Bounds = {bounds.Left + k * w / 3, bounds.Top, bounds.Left + (k + 1) * w / 3, bounds.Bottom};
-      static_cast<TTextObject&>(*member).SetText("Part " + std::to_string(k + 1));
+      static_cast<TTextObject&>(*member).SetText("Member " + std::to_string(k + 1));
       group->Members.AddObject(std::move(member));
     }
   }

@@ -144,20 +144,11 @@ inline long double Combined(TOperator op, long double left, long double right)
   }
 }
 
-// Power(base, exponent) for an integral exponent other than 0 within 32 bits, whose magnitude is given:
-// the same steps.
+// Power(base, exponent) for an integral exponent other than 0 within 32 bits, whose magnitude is given.
 inline long double IntegralPower(long double base, long double exponent, uint32_t magnitude)
 {
   if (base == 0 && exponent > 0) return 0;
-  uint32_t remaining = magnitude;
-  long double result = 1;
-  long double square = base;
-  while (remaining != 0) {
-    if (remaining & 1) result *= square;
-    remaining >>= 1;
-    if (remaining != 0) square *= square;
-  }
-  return exponent < 0 ? 1 / result : result;
+  return RepeatedSquaring(base, magnitude, exponent < 0);
 }
 
 } // namespace
