@@ -16,11 +16,10 @@ TDeflateStream::TDeflateStream(TBaseStream* source, int direction) : THuffmanBit
   } else if (direction == Decompress && source->CanRead) {
     Window = std::make_unique_for_overwrite<uint8_t[]>(ReadBufferSize + ReadSlack);
     SeekableSource = dynamic_cast<TSeekableStream*>(source);
-    // The tables are filled by each block header before they are read; clearing 160 KiB first would cost
-    // as much as decoding a small document.
+    // The tables are filled by each block header before they are read; clearing them first would cost as
+    // much as decoding a small document.
     if (SeekableSource) Lookahead = std::make_unique_for_overwrite<uint8_t[]>(LookaheadSize);
-    DynamicLitLen = std::make_unique_for_overwrite<THuffmanDecoder>();
-    DynamicDist = std::make_unique_for_overwrite<THuffmanDecoder>();
+    CodeLengthDecoder = std::make_unique_for_overwrite<THuffmanDecoder>();
     DynamicLitLenTable = std::make_unique_for_overwrite<TInflateTable>();
     DynamicDistTable = std::make_unique_for_overwrite<TInflateTable>();
     CanRead = true;

@@ -157,10 +157,6 @@ private:
   enum class TReadState : uint8_t { BlockHeader, StoredData, HuffmanData };
   TReadState ReadState = TReadState::BlockHeader;
   int32_t StoredRemaining = 0;
-  // Bytes decoded so far: no distance may reach before the first of them.
-  int64_t TotalOut = 0;
-  const THuffmanDecoder* LitLenTree = nullptr;
-  const THuffmanDecoder* DistTree = nullptr;
   const TInflateTable* LitLenTable = nullptr;
   const TInflateTable* DistTable = nullptr;
   // A seekable source is read ahead in pieces while a Read runs and is set back to the end of the bytes
@@ -169,8 +165,7 @@ private:
   static constexpr int LookaheadSize = 16384;
   std::unique_ptr<uint8_t[]> Lookahead;
   // Dynamic blocks build their decoders here.
-  std::unique_ptr<THuffmanDecoder> DynamicLitLen;
-  std::unique_ptr<THuffmanDecoder> DynamicDist;
+  std::unique_ptr<THuffmanDecoder> CodeLengthDecoder;
   std::unique_ptr<TInflateTable> DynamicLitLenTable;
   std::unique_ptr<TInflateTable> DynamicDistTable;
 };

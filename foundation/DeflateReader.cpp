@@ -21,20 +21,20 @@ using namespace deflate;
 
 namespace {
 
+// The tables of the fixed codes (RFC 1951, section 3.2.6), made once.
 struct TFixedDecoders {
-  THuffmanDecoder LitLen;
-  THuffmanDecoder Dist;
   TInflateTable LitLenTable;
   TInflateTable DistTable;
   TFixedDecoders()
   {
     THuffmanTable table;
+    uint8_t lengths[MaxSymbols];
     FixedLitLenCodes(table);
-    BuildTree(LitLen, table);
+    for (int s = 0; s < table.Count; ++s) lengths[s] = static_cast<uint8_t>(table.Codes[s].Length);
+    LitLenTable.BuildLitLen(lengths, table.Count);
     FixedCodes(table, 5);
-    BuildTree(Dist, table);
-    LitLenTable.BuildLitLen(LitLen);
-    DistTable.BuildDistance(Dist);
+    for (int s = 0; s < table.Count; ++s) lengths[s] = static_cast<uint8_t>(table.Codes[s].Length);
+    DistTable.BuildDistance(lengths, table.Count);
   }
 };
 
@@ -160,8 +160,6 @@ void TDeflateStream::ReadBlockHeader()
     break;
   }
   case FixedBlock:
-    LitLenTree = &FixedDecoders().LitLen;
-    DistTree = &FixedDecoders().Dist;
     LitLenTable = &FixedDecoders().LitLenTable;
     DistTable = &FixedDecoders().DistTable;
     ReadState = TReadState::HuffmanData;
@@ -184,13 +182,12 @@ void TDeflateStream::ReadDynamicCodes()
 
   uint8_t codeLengthLengths[CodeLengthSymbols] = {};
   for (int i = 0; i < hclen; ++i) codeLengthLengths[CodeLengthOrder[i]] = static_cast<uint8_t>(Reader.Take(3));
-  // The literal/length decoder serves for the code-length code until the real one is built.
-  TreeFromLengths(*DynamicLitLen, codeLengthLengths, CodeLengthSymbols, MaxCodeLengthBits);
+  TreeFromLengths(*CodeLengthDecoder, codeLengthLengths, CodeLengthSymbols, MaxCodeLengthBits);
 
   uint8_t lengths[MaxHLit + MaxHDist];
   const int total = hlit + hdist;
   for (int i = 0; i < total;) {
-    const int symbol = DecodeSymbol(*DynamicLitLen);
+    const int symbol = DecodeSymbol(*CodeLengthDecoder);
     if (symbol < RepeatPrevious) {
       lengths[i++] = static_cast<uint8_t>(symbol);
       continue;
@@ -210,12 +207,8 @@ void TDeflateStream::ReadDynamicCodes()
     std::fill(lengths + i, lengths + i + repeat, value);
     i += repeat;
   }
-  TreeFromLengths(*DynamicLitLen, lengths, hlit, MaxCodeLength);
-  TreeFromLengths(*DynamicDist, lengths + hlit, hdist, MaxCodeLength);
-  LitLenTree = DynamicLitLen.get();
-  DistTree = DynamicDist.get();
-  DynamicLitLenTable->BuildLitLen(*DynamicLitLen);
-  DynamicDistTable->BuildDistance(*DynamicDist);
+  DynamicLitLenTable->BuildLitLen(lengths, hlit);
+  DynamicDistTable->BuildDistance(lengths + hlit, hdist);
   LitLenTable = DynamicLitLenTable.get();
   DistTable = DynamicDistTable.get();
 }
@@ -243,7 +236,6 @@ void TDeflateStream::ReadStoredData(int64_t wanted)
   WinMark = WinPos;
   WinPos += static_cast<uint32_t>(piece);
   Pending = piece;
-  TotalOut += piece;
   StoredRemaining -= piece;
   if (StoredRemaining == 0) ReadState = TReadState::BlockHeader;
 }
@@ -262,17 +254,16 @@ void TDeflateStream::DecodeHuffmanData(int64_t wanted)
   MakeRoomForOutput(MaxMatch + 1);
   const int32_t room = ReadBufferSize - static_cast<int32_t>(WinPos);
   const int32_t target = static_cast<int32_t>(std::min<int64_t>(wanted, room));
-  const THuffmanDecoder& litLen = *LitLenTree;
-  const THuffmanDecoder& dist = *DistTree;
   const TInflateTable& litLenTable = *LitLenTable;
   const TInflateTable& distTable = *DistTable;
   uint8_t* const start = Window.get() + WinPos;
   uint8_t* out = start;
   uint8_t* const wantedEnd = start + target;
-  // What distances may reach back to: everything decoded before this call and in it.
-  const int64_t before = TotalOut;
+  // A distance may reach back to the first byte decoded. Until 32 KiB have been decoded the buffer holds
+  // all of them from its start; later it holds at least 32 KiB before out, the farthest any distance goes.
+  const uint8_t* const firstDecoded = Window.get();
   const auto checkDistance = [&](uint32_t distance) {
-    if (distance > before + (out - start)) RaiseCorruptData();
+    if (distance > static_cast<uint64_t>(out - firstDecoded)) RaiseCorruptData();
   };
   TBitReader in = Reader;
   WinMark = WinPos;
@@ -289,8 +280,8 @@ void TDeflateStream::DecodeHuffmanData(int64_t wanted)
       in.Next = Lookahead.get();
       in.End = in.Next + kept + ReadAhead(Lookahead.get() + kept, LookaheadSize - kept);
     }
-    // A fast step writes up to six literals without a test; the careful loop ends the output.
-    if (in.End - in.Next >= FastInput && wantedEnd - out > 6) {
+    // A fast step writes up to three literals without a test; the careful loop ends the output.
+    if (in.End - in.Next >= FastInput && wantedEnd - out > 3) {
       // The fast loop, while FastInput bytes remain. Each step starts with a refill to 56 bits or more;
       // the bits above those counted are the next bytes' own, so the next entry can be looked up before
       // the step that needs it (a step consumes at most 48 of the 64 bits).
@@ -299,7 +290,7 @@ void TDeflateStream::DecodeHuffmanData(int64_t wanted)
         return table.Entries[static_cast<uint32_t>(bits) & mask];
       };
       const auto consume = [&in](uint32_t entry) {
-        in.Bits >>= TInflateTable::Consumed(entry);
+        in.Bits >>= entry & 63;  // the shift takes the low six bits only: the consumed field
         in.Count -= static_cast<int>(TInflateTable::Consumed(entry));
       };
       in.Refill();
@@ -307,12 +298,10 @@ void TDeflateStream::DecodeHuffmanData(int64_t wanted)
       do {
         in.Refill();
         if (entry & TInflateTable::LiteralFlag) {
-          // Up to three literal entries from one refill (3 x 15 bits), each of one or two literals.
+          // Up to three literals from one refill (3 x 15 bits).
           for (int k = 0; k < 3 && (entry & TInflateTable::LiteralFlag); ++k) {
             consume(entry);
-            out[0] = static_cast<uint8_t>(entry >> 16);
-            out[1] = static_cast<uint8_t>(entry >> 24);
-            out += entry & TInflateTable::PairFlag ? 2 : 1;
+            *out++ = static_cast<uint8_t>(TInflateTable::Value(entry));
             entry = entryAt(litLenTable, litLenMask, in.Bits);
           }
           continue;
@@ -352,26 +341,24 @@ void TDeflateStream::DecodeHuffmanData(int64_t wanted)
         checkDistance(distance);
         CopyMatch(out, length, distance);
         out += length;
-      } while (in.Next <= fastEnd && wantedEnd - out > 6);
+      } while (in.Next <= fastEnd && wantedEnd - out > 3);
       if (ReadState == TReadState::BlockHeader) break;
       continue;
     }
     // The careful loop, one symbol at a time.
-    const int symbol = vt::DecodeSymbol(in, litLen);
-    if (symbol < EndOfBlock) {
-      *out++ = static_cast<uint8_t>(symbol);
+    const uint32_t entry = DecodeEntry(in, litLenTable);
+    if (entry & TInflateTable::LiteralFlag) {
+      *out++ = static_cast<uint8_t>(TInflateTable::Value(entry));
       continue;
     }
-    if (symbol == EndOfBlock) {
+    if (entry & TInflateTable::ExceptionFlag) {  // the end of the block; corrupt codes raised already
       ReadState = TReadState::BlockHeader;
       break;
     }
-    if (symbol > LastLengthSymbol) RaiseCorruptData();
-    const int lengthIndex = symbol - FirstLengthSymbol;
-    const uint32_t length = LengthBase[lengthIndex] + in.Take(LengthExtra[lengthIndex]);
-    const int distSymbol = vt::DecodeSymbol(in, dist);
-    if (distSymbol >= MaxHDist) RaiseCorruptData();
-    const uint32_t distance = DistBase[distSymbol] + in.Take(DistExtra[distSymbol]);
+    const uint32_t length = TInflateTable::Value(entry) + in.Take(static_cast<int>(TInflateTable::ExtraBits(entry)));
+    const uint32_t distEntry = DecodeEntry(in, distTable);
+    const uint32_t distance =
+      TInflateTable::Value(distEntry) + in.Take(static_cast<int>(TInflateTable::ExtraBits(distEntry)));
     checkDistance(distance);
     CopyMatch(out, length, distance);
     out += length;
@@ -380,7 +367,6 @@ void TDeflateStream::DecodeHuffmanData(int64_t wanted)
   const int32_t produced = static_cast<int32_t>(out - start);
   WinPos += static_cast<uint32_t>(produced);
   Pending = produced;
-  TotalOut += produced;
 }
 
 } // namespace vt

@@ -1,5 +1,6 @@
 #include "foundation/InflateTables.h"
 
+#include "foundation/DecodingTable.h"
 #include "foundation/DeflateFormat.h"
 
 #include <algorithm>
@@ -9,64 +10,55 @@ namespace vt {
 using namespace deflate;
 
 static_assert(THuffmanDecoder::TableSize < 65536, "subtable starts must fit 16 bits");
-static_assert(MaxCodeLength + 13 < 32, "a code and its extra bits must fit 5 bits");
+static_assert(MaxCodeLength + 13 < 64, "a code and its extra bits must fit the consumed field");
 
-template <class Rewrite>
-void TInflateTable::Build(const THuffmanDecoder& decoder, Rewrite rewrite)
-{
-  RootBits = decoder.RootBits;
-  // Every entry of the root table and of the subtables behind its links; the rest is never read.
-  const uint32_t rootSize = 1u << decoder.RootBits;
-  uint32_t used = rootSize;
-  for (uint32_t i = 0; i < rootSize; ++i) {
-    const uint32_t entry = decoder.Entries[i];
-    if (entry & THuffmanDecoder::LinkFlag) used = std::max(used, (entry >> 16) + (1u << ((entry >> 10) & 0x3F)));
+namespace {
+
+// Entries as TInflateTable describes them; rewritten holds each symbol's flags, value and extra bits (in
+// the consumed field), which the code's bits are added to.
+struct TInflateEncoding {
+  const uint32_t* rewritten;
+  uint32_t Symbol(int symbol, int bits) const { return rewritten[symbol] + uint32_t(bits) + (uint32_t(bits) << 8); }
+  static uint32_t Invalid(int bits)
+  {
+    return TInflateTable::ExceptionFlag | TInflateTable::CorruptFlag | uint32_t(bits) | (uint32_t(bits) << 8);
   }
-  for (uint32_t i = 0; i < used; ++i) {
-    const uint32_t entry = decoder.Entries[i];
-    const uint32_t bits = entry & 0xFF;
-    if (entry & THuffmanDecoder::InvalidFlag) {
-      Entries[i] = ExceptionFlag | CorruptFlag | bits;
-    } else if (entry & THuffmanDecoder::LinkFlag) {
-      Entries[i] = (entry & 0xFFFF0000) | (((entry >> 10) & 0xF) << 8) | LinkFlag | bits;
+  static uint32_t Link(uint32_t start, int indexBits, int rootBits)
+  {
+    return (start << 16) | (uint32_t(indexBits) << 8) | TInflateTable::LinkFlag | uint32_t(rootBits);
+  }
+  static uint32_t SubtableStart(uint32_t link) { return link >> 16; }
+};
+
+} // namespace
+
+void TInflateTable::BuildLitLen(const uint8_t* lengths, int count)
+{
+  uint32_t rewritten[MaxSymbols];
+  for (uint32_t symbol = 0; symbol < MaxSymbols; ++symbol) {
+    if (symbol < EndOfBlock) {
+      rewritten[symbol] = (symbol << 16) | LiteralFlag;
+    } else if (symbol == EndOfBlock) {
+      rewritten[symbol] = ExceptionFlag;
+    } else if (symbol > LastLengthSymbol) {
+      rewritten[symbol] = ExceptionFlag | CorruptFlag;
     } else {
-      // rewrite gives the flags, the value and the extra bits in the consumed field.
-      const uint32_t rewritten = rewrite(entry >> 16);
-      Entries[i] = rewritten + bits + (bits << 8);
+      const uint32_t index = symbol - FirstLengthSymbol;
+      rewritten[symbol] = (uint32_t(LengthBase[index]) << 16) | LengthExtra[index];
     }
   }
+  RootBits = BuildDecodingTable(Entries.data(), lengths, count, MaxCodeLength, THuffmanDecoder::RootBitsLimit,
+                                TInflateEncoding{rewritten});
 }
 
-void TInflateTable::BuildLitLen(const THuffmanDecoder& decoder)
+void TInflateTable::BuildDistance(const uint8_t* lengths, int count)
 {
-  Build(decoder, [](uint32_t symbol) -> uint32_t {
-    if (symbol < EndOfBlock) return (symbol << 16) | LiteralFlag;
-    if (symbol == EndOfBlock) return ExceptionFlag;
-    if (symbol > LastLengthSymbol) return ExceptionFlag | CorruptFlag;
-    const uint32_t index = symbol - FirstLengthSymbol;
-    return (uint32_t(LengthBase[index]) << 16) | LengthExtra[index];
-  });
-  // A root entry whose literal leaves room for a whole second literal code in the root bits decodes both.
-  // The pass goes from the high indices down: a pair is made from the single literal at the index of the
-  // remaining bits, which is below the index itself, and not yet paired.
-  const uint32_t rootSize = 1u << RootBits;
-  for (uint32_t i = rootSize; i-- > 0;) {
-    const uint32_t first = Entries[i];
-    if ((first & (LiteralFlag | PairFlag)) != LiteralFlag) continue;
-    const uint32_t firstBits = Consumed(first);
-    const uint32_t second = Entries[i >> firstBits];
-    if ((second & (LiteralFlag | PairFlag)) != LiteralFlag || firstBits + Consumed(second) > uint32_t(RootBits)) continue;
-    const uint32_t bits = firstBits + Consumed(second);
-    Entries[i] = (first & 0x00FF0000) | (Value(second) << 24) | LiteralFlag | PairFlag | (bits << 8) | bits;
-  }
-}
-
-void TInflateTable::BuildDistance(const THuffmanDecoder& decoder)
-{
-  Build(decoder, [](uint32_t symbol) -> uint32_t {
-    if (symbol >= MaxHDist) return ExceptionFlag | CorruptFlag;
-    return (uint32_t(DistBase[symbol]) << 16) | DistExtra[symbol];
-  });
+  uint32_t rewritten[DistSymbols];
+  for (uint32_t symbol = 0; symbol < DistSymbols; ++symbol)
+    rewritten[symbol] = symbol >= MaxHDist ? ExceptionFlag | CorruptFlag
+                                           : (uint32_t(DistBase[symbol]) << 16) | DistExtra[symbol];
+  RootBits = BuildDecodingTable(Entries.data(), lengths, count, MaxCodeLength, THuffmanDecoder::DistanceRootBits,
+                                TInflateEncoding{rewritten});
 }
 
 } // namespace vt
