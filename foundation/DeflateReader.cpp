@@ -262,8 +262,9 @@ void TDeflateStream::DecodeHuffmanData(int64_t wanted)
   // A distance may reach back to the first byte decoded. Until 32 KiB have been decoded the buffer holds
   // all of them from its start; later it holds at least 32 KiB before out, the farthest any distance goes.
   const uint8_t* const firstDecoded = Window.get();
+  const bool historyFull = start - firstDecoded >= MaxDistance;
   const auto checkDistance = [&](uint32_t distance) {
-    if (distance > static_cast<uint64_t>(out - firstDecoded)) RaiseCorruptData();
+    if (!historyFull && distance > static_cast<uint64_t>(out - firstDecoded)) RaiseCorruptData();
   };
   TBitReader in = Reader;
   WinMark = WinPos;
