@@ -1,15 +1,13 @@
-// The editor program: sets up the application, its settings store and the error handling, then either
-// runs the main window or, for the installer's starts, only says what it could not do.
+// The editor program: sets up the application, its settings store, the error handling and the language,
+// then runs the main window, or only the file association dialog for an installer's "**".
 #include "editor/Icons.h"
 #include "editor/MainWindow.h"
 #include "editor/ProgramStart.h"
 #include "services/ErrorReport.h"
-#include "services/MessageDialogs.h"
 #include "services/SettingsKeys.h"
+#include "services/TranslationTools.h"
 
 #include <QStringList>
-
-#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -19,14 +17,15 @@ int main(int argc, char** argv)
   QApplication::setWindowIcon(vt::ApplicationIcon());
   vt::InstallCrashHandler();
   vt::TProgramSetup& settings = vt::SettingsStore();
-  vt::OfferPendingCrashReport();
+  vt::LoadLanguage();
 
   QStringList arguments = QApplication::arguments();
   arguments.removeFirst();
   vt::TProgramStart start = vt::StartProgram(arguments, settings);
   if (!start.Window) {
-    std::fprintf(stderr, "%s\n", start.Notice.toLocal8Bit().constData());
-    vt::ShowMessageDialog(start.Notice.toStdString(), vt::TMsgDlgType::Information, vt::mbOK);
+    // The main window offers the note of a crash itself, together with the documents the crash left
+    // unsaved; a start without it offers the note alone.
+    vt::OfferPendingCrashReport();
     return 0;
   }
   start.Window->show();

@@ -1,32 +1,23 @@
 // Saving and loading a document of 50,000 objects, and how the time splits between DEFLATE and the model.
 //
-// The document cycles through the twelve stored classes, each with the content a real diagram gives it:
-// texts, curve points, polygon vertices, small bitmaps and metafiles, groups with members. A class that
-// this build does not contain is stood in for by a sample shape (name, rectangle, anchors, line and fill, a
-// short text). Each direction is measured three ways on the same bytes: the whole file, the model alone on
-// the uncompressed body (object records through a memory stream), and DEFLATE alone on that body. The
-// summary prints model and DEFLATE time per load and save, and their ratio: the model's own work should
-// cost less than the DEFLATE work.
+// The document is the benchmarks' sample (SampleDocument.h). Each direction is measured three ways on the
+// same bytes: the whole file, the model alone on the uncompressed body (object records through a memory
+// stream), and DEFLATE alone on that body. The summary prints model and DEFLATE time per load and save, and their ratio: the model's
+// own work should cost less than the DEFLATE work.
 //
-// SaveSelection/Layer: one layer of 50,000 objects, a third of them connectors glued at both ends to the
-// boxes, saved plainly (SaveSelection/plain) and, with everything selected, as the selection record that
-// copying, grouping and drag copies write. The record should cost at most about what the plain save does.
+// SaveLayer: one layer of 50,000 objects, a third of them connectors glued at both ends to the boxes, saved
+// plainly (SaveLayer/plain) and, with everything selected, as the selection record that copying, grouping
+// and drag copies write (SaveLayer/selection). The record should cost at most about what the plain save
+// does.
 #include "RunTimeReporter.h"
+#include "SampleDocument.h"
 #include "foundation/Deflate.h"
 #include "foundation/MemStream.h"
 #include "foundation/MemStreamBytes.h"
 #include "model/DiagramContainer.h"
-#include "model/ObjectFactory.h"
-#include "model/PropertyObject.h"
-#include "objects/BitmapObject.h"
 #include "objects/AxisLineObject.h"
 #include "objects/ConnectorObject.h"
-#include "objects/CurveObject.h"
-#include "objects/GroupObject.h"
-#include "objects/MetafileObject.h"
-#include "objects/PolygonObject.h"
 #include "objects/RectangleObject.h"
-#include "platform/EmfRecorder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,169 +30,6 @@ namespace {
 
 using namespace vt;
 
-constexpr int ObjectCount = 50000;
-
-class TSampleShape : public TBaseObject {
-public:
-  explicit TSampleShape(int tag) : tag(tag) {}
-
-  int32_t LineWidth = 0;
-  uint32_t LineColor = 0, FillColor = 0;
-  std::string Text;
-
-  const char* ClassName() const override { return "TSampleShape"; }
-  uint32_t GetPropertyMask() const override
-  {
-    return BaseObjectMask | PropertyBit(piLineWidth) | PropertyBit(piLineColor) | PropertyBit(piFillColor) |
-           PropertyBit(piText);
-  }
-  TPropertyValue GetProperty(int id) const override
-  {
-    switch (id) {
-    case piLineWidth: return TPropertyValue::Integer(LineWidth);
-    case piLineColor: return TPropertyValue::Integer(int32_t(LineColor));
-    case piFillColor: return TPropertyValue::Integer(int32_t(FillColor));
-    case piText: return TPropertyValue::Text(Text);
-    default: return TBaseObject::GetProperty(id);
-    }
-  }
-  void SetProperty(int id, const TPropertyValue& value) override
-  {
-    switch (id) {
-    case piLineWidth: LineWidth = value.AsInteger(); break;
-    case piLineColor: LineColor = uint32_t(value.AsInteger()); break;
-    case piFillColor: FillColor = uint32_t(value.AsInteger()); break;
-    case piText: Text = value.AsText(); break;
-    default: TBaseObject::SetProperty(id, value);
-    }
-  }
-  std::unique_ptr<TBaseObject> CreateFrom(const TBaseObject*) const override
-  {
-    return std::make_unique<TSampleShape>(tag);
-  }
-  std::unique_ptr<TBaseObject> Clone() const override { return std::make_unique<TSampleShape>(tag); }
-  int TypeTag() const override { return tag; }
-  void SaveToStream(TBaseStream& stream) override
-  {
-    TBaseObject::SaveToStream(stream);
-    WriteValue<int32_t>(stream, LineWidth);
-    WriteValue<uint32_t>(stream, LineColor);
-    WriteValue<uint32_t>(stream, FillColor);
-    WriteLongString(Text, stream);
-  }
-  void LoadVersioned(TBaseStream& stream, int version) override
-  {
-    TBaseObject::LoadVersioned(stream, version);
-    LineWidth = ReadValue<int32_t>(stream);
-    LineColor = ReadValue<uint32_t>(stream);
-    FillColor = ReadValue<uint32_t>(stream);
-    Text = ReadLongString(stream);
-  }
-
-private:
-  int tag;
-};
-
-template <int Tag>
-std::unique_ptr<TBaseObject> MakeSample()
-{
-  return std::make_unique<TSampleShape>(Tag);
-}
-
-template <int... Tags>
-void RegisterSamples(std::integer_sequence<int, Tags...>)
-{
-  ((FindObjectFactory(Tags + 1) ? void() : void(SetObjectFactory(Tags + 1, MakeSample<Tags + 1>))), ...);
-}
-
-// A 16 x 16 picture of gradients, as a pasted icon.
-TLinearBitmap SmallPicture(int seed)
-{
-  TLinearBitmap picture;
-  picture.New(16, 16, 0, pf24bit);
-  for (int y = 0; y < 16; ++y) {
-    uint8_t* row = picture.ScanLine(y);
-    for (int x = 0; x < 16; ++x) {
-      row[3 * x] = static_cast<uint8_t>(x * 16 + seed);
-      row[3 * x + 1] = static_cast<uint8_t>(y * 16);
-      row[3 * x + 2] = static_cast<uint8_t>((x + y) * 8);
-    }
-  }
-  return picture;
-}
-
-// A small enhanced metafile: a frame, a circle and a caption.
-TMetafile SmallMetafile(int seed)
-{
-  TEmfRecorder recorder({64, 48});
-  recorder.Rectangle(0, 0, 64, 48);
-  recorder.Ellipse(8 + seed % 8, 8, 40, 40);
-  recorder.TextOut(4, 30, "Figure " + std::to_string(seed));
-  return recorder.Finish();
-}
-
-// Gives obj, placed at bounds, the content of its class that a real diagram has.
-void AddContent(TBaseObject& obj, const TRect& bounds, int i)
-{
-  const int32_t w = bounds.Right - bounds.Left, h = bounds.Bottom - bounds.Top;
-  if (auto* curve = dynamic_cast<TCurveLineObject*>(&obj)) {
-    curve->Points.clear();
-    for (int k = 0; k < 7; ++k)
-      curve->Points.push_back({bounds.Left + k * w / 6, bounds.Top + ((k + i) % 3) * h / 2});
-    curve->UpdateBounds();
-  } else if (auto* polygon = dynamic_cast<TPolygonObject*>(&obj)) {
-    const TRealPoint vertices[] = {{double(bounds.Left), double(bounds.Top + h / 2)},
-                                   {double(bounds.Left + w / 3), double(bounds.Top)},
-                                   {double(bounds.Right), double(bounds.Top + (i % 5) * h / 5)},
-                                   {double(bounds.Right - w / 4), double(bounds.Bottom)},
-                                   {double(bounds.Left + w / 5), double(bounds.Bottom - h / 3)}};
-    polygon->SetDocumentVertices(vertices);
-  } else if (auto* group = dynamic_cast<TGroupObject*>(&obj)) {
-    for (int k = 0; k < 3; ++k) {
-      auto member = TRectangleObject().CreateFrom(nullptr);
-      member->Bounds = {bounds.Left + k * w / 3, bounds.Top, bounds.Left + (k + 1) * w / 3, bounds.Bottom};
-      static_cast<TTextObject&>(*member).SetText("Member " + std::to_string(k + 1));
-      group->Members.AddObject(std::move(member));
-    }
-  }
-}
-
-// The object of tag; pictures come with their picture, as the editor makes them.
-std::unique_ptr<TBaseObject> MakeObject(int tag, int i)
-{
-  if (tag == TBitmapObject::Tag) return std::make_unique<TBitmapObject>(SmallPicture(i % 64), nullptr);
-  if (tag == TMetafileObject::Tag) return std::make_unique<TMetafileObject>(SmallMetafile(i));
-  return CreateObjectOfTag(tag);
-}
-
-// 50,000 objects on 10 pages of 5,000, styled through the property holder the editor uses for new objects.
-std::unique_ptr<TDiagramContainer> MakeDocument()
-{
-  auto doc = std::make_unique<TDiagramContainer>();
-  while (doc->Count() < 10) {
-    auto page = std::make_unique<TDiagramPage>();
-    page->Reset(nullptr);
-    doc->Add(std::move(page));
-  }
-  doc->Delete(0);
-  TPropertyObject style;
-  style.SetProperty(piLineWidth, TPropertyValue::Integer(666));
-  style.SetProperty(piLineColor, TPropertyValue::Integer(0x000000));
-  style.SetProperty(piFillColor, TPropertyValue::Integer(0xFFFFFF));
-  for (int i = 0; i < ObjectCount; ++i) {
-    std::unique_ptr<TBaseObject> obj = MakeObject(i % ObjectTypeCount + 1, i);
-    style.SetProperty(piName, TPropertyValue::Text("Object " + std::to_string(i)));
-    style.SetProperty(piText, TPropertyValue::Text("Step " + std::to_string(i) + ": check the \\binput\\b"));
-    obj->Assign(style);
-    const int32_t x = (i % 50) * 10080, y = (i / 50 % 100) * 7560;
-    obj->Bounds = {x, y, x + 7560, y + 5040};
-    AddContent(*obj, obj->Bounds, i);
-    TDiagramLayer& layer = *(*(*doc)[i / 5000])[0];
-    layer.AddObject(std::move(obj));
-  }
-  return doc;
-}
-
 struct TSamples {
   std::unique_ptr<TDiagramContainer> doc;
   std::vector<uint8_t> file, body, compressedBody;
@@ -210,9 +38,9 @@ struct TSamples {
 const TSamples& Samples()
 {
   static const TSamples samples = [] {
-    RegisterSamples(std::make_integer_sequence<int, ObjectTypeCount>());
     TSamples s;
-    s.doc = MakeDocument();
+    s.doc = std::make_unique<TDiagramContainer>();
+    bench::FillSampleDocument(*s.doc);
     TMemStream file, body;
     s.doc->SaveToStream(file);
     s.doc->SaveBody(body);
@@ -307,7 +135,7 @@ struct TGluedLayer {
   TDiagramLayer Layer;
   TGluedLayer()
   {
-    while (Layer.Count() + 3 <= ObjectCount) {
+    while (Layer.Count() + 3 <= bench::SampleObjectCount) {
       TBaseObject* boxes[2];
       for (TBaseObject*& box : boxes) {
         auto made = TRectangleObject().CreateFrom(nullptr);
@@ -367,7 +195,7 @@ int main(int argc, char** argv)
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   const TSamples& s = Samples();
-  std::printf("\n%d objects, body %zu bytes, file %zu bytes\n", ObjectCount, s.body.size(), s.file.size());
+  std::printf("\n%d objects, body %zu bytes, file %zu bytes\n", bench::SampleObjectCount, s.body.size(), s.file.size());
   std::printf("%-5s %10s %10s %10s %18s\n", "", "file ms", "model ms", "DEFLATE ms", "model / DEFLATE");
   for (const char* direction : {"Save", "Load"}) {
     const auto ms = [&](const char* part) {

@@ -9,11 +9,12 @@ function(vt_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# vt_add_test(NAME SOURCES a.cpp ... [LIBS dep ...] [ENVIRONMENT VAR=value ...])
+# vt_add_test(NAME SOURCES a.cpp ... [LIBS dep ...] [ENVIRONMENT VAR=value ...] [LAUNCHER command ...])
 # One GoogleTest executable; each test case becomes a CTest test. Test programs are named vt_tests_TOPIC.
 # Every one links the leak checker's suppressions for the font matcher's process-lifetime allocations.
+# A LAUNCHER runs the program (to list its tests too), after the environment has been set.
 function(vt_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT;LAUNCHER" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/LeakSuppressions.cpp)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
@@ -21,7 +22,7 @@ function(vt_add_test name)
   # The environment goes through a launcher: a list given as the ENVIRONMENT property of discovered
   # tests would be split at its semicolons and keep only the first variable.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;${ARG_ENVIRONMENT};--")
+    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;${ARG_ENVIRONMENT};--;${ARG_LAUNCHER}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
 

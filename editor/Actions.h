@@ -1,8 +1,8 @@
 // The QActions of the main window, made from the command table (ActionTable.h).
 //
-// A command is enabled only once a handler is attached: the commands of editor parts that are not built yet
-// are shown, disabled, in their menus and on the tool bar, and never do nothing silently. The state rules
-// (CommandStates.h) can enable a command only when it has a handler.
+// A command is enabled only once a handler is attached: a command without one is shown, disabled, in its
+// menu and on the tool bar, and never does nothing silently. The state rules (CommandStates.h) can enable a
+// command only when it has a handler.
 #pragma once
 
 #include <QHash>

@@ -55,6 +55,8 @@ TCommandStates EvaluateCommandStates(const TCommandContext& c)
   }
   allowed["UngroupAction"] = hasActive && active->TypeTag() == GroupTag;
   allowed["MakePolygonAction"] = hasActive && (active->TypeTag() == GroupTag || active->TypeTag() == CurveTag);
+  // A document without pages has nothing to print, export or show.
+  for (const char* name : {"PrintAction", "ExportAction", "SlideShowAction"}) allowed[name] = c.PageCount > 0;
   return states;
 }
 

@@ -16,6 +16,7 @@ struct TCommandContext {
   int RedoCount = 0;
   const TBaseObject* TreeNodeObject = nullptr;  // the object of the selected tree node, if any
   bool TreeNodeSelected = false;
+  int PageCount = 0;
 };
 
 struct TCommandStates {

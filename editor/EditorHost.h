@@ -41,7 +41,14 @@ public:
 
   virtual void InvalidateCanvas() = 0;
   virtual void MarkUiStateDirty() = 0;
+  // Refreshes the command states now, as the idle time after MarkUiStateDirty would: a command triggered
+  // from within an event (a double click, the end of placing a text) sees the states of the current selection.
+  virtual void UpdateUiState() = 0;
   virtual void UpdateScrollRanges() = 0;
+  // Keys go to the window again, not to the control that had the focus.
+  virtual void TakeFocusFromControls() = 0;
+  // The quick command search, with the text already typed; only one is open at a time.
+  virtual void OpenCommandSearch(const QString& typed) = 0;
 
 protected:
   ~IEditorHost() = default;

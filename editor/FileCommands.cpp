@@ -8,6 +8,7 @@
 #include "services/UiText.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -20,7 +21,25 @@ namespace {
 
 QString ErrorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
 
-bool IsDocumentFile(const QString& path) { return QFileInfo(path).suffix().toUpper() == QStringLiteral("VTL"); }
+// The file's name first, then what went wrong with it, unless the text names it already.
+QString FileErrorText(const QString& path, const std::exception& error)
+{
+  const QString text = ErrorText(error);
+  const QString shown = QDir::toNativeSeparators(path);
+  return text.contains(shown) ? text : shown + QStringLiteral("\n\n") + text;
+}
+
+// The previous version that a save kept beside a document.
+bool IsBackupFile(const QString& path) { return path.endsWith(QStringLiteral(".vtl.bak"), Qt::CaseInsensitive); }
+
+// A document, or a kept previous version of one.
+bool IsDocumentFile(const QString& path)
+{
+  return QFileInfo(path).suffix().toUpper() == QStringLiteral("VTL") || IsBackupFile(path);
+}
+
+// The open dialogs offer the kept previous versions as a second choice.
+QString OpenFilter() { return UiText(DiagramFileFilter) + QLatin1Char('|') + UiText(DiagramBackupFilter); }
 
 } // namespace
 
@@ -52,42 +71,58 @@ bool TFileCommands::CloseQuery()
   return allowed;
 }
 
-void TFileCommands::New()
+bool TFileCommands::New()
 {
-  if (!CloseQuery()) return;
+  if (!CloseQuery()) return false;
   editor_.SetActiveObject(nullptr);
   state_.Document().New();
   editor_.SetFileName(QString());
   state_.HasFileName = false;
   editor_.ResetView();
+  return true;
 }
 
 void TFileCommands::Open()
 {
   if (!CloseQuery()) return;
   QString path = state_.FileName;
-  if (prompts_.SelectOpenFile(path, UiText(DiagramFileFilter))) OpenFile(path);
+  if (prompts_.SelectOpenFile(path, OpenFilter())) OpenFile(path);
   window_.TakeFocusFromControls();
 }
 
 bool TFileCommands::OpenFile(const QString& fileName)
 {
   const QString path = QFileInfo(fileName).absoluteFilePath();
+  if (!ReadDocument(path, path)) return false;
+  editor_.AddRecentFile(path);
+  return true;
+}
+
+bool TFileCommands::OpenRecovered(const QString& copyPath, const QString& originalPath, int pageIndex)
+{
+  if (!ReadDocument(copyPath, originalPath)) return false;
+  if (pageIndex < state_.Document().Count()) editor_.SetActivePage(pageIndex);
+  // Modified, so that the next Save writes it where it belongs (or asks for a name).
+  editor_.SetModifiedCount(1);
+  return true;
+}
+
+bool TFileCommands::ReadDocument(const QString& source, const QString& boundName)
+{
   {
     TBusyCursor busy;
     try {
-      state_.LoadFromFile(path);
+      state_.LoadFromFile(source);
     } catch (const std::exception& error) {
-      prompts_.ShowError(ErrorText(error));
+      prompts_.ShowError(FileErrorText(source, error));
       return false;
     }
     // The old active object went with the old document; it must not be touched again.
     state_.ActiveObject = nullptr;
     editor_.MarkUiStateDirty();
     window_.ApplyDocumentSettings();
-    editor_.SetFileName(path);
-    editor_.AddRecentFile(path);
-    state_.HasFileName = true;
+    editor_.SetFileName(boundName);
+    state_.HasFileName = !boundName.isEmpty();
     editor_.ResetView();
   }
   window_.TakeFocusFromControls();
@@ -97,7 +132,7 @@ bool TFileCommands::OpenFile(const QString& fileName)
 void TFileCommands::OpenInNewWindow()
 {
   QString path = state_.FileName;
-  if (!prompts_.SelectOpenFile(path, UiText(DiagramFileFilter))) return;
+  if (!prompts_.SelectOpenFile(path, OpenFilter())) return;
   // An argument list, so the path reaches the new instance as one argument whatever it contains.
   QProcess starter;
   starter.setProgram(QCoreApplication::applicationFilePath());
@@ -140,15 +175,30 @@ bool TFileCommands::SaveAs()
 
 bool TFileCommands::WriteTo(const QString& fileName)
 {
-  TBusyCursor busy;
-  try {
-    state_.Document().SaveToFile(QFile::encodeName(fileName).toStdString());
-  } catch (const std::exception& error) {
-    prompts_.ShowError(ErrorText(error));
-    return false;
+  // A kept previous version opened as a document has no previous version of its own.
+  const bool keepBackup = window_.KeepsBackup() && !IsBackupFile(fileName);
+  std::string backupProblem;
+  {
+    TBusyCursor busy;
+    try {
+      const std::string path = QFile::encodeName(fileName).toStdString();
+      if (keepBackup) {
+        backupProblem = state_.Document().SaveToFileKeepingBackup(path);
+      } else {
+        state_.Document().SaveToFile(path);
+      }
+    } catch (const std::exception& error) {
+      prompts_.ShowError(ErrorText(error));
+      return false;
+    }
+    state_.ModifiedCount = 0;
+    editor_.MarkUiStateDirty();
   }
-  state_.ModifiedCount = 0;
-  editor_.MarkUiStateDirty();
+  if (!backupProblem.empty()) {
+    prompts_.Ask(UiTextFormat("The diagram was saved, but the previous version was not kept: %s",
+                              QString::fromStdString(backupProblem)),
+                 TMsgDlgType::Warning, mbOK);
+  }
   return true;
 }
 

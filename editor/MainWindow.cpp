@@ -4,11 +4,20 @@
 #include "editor/canvas/CanvasInteraction.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/DialogBackground.h"
+#include "editor/ExportCommands.h"
 #include "editor/Icons.h"
+#include "editor/OutputPrompts.h"
+#include "editor/PageCommands.h"
 #include "editor/PixmoraCoupling.h"
+#include "editor/PrintCommands.h"
+#include "editor/recovery/AutoSave.h"
 #include "editor/StatusBar.h"
+#include "editor/TextCommands.h"
 #include "editor/ToolBar.h"
 #include "editor/UserPrompts.h"
+#include "dialogs/FormatAssociation.h"
+#include "expr/ExpressionEval.h"
+#include "services/LanguageSelector.h"
 #include "services/Settings.h"
 #include "services/UiText.h"
 
@@ -60,11 +69,16 @@ TMainForm::TMainForm(TProgramSetup& settings, TStartRequest start, std::unique_p
     if (uiStateDirty_) UpdateUiState();
   });
   BuildLayout();
+  ConnectRecovery();
   interaction_ = new TCanvasInteraction({*this, *this, *canvas_, *actions_, *statusBar_, *toolBar_->ZoomBox(), state_,
                                          editorOptions_, defaultProperties_, *prompts_});
   ConnectFileCommands();
+  new TTextCommands({*this, *this, *actions_, *interaction_, *canvas_, *prompts_}, this);
+  new TPageCommands({*this, state_, *this, *actions_, files_, *interaction_, editorOptions_, *prompts_}, this);
   ConnectViewCommands();
+  ConnectOutputCommands();
   ConnectHelpCommands();
+  ConnectOptionsCommand();
   (*actions_)["MouseEditAction"]->setChecked(true);
 }
 
@@ -149,6 +163,8 @@ void TMainForm::showEvent(QShowEvent* event)
 
 void TMainForm::FirstShow()
 {
+  // The descriptions of the evaluator's functions were taken before the language was loaded.
+  if (TranslationActive()) ResetSymbolTable(GlobalSymbolTable());
   RegisterDialogBackground();
   const TPixmoraCoupling pixmora = CoupleWithPixmora(ToQString(ProgramFolder()));
   pixmoraFolder_ = pixmora.Folder;
@@ -171,6 +187,7 @@ void TMainForm::FirstShow()
     RebuildRecentFilesMenu();
     files_.New();
     QTimer::singleShot(0, this, [this] { RunGuarded([this] { CarryOutStartRequest(); }); });
+    QTimer::singleShot(0, this, [this] { RunGuarded([this] { OfferRecovery(); }); });
   }
   MarkUiStateDirty();
 }
@@ -229,6 +246,11 @@ void TMainForm::SetDefaultProperties()
 
 void TMainForm::CarryOutStartRequest()
 {
+  // After an installation: the language, then the file formats, all ticked, which the user may skip.
+  if (start_.Kind == TStartRequest::FirstRun) {
+    ShowLanguageSelector(false);
+    AssociateFileFormats(ProgramFormatsFilter(), {0, 0}, true, true);
+  }
   // The new document is already on screen.
   if (start_.Kind == TStartRequest::Document) files_.OpenFile(start_.DocumentPath);
   if (start_.Kind == TStartRequest::Palette) palettePath_ = QFileInfo(start_.PalettePath).absolutePath();
@@ -242,6 +264,7 @@ void TMainForm::CarryOutStartRequest()
 void TMainForm::closeEvent(QCloseEvent* event)
 {
   if (files_.CloseQuery()) {
+    autoSave_->DocumentClosed();
     event->accept();
   } else {
     event->ignore();

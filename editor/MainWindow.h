@@ -3,7 +3,9 @@
 //
 // The window's concerns live in separate files: this header and MainWindow.cpp (layout, ownership, first
 // show, the settings it reads and writes), MainWindowView.cpp (active page, layer and object, zoom, command
-// states), MainWindowFiles.cpp (the document commands, recent files, dropped files) and HelpCommands.cpp.
+// states), MainWindowFiles.cpp (the document commands, recent files, dropped files), MainWindowOutput.cpp
+// (printing, preview mode, page export), MainWindowRecovery.cpp (autosave and the recovery offer at start)
+// and HelpCommands.cpp.
 #pragma once
 
 #include "editor/canvas/CanvasPainter.h"
@@ -30,14 +32,19 @@ class QTreeWidget;
 
 namespace vt {
 
+class TAutoSave;
 class TCanvasInteraction;
 class TCommandSearch;
 class TCanvasView;
 class TEditorActions;
 class TEditorStatusBar;
 class TEditorToolBar;
+class TExportCommands;
+class TOutputPrompts;
+class TPrintCommands;
 class TProgramSetup;
 class TUserPrompts;
+struct TRecoveryOrphan;
 
 class TMainForm : public QMainWindow, public IEditorHost, private IFileCommandHost {
   Q_OBJECT
@@ -64,9 +71,11 @@ public:
   void InvalidateCanvas() override;
   void MarkUiStateDirty() override;
   void UpdateScrollRanges() override;
+  void TakeFocusFromControls() override;
+  void OpenCommandSearch(const QString& typed) override;
 
   // Refreshes the command states now; normally run when the program is idle after MarkUiStateDirty.
-  void UpdateUiState();
+  void UpdateUiState() override;
   // Applies a zoom text as if it had been chosen in the zoom box; raises for an invalid text.
   void ApplyZoomText(const QString& text);
 
@@ -89,9 +98,9 @@ public:
   void RefreshRecentFileStates(const TVolumeClassifier& classify);
   // Writes the settings the window keeps (done when the window is destroyed).
   void SaveSettings();
-  // The quick command search with the text already typed; only one is open at a time.
-  void OpenCommandSearch(const QString& typed = {});
   TCommandSearch* CommandSearch() const;
+  // The recovery copies of the document.
+  TAutoSave& AutoSave() { return *autoSave_; }
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -104,7 +113,7 @@ protected:
 private:
   // IFileCommandHost
   void ApplyDocumentSettings() override;
-  void TakeFocusFromControls() override;
+  bool KeepsBackup() override;
 
   // MainWindow.cpp
   void BuildLayout();
@@ -126,6 +135,18 @@ private:
   void ConnectFileCommands();
   void RebuildRecentFilesMenu();
   static QStringList DroppedPaths(const QMimeData* data);
+
+  // MainWindowOptions.cpp
+  void ConnectOptionsCommand();
+
+  // MainWindowOutput.cpp
+  void ConnectOutputCommands();
+
+  // MainWindowRecovery.cpp
+  void ConnectRecovery();
+  // At start: offers the copies that ended instances left, together with the note of a crash.
+  void OfferRecovery();
+  bool RecoverDocument(TRecoveryOrphan& orphan);
 
   // HelpCommands.cpp
   void ConnectHelpCommands();
@@ -153,12 +174,16 @@ private:
   QTreeWidget* treeView_;
   TCanvasView* canvas_;
   TCanvasInteraction* interaction_ = nullptr;  // a child of the window
+  TAutoSave* autoSave_ = nullptr;              // a child of the window
   QScrollArea* templateScrollBox_;
   QWidget* templateFrame_;
   QTimer* idleTimer_;
   QPointer<TCommandSearch> commandSearch_;
   bool uiStateDirty_ = false;
   bool firstShown_ = false;
+  std::unique_ptr<TOutputPrompts> outputPrompts_;
+  std::unique_ptr<TPrintCommands> print_;
+  std::unique_ptr<TExportCommands> export_;
 };
 
 } // namespace vt

@@ -17,7 +17,6 @@ void TMainForm::ConnectFileCommands()
   const auto guarded = [this](void (TFileCommands::*command)()) {
     return [this, command] { RunGuarded([&] { (files_.*command)(); }); };
   };
-  actions_->SetHandler(QStringLiteral("NewAction"), guarded(&TFileCommands::New));
   actions_->SetHandler(QStringLiteral("OpenAction"), guarded(&TFileCommands::Open));
   actions_->SetHandler(QStringLiteral("OpenNewAction"), guarded(&TFileCommands::OpenInNewWindow));
   actions_->SetHandler(QStringLiteral("ReloadAction"), guarded(&TFileCommands::Reload));

@@ -10,6 +10,7 @@
 #include "editor/ToolBar.h"
 #include "editor/UserPrompts.h"
 #include "editor/ZoomText.h"
+#include "editor/recovery/AutoSave.h"
 #include "foundation/CodePage.h"
 #include "foundation/Errors.h"
 #include "services/ErrorReport.h"
@@ -139,9 +140,17 @@ void TMainForm::ResetView()
 
 void TMainForm::ApplyZoomText(const QString& text)
 {
-  const double factor = ZoomFactorFromText(text);
   TZoomBox* zoomBox = toolBar_->ZoomBox();
-  zoomBox->setEditText(NormalizedZoomText(text));
+  double factor = canvas_->ZoomFactor();
+  try {
+    factor = ZoomFactorFromText(text);
+  } catch (...) {
+    // The box goes back to the zoom in use rather than keep a text that was not applied.
+    zoomBox->setEditText(ZoomPercentText(factor));
+    throw;
+  }
+  // The box shows the zoom applied, also for an expression ("3*50" becomes "150%").
+  zoomBox->setEditText(ZoomPercentText(factor));
   zoomBox->lineEdit()->deselect();
   canvas_->SetZoomFactor(factor);
 }
@@ -155,6 +164,7 @@ void TMainForm::SetFileName(const QString& fileName)
 void TMainForm::SetModifiedCount(int count)
 {
   state_.ModifiedCount = count;
+  autoSave_->DocumentChanged();
   MarkUiStateDirty();
 }
 
@@ -181,9 +191,12 @@ void TMainForm::UpdateUiState()
   context.ActiveObject = state_.ActiveObject;
   context.UndoCount = interaction_->Undo().History().UndoCount();
   context.RedoCount = interaction_->Undo().History().RedoCount();
+  context.PageCount = state_.Document().Count();
   const TCommandStates states = EvaluateCommandStates(context);
   for (auto it = states.Allowed.begin(); it != states.Allowed.end(); ++it) actions_->SetAllowed(it.key(), it.value());
   toolBar_->SaveButton()->setEnabled(states.SaveButtonEnabled);
+  setWindowModified(state_.IsModified());
+  autoSave_->FollowModifiedState();
 }
 
 void TMainForm::keyPressEvent(QKeyEvent* event)

@@ -1,6 +1,7 @@
 #include "editor/Menus.h"
 
 #include "editor/Actions.h"
+#include "services/UiText.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -51,37 +52,37 @@ TEditorMenus BuildMenus(QMenuBar& menuBar, TEditorActions& actions, QWidget* par
 {
   TEditorMenus menus;
 
-  QMenu* file = menuBar.addMenu(QStringLiteral("&File"));
+  QMenu* file = menuBar.addMenu(UiText("&File"));
   AddEntries(*file, actions,
              {"NewAction", "OpenAction", "OpenNewAction", "ReloadAction", "-", "SaveAction", "SaveAsAction",
               "ExportAction", "PrintAction", "PrintPreviewAction", "SlideShowAction", "-"});
-  AddSubmenu(*file, QStringLiteral("Te&mplate palette"), actions,
+  AddSubmenu(*file, UiText("Te&mplate palette"), actions,
              {"LoadTemplateAction", "SaveTemplateAction", "-", "TemplateToPageAction", "PageToTemplateAction"});
   AddEntries(*file, actions, {"OptionsAction", "-", "ExitAction"});
 
-  QMenu* edit = menuBar.addMenu(QStringLiteral("&Edit"));
+  QMenu* edit = menuBar.addMenu(UiText("&Edit"));
   AddEntries(*edit, actions,
              {"UndoAction", "RedoAction", "-", "SelectAllAction", "CutAction", "CopyAction", "PasteAction",
               "PasteSpecialAction", "DeleteAction", "-", "InsertPictureAction", "InheritLayerAction"});
 
-  QMenu* diagram = menuBar.addMenu(QStringLiteral("&Diagram"));
+  QMenu* diagram = menuBar.addMenu(UiText("&Diagram"));
   AddEntries(*diagram, actions,
              {"FindTextAction", "SpellCheckAction", "-", "DiagramFontAction", "ObjectShadowsAction", "-",
               "PagePropertiesAction", "NewPageAction", "ReorderPagesAction", "-"});
-  AddSubmenu(*diagram, QStringLiteral("&Edit layer"), actions,
+  AddSubmenu(*diagram, UiText("&Edit layer"), actions,
              {"EditLayer1Action", "EditLayer2Action", "EditLayer3Action", "-", "EditStencilAction"});
   AddEntries(*diagram, actions, {"ConnectLinksAction", "SetLayerColorAction"});
 
-  QMenu* object = menuBar.addMenu(QStringLiteral("&Object"));
+  QMenu* object = menuBar.addMenu(UiText("&Object"));
   AddEntries(*object, actions,
              {"-", "PropertiesAction", "EditTextAction", "-", "BringToFrontAction", "SendToBackAction",
               "GroupAction", "UngroupAction"});
-  AddRotateEntries(*object, actions, QStringLiteral("&Rotate"));
-  AddAlignEntries(*object, actions, QStringLiteral("A&lign"));
+  AddRotateEntries(*object, actions, UiText("&Rotate"));
+  AddAlignEntries(*object, actions, UiText("A&lign"));
   AddEntries(*object, actions,
              {"-", "MakePolygonAction", "MakeMetafileAction", "AddTemplateAction", "-", "ShowTreeAction"});
 
-  QMenu* help = menuBar.addMenu(QStringLiteral("&Help"));
+  QMenu* help = menuBar.addMenu(UiText("&Help"));
   AddEntries(*help, actions,
              {"HelpFileAction", "InternetHelpAction", "ExpressionEvaluator", "CheckForUpdatesAction",
               "SupportAction", "AboutAction"});
@@ -91,9 +92,9 @@ TEditorMenus BuildMenus(QMenuBar& menuBar, TEditorActions& actions, QWidget* par
   AddEntries(*menus.CanvasMenu, actions,
              {"PropertiesAction", "EditTextAction", "-", "BringToFrontAction", "SendToBackAction", "GroupAction",
               "UngroupAction"});
-  AddRotateEntries(*menus.CanvasMenu, actions, QStringLiteral("Rotate"));
-  AddAlignEntries(*menus.CanvasMenu, actions, QStringLiteral("Align"));
-  AddSubmenu(*menus.CanvasMenu, QStringLiteral("Convert"), actions, {"MakePolygonAction", "MakeMetafileAction"});
+  AddRotateEntries(*menus.CanvasMenu, actions, UiText("Rotate"));
+  AddAlignEntries(*menus.CanvasMenu, actions, UiText("Align"));
+  AddSubmenu(*menus.CanvasMenu, UiText("Convert"), actions, {"MakePolygonAction", "MakeMetafileAction"});
   AddEntries(*menus.CanvasMenu, actions, {"-", "CutAction", "CopyAction", "PasteAction", "DeleteAction"});
 
   menus.PageMenu = new QMenu(parent);

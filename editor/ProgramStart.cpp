@@ -3,9 +3,10 @@
 #include "editor/CommandLine.h"
 #include "editor/MainWindow.h"
 #include "editor/UserPrompts.h"
+#include "dialogs/FormatAssociation.h"
 #include "expr/windows/PlotFunction.h"
 #include "services/SettingsKeys.h"
-#include "services/UiText.h"
+#include "services/TranslationTools.h"
 
 #include <QFileInfo>
 
@@ -21,14 +22,11 @@ TProgramStart StartProgram(const QStringList& arguments, TProgramSetup& settings
       ParseCommandLine(arguments, [](const QString& name) { return QFileInfo::exists(name); });
   switch (request.Kind) {
   case TStartRequest::AssociationsOnly:
-    start.Notice = UiText("The file association dialog is not available in this version; nothing was changed.");
-    break;
-  case TStartRequest::FirstRun:
-    start.Notice = UiText("The language selection and file association dialogs are not available in this "
-                      "version; nothing was changed.");
+    AssociateFileFormats(ProgramFormatsFilter(), {0, 0}, false, false);
     break;
   default:
     start.Window = std::make_unique<TMainForm>(settings, request, std::move(prompts));
+    TranslateWindow(*start.Window);
     break;
   }
   return start;

@@ -1,6 +1,5 @@
-// What the program does at start with its arguments: the main window for a document, a palette or
-// nothing; only a notice for the installer's starts, whose dialogs (file associations, language) are not
-// part of this program yet.
+// What the program does at start with its arguments: the main window for a document, a palette, nothing
+// or the first run after an installation ("*"); only the file association dialog for "**".
 #pragma once
 
 #include "editor/UserPrompts.h"
@@ -17,10 +16,10 @@ class TProgramSetup;
 
 struct TProgramStart {
   std::unique_ptr<TMainForm> Window;  // none for a start that opens no main window
-  QString Notice;                     // what to tell the user instead
 };
 
-// arguments without the program name. prompts may be none (the styled dialogs).
+// arguments without the program name. prompts may be none (the styled dialogs). The "**" start shows its
+// dialog before this returns.
 TProgramStart StartProgram(const QStringList& arguments, TProgramSetup& settings,
                            std::unique_ptr<TUserPrompts> prompts = nullptr);
 

@@ -1,6 +1,7 @@
 #include "editor/ToolBar.h"
 
 #include "editor/Actions.h"
+#include "services/UiText.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -23,8 +24,8 @@ TZoomBox::TZoomBox(QWidget* parent) : QComboBox(parent)
   setObjectName(QStringLiteral("ZoomBox"));
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
-  setToolTip(QStringLiteral("Zoom"));
-  setStatusTip(QStringLiteral("Zoom"));
+  setToolTip(UiText("Zoom"));
+  setStatusTip(UiText("Zoom"));
   addItems({"25%", "50%", "75%", "100%", "150%", "200%", "400%", "800%"});
   // Without a completer, Enter reaches only returnPressed and a chosen item only textActivated, so the
   // text is applied once.

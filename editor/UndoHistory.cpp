@@ -168,8 +168,8 @@ void TUndoCommands::UndoRedo(int direction)
 
 void TUndoCommands::ShowTexts()
 {
-  host_.SetUndoRedoTexts(CommandText("Undo", history_.UndoStepCaption()),
-                         CommandText("Redo", history_.RedoStepCaption()));
+  host_.SetUndoRedoTexts(CommandText(Translatable("Undo"), history_.UndoStepCaption()),
+                         CommandText(Translatable("Redo"), history_.RedoStepCaption()));
 }
 
 } // namespace vt

@@ -1,7 +1,9 @@
 #include "editor/ZoomText.h"
 
-#include "expr/ExpressionEval.h"
+#include "expr/ExpressionError.h"
+#include "expr/widgets/ValueText.h"
 #include "foundation/Errors.h"
+#include "foundation/TextFormat.h"
 
 #include <cmath>
 
@@ -9,17 +11,13 @@ namespace vt {
 
 double ZoomFactorFromText(const QString& text)
 {
-  const QString expression = text.section(QLatin1Char('%'), 0, 0);
-  const double factor = static_cast<double>(Evaluate(expression.toStdString(), &GlobalSymbolTable()) / 100);
-  // Written so that not-a-number fails too.
-  if (!(factor >= 0.0001 && factor <= 100)) throw Exception("Invalid numeric value");
-  return factor;
-}
-
-QString NormalizedZoomText(const QString& text)
-{
-  if (text.contains(QLatin1Char('%'))) return text;
-  return text.trimmed() + QLatin1Char('%');
+  // Read as every entry box reads a number: an expression with the global symbol table, where
+  // not-a-number is no value at all.
+  const TValueReading reading = ReadFloatText(text.section(QLatin1Char('%'), 0, 0).toStdString(), false);
+  if (!reading.Valid) throw EExpressionError(reading.Message, reading.ErrorPosition);
+  const long double factor = reading.Value / 100;
+  if (!(factor >= 0.0001L && factor <= 100)) throw Exception(LookupString("Invalid numeric value"));
+  return static_cast<double>(factor);
 }
 
 QString ZoomPercentText(double factor) { return QString::number(std::lrint(factor * 100)) + QLatin1Char('%'); }

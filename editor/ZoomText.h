@@ -10,10 +10,7 @@ namespace vt {
 // "Invalid numeric value" below 0.0001 and above 100, and the evaluator's error for text it cannot read.
 double ZoomFactorFromText(const QString& text);
 
-// The text the box shows once the zoom is applied: a text without "%" is trimmed and gets one.
-QString NormalizedZoomText(const QString& text);
-
-// round(factor * 100) followed by "%".
+// The text the box shows for a zoom: round(factor * 100) followed by "%".
 QString ZoomPercentText(double factor);
 
 } // namespace vt

@@ -1,8 +1,12 @@
-// Vector pictures of pages, chosen by the output file's extension: an enhanced metafile through
-// our recorder (platform/EmfRecorder.h), SVG through Qt's SVG generator and PDF through Qt's PDF writer.
-// Whatever the format, the drawing is handed a canvas whose pixels are those of the raster picture at the
-// same resolution, so one drawing serves all of them. The picture is made in memory first; the file is
-// written only once it is complete.
+// Vector drawings of pages, chosen by the output file's extension: enhanced and Windows metafiles through
+// our recorders (platform/EmfRecorder.h, platform/WmfRecorder.h), SVG through our streaming device
+// (SvgOutput.h) and PDF through Qt's PDF writer. Whatever the format, the drawing is handed a canvas whose
+// pixels are those of the raster picture at the same resolution, so one drawing serves all of them.
+//
+// SVG and PDF go to their stream while they are drawn (the PDF writer holds one page at a time); the
+// metafiles state their size in their headers and are written once complete. A failure while drawing,
+// memory running out included, ends the device's painting first and is raised afterwards, never from a
+// destructor.
 #pragma once
 
 #include "platform/Canvas.h"
@@ -10,12 +14,15 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace vt {
 
-enum class TVectorFormat : uint8_t { Emf, Svg, Pdf };
+class TBaseStream;
+
+enum class TVectorFormat : uint8_t { Emf, Wmf, Svg, Pdf };
 
 // The vector format of the file's extension (in any case), or none for every other name.
 std::optional<TVectorFormat> VectorFormatOf(const std::string& fileName);
@@ -25,15 +32,20 @@ struct TVectorPage {
   double Dpi = 96;     // canvas pixels per inch
   double WidthMm = 0;  // the size of the PDF page
   double HeightMm = 0;
-  std::string Title;   // UTF-8; SVG and PDF carry it as the document title
+  std::string Title;   // UTF-8; SVG and PDF carry the first page's as the document title
 };
 
-using TVectorDrawing = std::function<void(TCanvas&)>;
+using TVectorDrawing = std::function<void(TCanvas& canvas)>;
+// Draws page index of the pages onto the canvas.
+using TVectorPagesDrawing = std::function<void(size_t index, TCanvas& canvas)>;
 
-// The file contents of what draw paints. Raises a plain exception when the device refuses the page.
+// Writes the pages into out: a PDF holds one PDF page for each, the other formats one picture of the
+// single page they are given. Raises a plain exception when the device refuses a page, EMetafileError
+// when a Windows metafile cannot hold it.
+void WriteVectorPages(TVectorFormat format, TBaseStream& out, std::span<const TVectorPage> pages,
+                      const TVectorPagesDrawing& draw);
+
+// The file contents of one page in memory, for copies that go elsewhere than into a file.
 std::vector<uint8_t> PaintVectorPicture(TVectorFormat format, const TVectorPage& page, const TVectorDrawing& draw);
-
-// Writes bytes as fileName through SaveFileSafely (model/SafeFileSave.h).
-void SaveFileBytes(const std::vector<uint8_t>& bytes, const std::string& fileName);
 
 } // namespace vt

@@ -13,6 +13,9 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // Characters without a Windows-1252 byte become '?'; malformed UTF-8 sequences become '?' too.
 std::string Utf8ToCp1252(std::string_view text);
 
+// Appends one Unicode code point in UTF-8.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 // The Unicode code point of one Windows-1252 byte.
 char32_t Cp1252ToUnicode(unsigned char byte);
 

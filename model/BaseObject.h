@@ -91,6 +91,9 @@ public:
   virtual std::unique_ptr<TBaseObject> Clone() const = 0;
   virtual TRect GetBounds() const { return Bounds; }
   virtual void Draw(TCanvas& canvas, const TDrawContext& context, uint32_t hitColor);
+  // Where Draw paints, in the context's device pixels: the rectangle, grown by what a class draws beyond
+  // it. Selection handles are not included.
+  virtual TRect PaintedExtent(const TDrawContext& context) const;
   virtual void DrawAntialiased(TCanvas& canvas, const TDrawContext& context) {}
   virtual void DrawShadow(TCanvas& canvas, const TDrawContext& context) {}
   virtual void DrawSelection(TCanvas& canvas, const TDrawContext& context, uint32_t hitColor);
@@ -141,5 +144,15 @@ private:
 
   std::vector<TBaseObject*> linkedObjects;
 };
+
+// What Clone makes for the classes that copy by their properties: a new object of class T, then
+// Assign(original), so that the copy has what the properties carry and nothing the object only caches.
+template <class T>
+std::unique_ptr<T> AssignedCopy(const T& original)
+{
+  auto copy = std::make_unique<T>();
+  copy->Assign(original);
+  return copy;
+}
 
 } // namespace vt

@@ -19,6 +19,11 @@ constexpr TColor LinkPointColor = 0x0000FF;  // red
 
 } // namespace
 
+TRect TBaseObject::PaintedExtent(const TDrawContext& context) const
+{
+  return NormalizedRect(DocRectToDevice(context, Bounds));
+}
+
 void TBaseObject::Draw(TCanvas& canvas, const TDrawContext& context, uint32_t hitColor)
 {
   if (context.Mode != rmEditingLinkPoints || LinkPoints.empty()) return;

@@ -1,5 +1,6 @@
 #include "model/DiagramContainer.h"
 
+#include "foundation/TextFormat.h"
 #include "model/DocumentFile.h"
 #include "model/FileVersions.h"
 #include "model/SafeFileSave.h"
@@ -29,7 +30,7 @@ void TDiagramContainer::SaveBody(TBaseStream& stream)
   WriteValue<int32_t>(stream, FontSize);
   WriteValue<int32_t>(stream, Reserved);
   WriteValue<uint8_t>(stream, Shadows);
-  WriteStoredCount(stream, Count(), "Too many pages to save: %d (at most 65535)");
+  WriteStoredCount(stream, Count(), Translatable("Too many pages to save: %d (at most 65535)"));
   for (TDiagramPage* page : *this) page->SaveToStream(stream);
   GlobalLayer->SaveToStream(stream);
 }
@@ -59,8 +60,9 @@ void TDiagramContainer::SaveToStream(TBaseStream& stream)
 void TDiagramContainer::LoadFromStream(TBaseStream& stream)
 {
   TDiagramContainer fresh;
-  const int version = ReadCompressedFile(stream, DocumentSignature, "Invalid diagram",
-                                         [&](TBaseStream& body, int fileVersion) { fresh.LoadBody(body, fileVersion); });
+  const int version =
+      ReadCompressedFile(stream, DocumentSignature, Translatable("Invalid diagram"),
+                         [&](TBaseStream& body, int fileVersion) { fresh.LoadBody(body, fileVersion); });
   TakeContents(fresh);
   FileVersion = version;
 }
@@ -68,6 +70,14 @@ void TDiagramContainer::LoadFromStream(TBaseStream& stream)
 void TDiagramContainer::SaveToFile(const std::string& fileName)
 {
   SaveFileSafely(fileName, [this](TBaseStream& stream) { SaveToStream(stream); });
+}
+
+std::string TDiagramContainer::SaveToFileKeepingBackup(const std::string& fileName)
+{
+  std::string backupProblem;
+  SaveFileSafely(fileName, [this](TBaseStream& stream) { SaveToStream(stream); }, TSaveTemporary::Unnamed,
+                 &backupProblem);
+  return backupProblem;
 }
 
 void TDiagramContainer::TakeContents(TDiagramContainer& other)

@@ -25,7 +25,7 @@ void TDiagramPage::SaveToStream(TBaseStream& stream)
   WriteValue<int32_t>(stream, Width);
   WriteValue<int32_t>(stream, Height);
   WriteShortString(Title, stream);
-  WriteStoredCount(stream, Count(), "Too many layers on one page to save: %d (at most 65535)");
+  WriteStoredCount(stream, Count(), Translatable("Too many layers on one page to save: %d (at most 65535)"));
   for (TDiagramLayer* layer : *this) layer->SaveToStream(stream);
 }
 

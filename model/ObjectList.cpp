@@ -40,7 +40,7 @@ void WriteObjectRecord(TBaseStream& stream, TBaseObject& obj, bool asSelection)
     obj.SaveToStream(stream);
 }
 
-constexpr std::string_view TooManyObjects = "Too many objects in one list to save: %d (at most 65535)";
+constexpr std::string_view TooManyObjects = Translatable("Too many objects in one list to save: %d (at most 65535)");
 
 } // namespace
 

@@ -2,11 +2,14 @@
 
 #include "foundation/BufferedStream.h"
 #include "foundation/FileStream.h"
+#include "foundation/TextFormat.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,13 +29,25 @@ struct TSaveTarget {
   struct stat Old {};  // the old file's mode and owner, when it exists
 };
 
-// The permissions a newly created file would get: rw for everyone, less the process's umask.
-mode_t NewFileMode()
+// The process's umask. umask() can only be read by setting it, and for that moment every file that another
+// thread creates would go without it (saves run on worker threads too), so the kernel's report of it comes
+// first; the set-and-restore is left for systems without one.
+mode_t ProcessUmask()
 {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("Umask:", 0) != 0) continue;
+    char* end = nullptr;
+    const unsigned long mask = std::strtoul(line.c_str() + 6, &end, 8);
+    if (end != line.c_str() + 6) return static_cast<mode_t>(mask & 0777);
+  }
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  return 0666 & ~mask;
+  return mask;
 }
+
+// The permissions a newly created file would get: rw for everyone, less the process's umask.
+mode_t NewFileMode() { return 0666 & ~ProcessUmask(); }
 
 TSaveTarget CheckTarget(const std::string& fileName)
 {
@@ -92,11 +107,60 @@ void SyncFolder(const fs::path& folder)
   ::close(fd);
 }
 
-void ReplaceTarget(const std::string& hidden, const TSaveTarget& target)
+// Makes a name "<pattern>XXXXXX" with make (false with errno when it fails) and returns it; empty when no
+// name could be made.
+std::string MakeUnderHiddenName(const std::string& pattern, const std::function<bool(const std::string&)>& make)
 {
+  static constexpr std::string_view Letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device device;
+  std::uniform_int_distribution<size_t> pick(0, Letters.size() - 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = pattern;
+    for (int i = 0; i < 6; ++i) name += Letters[pick(device)];
+    if (make(name)) return name;
+    if (errno != EEXIST) break;
+  }
+  return {};
+}
+
+// How the old file was kept before the new one takes its name.
+enum class TKept { Not, ByLink, ByRename };
+
+// Gives the old file the backup name, replacing an older backup in one step: a second hard link under a
+// hidden name renamed over the backup name, or, without hard links, the old file itself renamed there.
+TKept KeepOldFile(const TSaveTarget& target, const fs::path& backup, std::string& problem)
+{
+  const std::string linked = MakeUnderHiddenName(
+      (target.Folder / ("." + backup.filename().string() + ".")).string(),
+      [&](const std::string& name) { return ::link(target.Path.c_str(), name.c_str()) == 0; });
+  if (!linked.empty()) {
+    if (::rename(linked.c_str(), backup.c_str()) == 0) return TKept::ByLink;
+    problem = SystemErrorText(errno);
+    ::unlink(linked.c_str());
+    return TKept::Not;
+  }
+  if (::rename(target.Path.c_str(), backup.c_str()) == 0) return TKept::ByRename;
+  problem = SystemErrorText(errno);
+  return TKept::Not;
+}
+
+// Puts the new file under the target's name, after keeping the old one when backupProblem asks for it.
+void ReplaceTarget(const std::string& hidden, const TSaveTarget& target, std::string* backupProblem)
+{
+  const fs::path backup = target.Path.string() + ".bak";
+  TKept kept = TKept::Not;
+  if (backupProblem && target.Exists) {
+    std::string problem;
+    kept = KeepOldFile(target, backup, problem);
+    if (kept == TKept::Not)
+      *backupProblem = FormatText(LookupString("The previous version could not be kept as \"%s\" - %s"),
+                                  {backup.string(), problem});
+  }
   if (::rename(hidden.c_str(), target.Path.c_str()) != 0) {
     const int error = errno;
     ::unlink(hidden.c_str());
+    // The old file goes back to its name; a backup by link is an older version kept, which does no harm.
+    if (kept == TKept::ByRename) ::rename(backup.c_str(), target.Path.c_str());
     RaiseInOutError("Error replacing \"%s\" - %s", {target.Name, SystemErrorText(error)});
   }
   SyncFolder(target.Folder);
@@ -120,23 +184,15 @@ std::string HiddenPattern(const TSaveTarget& target)
 // link could be made.
 std::string LinkUnnamedHidden(int fd, const TSaveTarget& target)
 {
-  static constexpr std::string_view Letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::random_device device;
-  std::uniform_int_distribution<size_t> pick(0, Letters.size() - 1);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = HiddenPattern(target);
-    for (int i = 0; i < 6; ++i) name += Letters[pick(device)];
-    if (LinkUnnamed(fd, name)) return name;
-    if (errno != EEXIST) break;
-  }
-  return {};
+  return MakeUnderHiddenName(HiddenPattern(target), [fd](const std::string& name) { return LinkUnnamed(fd, name); });
 }
 
 // The save through a file without a name. A new target gets its name in one step, so nothing else ever
 // appears in the folder; an existing one is replaced by renaming, which needs a name to rename from for
 // the moment between the two calls. Returns false, having left nothing behind, when the file system or
 // the system cannot make or link such a file.
-bool SaveThroughUnnamedFile(const TSaveTarget& target, const std::function<void(TBaseStream&)>& write)
+bool SaveThroughUnnamedFile(const TSaveTarget& target, const std::function<void(TBaseStream&)>& write,
+                            std::string* backupProblem)
 {
   const int fd = ::open(target.Folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (fd < 0) return false;
@@ -151,11 +207,12 @@ bool SaveThroughUnnamedFile(const TSaveTarget& target, const std::function<void(
     hidden = LinkUnnamedHidden(fd, target);
     if (hidden.empty()) return false;
   }
-  ReplaceTarget(hidden, target);
+  ReplaceTarget(hidden, target, backupProblem);
   return true;
 }
 
-void SaveThroughHiddenFile(const TSaveTarget& target, const std::function<void(TBaseStream&)>& write)
+void SaveThroughHiddenFile(const TSaveTarget& target, const std::function<void(TBaseStream&)>& write,
+                           std::string* backupProblem)
 {
   std::string hidden = HiddenPattern(target) + "XXXXXX";
   const int fd = ::mkostemp(hidden.data(), O_CLOEXEC);
@@ -167,18 +224,19 @@ void SaveThroughHiddenFile(const TSaveTarget& target, const std::function<void(T
     ::unlink(hidden.c_str());
     throw;
   }
-  ReplaceTarget(hidden, target);
+  ReplaceTarget(hidden, target, backupProblem);
 }
 
 } // namespace
 
 void SaveFileSafely(const std::string& fileName, const std::function<void(TBaseStream&)>& write,
-                    TSaveTemporary temporary)
+                    TSaveTemporary temporary, std::string* backupProblem)
 {
   IgnoreFileSizeSignal();
+  if (backupProblem) backupProblem->clear();
   const TSaveTarget target = CheckTarget(fileName);
-  if (temporary == TSaveTemporary::Unnamed && SaveThroughUnnamedFile(target, write)) return;
-  SaveThroughHiddenFile(target, write);
+  if (temporary == TSaveTemporary::Unnamed && SaveThroughUnnamedFile(target, write, backupProblem)) return;
+  SaveThroughHiddenFile(target, write, backupProblem);
 }
 
 } // namespace vt

@@ -33,7 +33,14 @@ enum class TSaveTemporary {
 //
 // In the rare system where a file without a name can be made but not linked (no /proc), write is called a
 // second time for a hidden file, so it must be able to write the same data again.
+//
+// With backupProblem, the file that the save replaces is kept beside it under its name + ".bak" (for a
+// symbolic link, the name of the file it points to), in place of an older one: the complete new file is
+// written first, then the old one gets that second name by a hard link, or where the file system has none
+// by renaming it, and only then the new file takes the target's name. The document's bytes are never
+// copied for it. Keeping the old file may fail while the save succeeds (say, a folder has that name);
+// *backupProblem then says why, and is empty otherwise.
 void SaveFileSafely(const std::string& fileName, const std::function<void(TBaseStream&)>& write,
-                    TSaveTemporary temporary = TSaveTemporary::Unnamed);
+                    TSaveTemporary temporary = TSaveTemporary::Unnamed, std::string* backupProblem = nullptr);
 
 } // namespace vt

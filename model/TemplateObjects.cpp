@@ -1,6 +1,7 @@
 #include "model/TemplateObjects.h"
 
 #include "foundation/StreamUtils.h"
+#include "foundation/TextFormat.h"
 #include "model/DiagramLayer.h"
 #include "model/DiagramPage.h"
 #include "model/DocumentFile.h"
@@ -123,7 +124,7 @@ void TTemplateSheet::LoadFromStream(TBaseStream& stream)
 {
   TTemplateSheet fresh;
   const int version =
-      ReadCompressedFile(stream, PaletteSignature, "Invalid template palette", [&](TBaseStream& body, int fileVersion) {
+      ReadCompressedFile(stream, PaletteSignature, Translatable("Invalid template palette"), [&](TBaseStream& body, int fileVersion) {
         fresh.SheetWidth = ReadValue<int32_t>(body);
         fresh.NextY = ReadValue<int32_t>(body);
         fresh.TBaseObjectList::LoadVersioned(body, fileVersion);

@@ -97,9 +97,7 @@ std::unique_ptr<TBaseObject> TAxisLineObject::CreateFrom(const TBaseObject* temp
 
 std::unique_ptr<TBaseObject> TAxisLineObject::Clone() const
 {
-  auto copy = std::make_unique<TAxisLineObject>();
-  copy->Assign(*this);
-  return copy;
+  return AssignedCopy(*this);
 }
 
 bool TAxisLineObject::DrawsBends() const

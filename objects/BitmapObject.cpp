@@ -104,9 +104,7 @@ void TBitmapObject::SetProperty(int id, const TPropertyValue& value)
 
 std::unique_ptr<TBaseObject> TBitmapObject::Clone() const
 {
-  auto copy = std::make_unique<TBitmapObject>();
-  copy->Assign(*this);
-  return copy;
+  return AssignedCopy(*this);
 }
 
 void TBitmapObject::Draw(TCanvas& canvas, const TDrawContext& context, uint32_t hitColor)

@@ -23,7 +23,7 @@ const TObjectClassRegistrar registerGroup{TGroupObject::Tag, MakeObjectOfClass<T
 
 static_assert(sizeof(TFloatPoint) == 16 && std::endian::native == std::endian::little, "stored as 2 x float64 LE");
 
-constexpr std::string_view TooManyLinkPoints = "Too many link points in one group to save: %d (at most 65535)";
+constexpr std::string_view TooManyLinkPoints = Translatable("Too many link points in one group to save: %d (at most 65535)");
 
 // How deep the group records being read on this thread are nested. Loading recurses through the records,
 // so the depth is bounded before it can exhaust the stack.
@@ -160,8 +160,7 @@ std::unique_ptr<TBaseObject> TGroupObject::CreateFrom(const TBaseObject* templ) 
 
 std::unique_ptr<TBaseObject> TGroupObject::Clone() const
 {
-  auto copy = std::make_unique<TGroupObject>();
-  copy->Assign(*this);
+  auto copy = AssignedCopy(*this);
   // Through a selection record, so the copies are glued to each other as the members are. Writing a
   // record leaves the members as they were.
   TMemStream stream;
@@ -178,6 +177,13 @@ void TGroupObject::Draw(TCanvas& canvas, const TDrawContext& context, uint32_t h
   memberContext.Mode = std::max<uint8_t>(context.Mode, rmOtherLayers);
   for (TBaseObject* member : Members) member->Draw(canvas, memberContext, hitColor);
   TBaseObject::Draw(canvas, context, hitColor);
+}
+
+TRect TGroupObject::PaintedExtent(const TDrawContext& context) const
+{
+  TRect extent = TBaseObject::PaintedExtent(context);
+  for (const TBaseObject* member : Members) UnionRect(extent, member->PaintedExtent(context));
+  return extent;
 }
 
 void TGroupObject::DrawAntialiased(TCanvas& canvas, const TDrawContext& context)

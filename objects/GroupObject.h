@@ -62,6 +62,8 @@ public:
   std::unique_ptr<TBaseObject> Clone() const override;
   // The members, in no editing mode and all with the group's hit colour: the group is one hit area.
   void Draw(TCanvas& canvas, const TDrawContext& context, uint32_t hitColor) override;
+  // The rectangle and what every member paints, which may reach beyond it (outlines, text).
+  TRect PaintedExtent(const TDrawContext& context) const override;
   void DrawAntialiased(TCanvas& canvas, const TDrawContext& context) override;
   void DrawShadow(TCanvas& canvas, const TDrawContext& context) override;
   // Only the resize handles that some member's anchors make useful; a bare frame when there are none.

@@ -12,7 +12,7 @@ namespace vt {
 
 namespace {
 
-constexpr std::string_view TooFewLines = "Too few lines to create polygon";
+constexpr std::string_view TooFewLines = Translatable("Too few lines to create polygon");
 
 // Lines keep their ends in the two corners of their rectangle; the walk looks at those corners of every
 // member, so it also reaches members that are not lines (and refuses them there).

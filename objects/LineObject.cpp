@@ -20,6 +20,15 @@ void TBaseLineObject::SaveToStream(TBaseStream& stream)
   WriteValue<uint32_t>(stream, LineColor);
 }
 
+TRect TBaseLineObject::PaintedExtent(const TDrawContext& context) const
+{
+  constexpr int64_t LineWidthsOfMarkers = 6;
+  const TRect extent = TTextObject::PaintedExtent(context);
+  const int64_t room = LineWidthsOfMarkers * RoundInt(std::max(1.0, LineWidth * context.ScaleX));
+  return {SaturatedInt32(extent.Left - room), SaturatedInt32(extent.Top - room), SaturatedInt32(extent.Right + room),
+          SaturatedInt32(extent.Bottom + room)};
+}
+
 void TBaseLineObject::LoadVersioned(TBaseStream& stream, int version)
 {
   TTextObject::LoadVersioned(stream, version);

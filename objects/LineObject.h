@@ -23,6 +23,8 @@ public:
   void SetProperty(int id, const TPropertyValue& value) override;
   // The stored rectangle, normalised, grown by half the line width on every side when there is an outline.
   TRect GetBounds() const override;
+  // Grown by the room wide outlines and line-end markers take: a few line widths.
+  TRect PaintedExtent(const TDrawContext& context) const override;
   uint32_t GetPropertyMask() const override { return Mask; }
   void LoadVersioned(TBaseStream& stream, int version) override;
 

@@ -97,8 +97,7 @@ void TMetafileObject::SetProperty(int id, const TPropertyValue& value)
 
 std::unique_ptr<TBaseObject> TMetafileObject::Clone() const
 {
-  auto copy = std::make_unique<TMetafileObject>();
-  copy->Assign(*this);
+  auto copy = AssignedCopy(*this);
   // Unreadable bytes are no metafile the property could hand over.
   copy->SavedBytes = SavedBytes;
   return copy;
@@ -183,6 +182,19 @@ void TMetafileObject::Draw(TCanvas& canvas, const TDrawContext& context, uint32_
     context.HitCanvas->FillRect(r);
   }
   TPictureObject::Draw(canvas, context, hitColor);
+}
+
+TRect TMetafileObject::PaintedExtent(const TDrawContext& context) const
+{
+  const TRect r = TPictureObject::PaintedExtent(context);
+  if (RotationAngle == 0 || !std::isfinite(RotationAngle)) return r;
+  const double c = std::abs(std::cos(RotationAngle)), s = std::abs(std::sin(RotationAngle));
+  const double w = double(r.Right) - r.Left, h = double(r.Bottom) - r.Top;
+  // A pixel more on every side for the rounding of the turned edges.
+  const double halfWidth = (w * c + h * s) / 2 + 1, halfHeight = (w * s + h * c) / 2 + 1;
+  const double x = (double(r.Left) + r.Right) / 2, y = (double(r.Top) + r.Bottom) / 2;
+  return {RoundInt(std::floor(x - halfWidth)), RoundInt(std::floor(y - halfHeight)), RoundInt(std::ceil(x + halfWidth)),
+          RoundInt(std::ceil(y + halfHeight))};
 }
 
 void TMetafileObject::DrawPlaceholder(TCanvas& canvas, const TRect& r) const

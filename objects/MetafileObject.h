@@ -54,6 +54,8 @@ public:
   // The picture turned by RotationAngle about the centre of the device rectangle; the unturned rectangle
   // on the hit canvas.
   void Draw(TCanvas& canvas, const TDrawContext& context, uint32_t hitColor) override;
+  // A turned picture reaches beyond its rectangle: the rectangle turned about its centre.
+  TRect PaintedExtent(const TDrawContext& context) const override;
   // The handles, then the rotation knob (handle 9) at KnobPos from the centre.
   void DrawSelection(TCanvas& canvas, const TDrawContext& context, uint32_t hitColor) override;
   uint32_t GetPropertyMask() const override { return Mask; }

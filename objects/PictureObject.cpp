@@ -20,7 +20,7 @@ bool IsTopCorner(int handle) { return handle == hdTopLeft || handle == hdTopRigh
 void TPictureObject::SaveToStream(TBaseStream& stream)
 {
   TBaseObject::SaveToStream(stream);
-  WriteStoredCount(stream, static_cast<int>(LinkPoints.size()), "Too many link points to save: %d (at most 65535)");
+  WriteStoredCount(stream, static_cast<int>(LinkPoints.size()), Translatable("Too many link points to save: %d (at most 65535)"));
   for (const TFloatPoint& p : LinkPoints) {
     WriteValue<double>(stream, p.X);
     WriteValue<double>(stream, p.Y);

@@ -20,7 +20,7 @@ const TObjectClassRegistrar registerPolygon{TPolygonObject::Tag, MakeObjectOfCla
 // Vertices are stored as they are held, two float64 each, in one transfer.
 static_assert(sizeof(TFloatPoint) == 16 && std::endian::native == std::endian::little, "stored as 2 x float64 LE");
 
-constexpr std::string_view TooManyVertices = "Too many vertices in one polygon to save: %d (at most 65535)";
+constexpr std::string_view TooManyVertices = Translatable("Too many vertices in one polygon to save: %d (at most 65535)");
 
 // Whether the vertices enclose something to normalise by: three distinct positions and an extent on both
 // axes.

@@ -30,9 +30,7 @@ std::unique_ptr<TBaseObject> TStraightLineObject::CreateFrom(const TBaseObject* 
 
 std::unique_ptr<TBaseObject> TStraightLineObject::Clone() const
 {
-  auto copy = std::make_unique<TStraightLineObject>();
-  copy->Assign(*this);
-  return copy;
+  return AssignedCopy(*this);
 }
 
 void TStraightLineObject::Draw(TCanvas& canvas, const TDrawContext& context, uint32_t hitColor)

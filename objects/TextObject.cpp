@@ -83,9 +83,14 @@ std::unique_ptr<TBaseObject> TTextObject::CreateFrom(const TBaseObject* templ) c
 
 std::unique_ptr<TBaseObject> TTextObject::Clone() const
 {
-  auto copy = std::make_unique<TTextObject>();
-  copy->Assign(*this);
-  return copy;
+  return AssignedCopy(*this);
+}
+
+TRect TTextObject::PaintedExtent(const TDrawContext& context) const
+{
+  TRect extent = TBaseObject::PaintedExtent(context);
+  if (TextRect.Right > TextRect.Left) UnionRect(extent, TextRect);
+  return extent;
 }
 
 void TTextObject::Draw(TCanvas& canvas, const TDrawContext& context, uint32_t hitColor)

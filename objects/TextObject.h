@@ -59,6 +59,8 @@ public:
   std::unique_ptr<TBaseObject> Clone() const override;
   // The link-point crosses of the base, then the text (DrawText).
   void Draw(TCanvas& canvas, const TDrawContext& context, uint32_t hitColor) override;
+  // The rectangle and the block the text took when last drawn, which may reach beyond it.
+  TRect PaintedExtent(const TDrawContext& context) const override;
   // When NeedsAntialias is set, Draw once more without the text: subclasses redraw their figure in the
   // supersampled pass, and text is never supersampled.
   void DrawAntialiased(TCanvas& canvas, const TDrawContext& context) override;

@@ -203,7 +203,7 @@ enum : uint32_t { MM_TEXT = 1, MM_LOMETRIC = 2, MM_HIMETRIC = 3, MM_LOENGLISH = 
                   MM_ISOTROPIC = 7, MM_ANISOTROPIC = 8 };
 enum : uint32_t { MWT_IDENTITY = 1, MWT_LEFTMULTIPLY = 2, MWT_RIGHTMULTIPLY = 3, MWT_SET = 4 };
 enum : uint32_t { RGN_AND = 1, RGN_COPY = 5 };
-enum : uint32_t { HALFTONE = 4 };
+enum : uint32_t { COLORONCOLOR = 3, HALFTONE = 4 };
 enum : uint32_t { AD_COUNTERCLOCKWISE = 1, AD_CLOCKWISE = 2 };
 enum : uint32_t { R2_BLACK = 1, R2_NOT = 6, R2_XORPEN = 7, R2_NOP = 11, R2_COPYPEN = 13, R2_WHITE = 16 };
 enum : uint32_t { AC_SRC_ALPHA = 1 };

@@ -387,11 +387,13 @@ void PlayEmf(std::span<const uint8_t> bytes, TCanvas& canvas, const TRect& dest)
     const bool whole = rest.Has(0, emr::TypeAndSizeBytes);
     const uint32_t type = whole ? rest.U32(emr::Type) : 0;
     const uint32_t size = whole ? rest.U32(emr::Size) : 0;
-    if (size < 8 || size > rest.Size()) throw DamagedRecord(index, type, offset, "its size does not fit the file");
+    if (size < 8 || size > rest.Size()) throw DamagedRecord(index, type, offset, Translatable("its size does not fit the file"));
     if (type == EMR_EOF) return;
     if (index > 0) {
       try {
         PlayRecord(painter, type, TRecordBytes(bytes.subspan(offset, size)));
+      } catch (const EMetafileTooComplex&) {
+        throw;
       } catch (const EMetafileError& error) {
         throw DamagedRecord(index, type, offset, error.what());
       }

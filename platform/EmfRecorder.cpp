@@ -1,6 +1,5 @@
 #include "platform/EmfRecorder.h"
 
-#include "platform/BitmapCanvas.h"
 #include "platform/EmfBytes.h"
 #include "platform/EmfDib.h"
 #include "platform/EmfFormat.h"
@@ -19,38 +18,6 @@ namespace {
 // The reference device: 96 pixels per inch, 9600 pixels on 2540 millimetres.
 constexpr int32_t DevicePixels = 9600;
 constexpr int32_t DeviceMillimetres = 2540;
-constexpr uint32_t COLORONCOLOR = 3;
-
-uint32_t PenStyleCode(TPenStyle style)
-{
-  switch (style) {
-    case TPenStyle::Dash: return PS_DASH;
-    case TPenStyle::Dot: return PS_DOT;
-    case TPenStyle::DashDot: return PS_DASHDOT;
-    case TPenStyle::DashDotDot: return PS_DASHDOTDOT;
-    case TPenStyle::Clear: return PS_NULL;
-    default: return PS_SOLID;
-  }
-}
-
-uint32_t Rop2Code(TRasterOp op)
-{
-  switch (op) {
-    case TRasterOp::Not: return R2_NOT;
-    case TRasterOp::Xor: return R2_XORPEN;
-    default: return R2_COPYPEN;
-  }
-}
-
-uint32_t TextAlignCode(TTextAlign align)
-{
-  uint32_t code = 0;
-  if (align.Horizontal == THorizontalTextAlign::Center) code |= TA_CENTER;
-  if (align.Horizontal == THorizontalTextAlign::Right) code |= TA_RIGHT;
-  if (align.Vertical == TVerticalTextAlign::Baseline) code |= TA_BASELINE;
-  if (align.Vertical == TVerticalTextAlign::Bottom) code |= TA_BOTTOM;
-  return code;
-}
 
 TRect BoundsOf(std::span<const TPoint> points)
 {
@@ -84,10 +51,7 @@ bool Fits16(std::span<const TPoint> points)
 
 } // namespace
 
-TEmfRecorder::TEmfRecorder(TSize size) : size_(size)
-{
-  measure_ = CreateBitmapCanvas(TPixelBufferView{});
-}
+TEmfRecorder::TEmfRecorder(TSize size) : TRecordingCanvas(size) {}
 
 TEmfRecorder::~TEmfRecorder() = default;
 
@@ -360,33 +324,12 @@ void TEmfRecorder::FillRect(const TRect& rect)
   PatternFill(rect, PATCOPY);
 }
 
-void TEmfRecorder::FrameRect(const TRect& rect)
-{
-  if (rect.Width() <= 0 || rect.Height() <= 0) return;
-  FillRect({rect.Left, rect.Top, rect.Right, rect.Top + 1});
-  FillRect({rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom});
-  FillRect({rect.Left, rect.Top + 1, rect.Left + 1, rect.Bottom - 1});
-  FillRect({rect.Right - 1, rect.Top + 1, rect.Right, rect.Bottom - 1});
-}
-
 void TEmfRecorder::SetPixel(int32_t x, int32_t y, TColor color)
 {
   out_.Begin(EMR_SETPIXELV);
   out_.At(emr::SetPixel::Point).Point({x, y});
   out_.At(emr::SetPixel::Color).U32(color & 0xFFFFFF);
   out_.End();
-}
-
-TSize TEmfRecorder::TextExtent(std::string_view text)
-{
-  measure_->SetFont(Font());
-  return measure_->TextExtent(text);
-}
-
-TTextMetrics TEmfRecorder::TextMetrics()
-{
-  measure_->SetFont(Font());
-  return measure_->TextMetrics();
 }
 
 void TEmfRecorder::TextOut(int32_t x, int32_t y, std::string_view text)
@@ -399,14 +342,8 @@ void TEmfRecorder::TextOut(int32_t x, int32_t y, std::string_view text)
   SyncValue(state_.BackgroundMode, opaque ? OPAQUE : TRANSPARENT, EMR_SETBKMODE);
   if (opaque) SyncValue(state_.BackgroundColor, Brush().Color & 0xFFFFFF, EMR_SETBKCOLOR);
   // Advances of every character, as the platform's fonts lay the text out here.
-  measure_->SetFont(Font());
-  std::vector<int32_t> advances;
-  int32_t before = 0;
-  for (size_t i = 1; i <= text.size(); ++i) {
-    const int32_t width = measure_->TextWidth(text.substr(0, i));
-    advances.push_back(width - before);
-    before = width;
-  }
+  std::vector<int32_t> advances = PrefixWidths(text);
+  for (size_t i = advances.size(); i-- > 1;) advances[i] -= advances[i - 1];
   using emr::ExtTextOut;
   const std::u16string units = Utf16FromCp1252(text, IsSymbolFont(Font().Name));
   const uint32_t chars = static_cast<uint32_t>(units.size());

@@ -12,18 +12,17 @@
 // while a state is saved lives on until that state is restored.
 #pragma once
 
-#include "platform/Canvas.h"
 #include "platform/EmfFormat.h"
 #include "platform/EmfWriter.h"
 #include "platform/Metafile.h"
+#include "platform/RecordingCanvas.h"
 
-#include <memory>
 #include <optional>
 #include <vector>
 
 namespace vt {
 
-class TEmfRecorder : public TCanvas {
+class TEmfRecorder : public TRecordingCanvas {
 public:
   explicit TEmfRecorder(TSize size);
   ~TEmfRecorder() override;
@@ -31,7 +30,6 @@ public:
   // The metafile of everything drawn so far.
   TMetafile Finish() const;
 
-  TSize Size() const override { return size_; }
   void Polyline(std::span<const TPoint> points) override;
   void Polygon(std::span<const TPoint> points) override;
   void PolyBezier(std::span<const TPoint> points) override;
@@ -42,13 +40,8 @@ public:
   void Arc(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t startX, int32_t startY, int32_t endX,
            int32_t endY) override;
   void FillRect(const TRect& rect) override;
-  void FrameRect(const TRect& rect) override;
   void SetPixel(int32_t x, int32_t y, TColor color) override;
-  // Nothing is rasterised, so nothing can be read back.
-  TColor GetPixel(int32_t, int32_t) const override { return clNone; }
   void TextOut(int32_t x, int32_t y, std::string_view text) override;
-  TSize TextExtent(std::string_view text) override;
-  TTextMetrics TextMetrics() override;
   void StretchDraw(const TRect& dest, const TPixelBufferView& picture, bool smooth) override;
   void StretchDraw(const TRect& dest, const TPixelBufferView& picture, const TRect& source, bool smooth) override;
   void AlphaBlend(const TRect& dest, const TPixelBufferView& picture, uint8_t opacity, bool premultiplied) override;
@@ -94,7 +87,6 @@ private:
   void BoxRecord(uint32_t type, int32_t left, int32_t top, int32_t right, int32_t bottom);
   void PatternFill(const TRect& rect, uint32_t rop);
 
-  TSize size_;
   TEmfWriter out_;
   TRecordedState state_;
   std::vector<TRecordedState> saved_;
@@ -102,7 +94,6 @@ private:
   std::vector<uint32_t> freeHandles_;
   uint32_t handleCount_ = 1; // handle 0 stands for the metafile itself
   TXForm transform_;
-  std::unique_ptr<TCanvas> measure_; // text metrics come from the platform's fonts
 };
 
 } // namespace vt

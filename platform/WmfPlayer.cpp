@@ -297,10 +297,12 @@ void PlayWmf(std::span<const uint8_t> bytes, TCanvas& canvas, const TRect& dest)
     const uint64_t size = rest.Has(0, 4) ? uint64_t(rest.U32(0)) * 2 : 0;
     const uint16_t function = rest.Has(0, RecordHeaderBytes) ? rest.U16(4) : 0;
     if (size < RecordHeaderBytes || size > rest.Size())
-      throw DamagedRecord(index, function, offset, "its size does not fit the file");
+      throw DamagedRecord(index, function, offset, Translatable("its size does not fit the file"));
     if (function == META_EOF) return;
     try {
       PlayRecord(painter, function, TRecordBytes(bytes.subspan(offset, size_t(size))), header.Objects);
+    } catch (const EMetafileTooComplex&) {
+      throw;
     } catch (const EMetafileError& error) {
       throw DamagedRecord(index, function, offset, error.what());
     }

@@ -2,8 +2,8 @@
 //
 // Halving averages every 2 x 2 block. Doubling puts source pixel k on target pixel 2k + 1 (so the picture
 // keeps its place under a doubled grid) and fills the pixels between with the average of their two or
-// four neighbours; the first target row and column repeat their neighbour. The last source row lands on
-// the last target row, as the last column does on the last target column.
+// four neighbours. The first and the last target row are copies of their neighbours; of the columns, the
+// first repeats its neighbour and the last is the last source column.
 //
 // The averages are plain integer means with gamma 1 and go through the gamma tables otherwise.
 #include "render/BitmapResize.h"
@@ -82,11 +82,15 @@ void DoubleRows(const TLinearBitmap& source, TLinearBitmap& target, const Averag
 {
   const int width = source.Width();
   const int height = source.Height();
-  for (int r = 0; r < height; ++r) {
+  const size_t rowBytes = size_t(2) * width * C;
+  for (int r = 0; r + 1 < height; ++r) {
     DoubleRow<C>(source.ScanLine(r), nullptr, width, target.ScanLine(2 * r + 1), average);
-    if (r + 1 < height) DoubleRow<C>(source.ScanLine(r), source.ScanLine(r + 1), width, target.ScanLine(2 * r + 2), average);
+    DoubleRow<C>(source.ScanLine(r), source.ScanLine(r + 1), width, target.ScanLine(2 * r + 2), average);
   }
-  std::memcpy(target.ScanLine(0), target.ScanLine(1), size_t(2) * width * C);
+  // A picture one row high has no pair of rows to blend: its row stands for itself.
+  if (height == 1) DoubleRow<C>(source.ScanLine(0), nullptr, width, target.ScanLine(1), average);
+  std::memcpy(target.ScanLine(0), target.ScanLine(1), rowBytes);
+  std::memcpy(target.ScanLine(2 * height - 1), target.ScanLine(2 * height - 2), rowBytes);
 }
 
 } // namespace

@@ -81,7 +81,11 @@ int ProcessorCount()
 int ThreadCount(int perProcessor, int maximum)
 {
   if (!MultiCoreEnabled) return 1;
-  const int processors = ProcessorCount();
+  return ThreadCountFor(ProcessorCount(), perProcessor, maximum);
+}
+
+int ThreadCountFor(int processors, int perProcessor, int maximum)
+{
   if (processors < 2) return processors;
   return std::min(perProcessor * processors, maximum);
 }

@@ -87,9 +87,11 @@ extern std::atomic<bool> MultiCoreEnabled;
 // Runs process over the rows first..last. threads 0 (or below) means ThreadCount(1, 16).
 void RunBands(TMultiCoreProcess& process, int32_t first, int32_t last, int32_t threads, int32_t minRows);
 
-// perProcessor threads for every processor, at most maximum; 1 when MultiCoreEnabled is off, the
-// processor count itself on machines with fewer than two.
+// ThreadCountFor(ProcessorCount(), ...); 1 when MultiCoreEnabled is off.
 int ThreadCount(int perProcessor, int maximum);
+// perProcessor threads for every one of processors, at most maximum; the processor count itself when there
+// are fewer than two.
+int ThreadCountFor(int processors, int perProcessor, int maximum);
 // The number of processors the operating system reports (at least 1).
 int ProcessorCount();
 

@@ -61,18 +61,4 @@ TLinearBitmap RenderPagePicture(TDiagramPage& page, const TDrawContext& context,
   return picture;
 }
 
-void DrawPagePicture(TDiagramPage& page, TCanvas& canvas, const TDrawContext& context)
-{
-  const TSize size = PagePictureSize(page, context);
-  canvas.SetBrush(TBrush::SolidBrush(clWhite));
-  canvas.FillRect({0, 0, size.Width, size.Height});
-  TDrawContext c = context;
-  if (c.Document && c.Document->Shadows) {
-    c.Mode = rmShadows;
-    page.DrawShadowPass(canvas, c);
-    c.Mode = context.Mode;
-  }
-  page.DrawLayers(canvas, c);
-}
-
 } // namespace vt

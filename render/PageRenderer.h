@@ -2,7 +2,7 @@
 // with the page passes of the document model: the shadows of the global stencil and of every layer when
 // the document casts shadows, then the global stencil and the layers. The page sheet is not drawn; the
 // caller clears the bitmap to the page colour (or puts a picture there) first. Vector pictures, which
-// cannot be merged pixel by pixel, get the same passes drawn plainly onto their recording canvas.
+// cannot be merged pixel by pixel, get the same passes drawn plainly (export/PageExport.h).
 #pragma once
 
 #include "imaging/LinearBitmap.h"
@@ -38,10 +38,5 @@ TSize PagePictureSize(const TDiagramPage& page, const TDrawContext& context);
 // The page as pictures are exported: its layers rendered on white at the context's scale and origin into
 // a 32-bit bitmap of PagePictureSize, handed back as a 24-bit picture.
 TLinearBitmap RenderPagePicture(TDiagramPage& page, const TDrawContext& context, bool antialias);
-
-// The page as RenderPagePicture draws it without antialiasing, onto any canvas: the picture's area of
-// PagePictureSize filled white, then the shadows in their mode when the document casts them, then the
-// global stencil and the layers in the context's mode.
-void DrawPagePicture(TDiagramPage& page, TCanvas& canvas, const TDrawContext& context);
 
 } // namespace vt

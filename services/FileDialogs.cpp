@@ -42,7 +42,8 @@ QString PlainDescription(const TFilterEntry& entry)
   return entry.Description;
 }
 
-// Starts the dialog in the folder of `path`, proposing its file name unless the path names a folder.
+// Starts the dialog in the folder of `path`, proposing its file name unless the path names a folder or
+// only an extension.
 void StartAt(QFileDialog& dialog, const std::string& path)
 {
   if (path.empty()) return;
@@ -52,7 +53,7 @@ void StartAt(QFileDialog& dialog, const std::string& path)
   }
   const QFileInfo file(ToQString(path));
   dialog.setDirectory(file.absolutePath());
-  dialog.selectFile(file.fileName());
+  if (!file.completeBaseName().isEmpty()) dialog.selectFile(file.fileName());
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // Filters are written as pairs of description and patterns, all separated by "|", with several patterns of
 // one entry separated by ";": "Diagrams (*.vtl)|*.vtl|All files|*". `path` is read and, on success, written:
 // a path ending in "/" names the starting folder; any other path names the proposed file, whose folder is
-// the starting folder.
+// the starting folder. A file name that is only an extension (".emf") proposes no name: it only picks the
+// filter entry of its extension in the save dialog.
 #pragma once
 
 #include <QStringList>

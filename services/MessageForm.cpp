@@ -6,6 +6,7 @@
 #include "foundation/TextFormat.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -43,6 +44,16 @@ QString CaptionOf(TMsgDlgType kind)
   case TMsgDlgType::Custom: break;
   }
   return QApplication::applicationDisplayName();
+}
+
+// How wide the title bar needs the box to be: the title as the platform shows it (with the program's name
+// after it) in the title font, and room for the window manager's icon and three buttons beside it.
+int TitleBarWidth(const QString& title)
+{
+  const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+  const QString program = QGuiApplication::applicationDisplayName();
+  const QString shown = program.isEmpty() ? title : title + QStringLiteral(" \u2014 ") + program;
+  return metrics.horizontalAdvance(shown) + 4 * (metrics.height() + 8);
 }
 
 QRect ScreenArea(const QWidget* window)
@@ -93,7 +104,8 @@ TMessageForm::TMessageForm(const QString& text, TMsgDlgType kind, const std::vec
   const int count = static_cast<int>(buttons.size());
   const int rowWidth = count * buttonWidth + std::max(0, count - 1) * buttonGap;
 
-  const int clientWidth = std::max(textArea.right() + 1, rowWidth) + 2 * units.X(8);
+  const int clientWidth =
+      std::max(std::max(textArea.right() + 1, rowWidth) + 2 * units.X(8), TitleBarWidth(windowTitle()));
   const int buttonTop = textArea.bottom() + 1 + units.Y(10);
   const int clientHeight = buttonTop + buttonHeight + units.Y(8);
 

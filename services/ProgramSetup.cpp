@@ -176,8 +176,21 @@ bool TProgramSetupRegistry::ReadFloat(std::string_view name, double& value)
 bool TProgramSetupRegistry::ReadBool(std::string_view name, bool& value)
 {
   std::int32_t stored = 0;
-  if (!ReadInteger(name, stored)) return false;
-  value = stored != 0;
+  if (ReadInteger(name, stored)) {
+    value = stored != 0;
+    return true;
+  }
+  // Written by hand, a Boolean may be Qt's own text for one.
+  QString text;
+  if (!ValueText(settings_->value(ToQString(name)), text)) return false;
+  text = text.trimmed();
+  if (text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) {
+    value = true;
+  } else if (text.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0) {
+    value = false;
+  } else {
+    return false;
+  }
   return true;
 }
 

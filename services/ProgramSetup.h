@@ -1,7 +1,7 @@
 // The settings store: typed named values with defaults.
 //
 // TProgramSetup is the abstract store every part of the program reads its settings through; the program has
-// one instance on the user's own settings (SettingsStore.h). TProgramSetupRegistry keeps the values in Qt's
+// one instance on the user's own settings (SettingsStore() in SettingsKeys.h). TProgramSetupRegistry keeps the values in Qt's
 // native settings (~/.config/<organisation>/<application>.conf on Linux).
 #pragma once
 
@@ -35,7 +35,8 @@ public:
   virtual bool ReadInteger(std::string_view name, std::int32_t& value) = 0;
   // Succeeds only for exactly 8 bytes of binary data.
   virtual bool ReadFloat(std::string_view name, double& value) = 0;
-  // Booleans are stored as integers; any non-zero integer reads as true.
+  // Booleans are stored as integers; any non-zero integer reads as true, and so does "true" (and "false" as
+  // false) in any case, as Qt writes Booleans and as a hand-edited store may hold them.
   virtual bool ReadBool(std::string_view name, bool& value) = 0;
   // The number of bytes copied into `buffer`; 0 on any error, also when the value does not fit.
   virtual std::size_t ReadBinary(std::string_view name, void* buffer, std::size_t size) = 0;

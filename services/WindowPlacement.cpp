@@ -45,8 +45,9 @@ void SaveWindowPlacement(const QWidget& window, TProgramSetup& store)
   const bool maximized = window.isMaximized();
   store.WriteBool(SettingKey::IsMaximized, maximized);
   if (maximized) return;
-  store.WriteInteger(SettingKey::TopLeft, PackCoordinatePair(window.x(), window.y()));
-  store.WriteInteger(SettingKey::WidthHeight, PackCoordinatePair(window.width(), window.height()));
+  const QRect placement = window.geometry();
+  store.WriteInteger(SettingKey::TopLeft, PackCoordinatePair(placement.x(), placement.y()));
+  store.WriteInteger(SettingKey::WidthHeight, PackCoordinatePair(placement.width(), placement.height()));
 }
 
 bool RestoreWindowPlacement(QWidget& window, TProgramSetup& store)
@@ -61,13 +62,14 @@ bool RestoreWindowPlacement(QWidget& window, TProgramSetup& store, const QRect& 
     return true;
   }
 
+  QRect placement = window.geometry();
   bool moved = false;
   std::int32_t packed = 0;
   if (store.ReadInteger(SettingKey::TopLeft, packed)) {
     int left = 0, top = 0;
     UnpackCoordinatePair(packed, left, top);
     if (left < screen.x() + screen.width() && top < screen.y() + screen.height()) {
-      window.move(left, top);
+      placement.moveTo(left, top);
       moved = true;
     }
   }
@@ -75,13 +77,17 @@ bool RestoreWindowPlacement(QWidget& window, TProgramSetup& store, const QRect& 
     int width = 0, height = 0;
     UnpackCoordinatePair(packed, width, height);
     // A size of zero or less is damage, not a placement.
-    if (width > 0 && height > 0) window.resize(width, height);
+    if (width > 0 && height > 0) placement.setSize({width, height});
   }
+  if (placement.x() + placement.width() <= screen.x()) placement.moveLeft(screen.x()), moved = true;
+  if (placement.y() + placement.height() <= screen.y()) placement.moveTop(screen.y()), moved = true;
 
-  int left = window.x(), top = window.y();
-  if (left + window.width() <= screen.x()) left = screen.x();
-  if (top + window.height() <= screen.y()) top = screen.y();
-  if (left != window.x() || top != window.y()) window.move(left, top);
+  // A window that keeps its position is left to the window manager to place.
+  if (moved) {
+    window.setGeometry(placement);
+  } else {
+    window.resize(placement.size());
+  }
   return moved;
 }
 

@@ -2,8 +2,9 @@
 //
 // "IsMaximized" is a Boolean; "TopLeft" and "WidthHeight" each pack two signed 16-bit halves into one
 // integer, the first (left, width) in the low half and the second (top, height) in the high half.
-// The position is that of the window frame, the size that of its contents, as Qt's move() and resize()
-// take them.
+// Position and size are those of the window's contents, without the frame: a window manager adds its frame
+// only once the window is on screen, so a frame position saved at one start cannot be given back before
+// the window is shown at the next, and the window would creep by the frame's size at every start.
 #pragma once
 
 #include "services/ProgramSetup.h"

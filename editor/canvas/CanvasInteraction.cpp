@@ -179,6 +179,9 @@ bool TCanvasInteraction::CanvasEvent(QEvent* event)
     const TCanvasButton button = Button(mouse.button());
     const uint8_t held = Buttons(mouse.buttons()), modifiers = Modifiers(mouse.modifiers());
     const auto time = static_cast<int64_t>(mouse.timestamp());
+    // A click on the canvas takes the keys back from the zoom box or any other control, so that they
+    // reach the canvas's keys and the window's shortcuts.
+    if (event->type() == QEvent::MouseButtonPress) parts_.Host.TakeFocusFromControls();
     Guarded([&] {
       switch (event->type()) {
       case QEvent::MouseMove:
@@ -186,10 +189,17 @@ bool TCanvasInteraction::CanvasEvent(QEvent* event)
         break;
       case QEvent::MouseButtonRelease:
         tools_.MouseRelease(pointer_.Release(View(), Grid(), pixel, button, held, modifiers, time));
+        if (doubleClickPending_ && button == cbLeft) {
+          doubleClickPending_ = false;
+          tools_.DoubleClick();
+        }
         break;
       default:
         tools_.MousePress(pointer_.Press(View(), Grid(), pixel, button, held, modifiers, time));
-        if (event->type() == QEvent::MouseButtonDblClick && button == cbLeft) tools_.DoubleClick();
+        // The double click's command may open a dialog, which would take the button's release away from
+        // the canvas and leave the press unfinished (and page switches refused as if a drag went on); it
+        // runs once the release has ended the press.
+        doubleClickPending_ = event->type() == QEvent::MouseButtonDblClick && button == cbLeft;
         break;
       }
     });
@@ -242,8 +252,13 @@ const TBaseObject& TCanvasInteraction::DefaultProperties() const { return parts_
 void TCanvasInteraction::TriggerCommand(const QString& name)
 {
   // The object commands belong to another part of the editor; until it attaches them they do nothing.
-  if (parts_.Actions.HasHandler(name)) parts_.Actions[name]->trigger();
+  if (!parts_.Actions.HasHandler(name)) return;
+  // A disabled command ignores trigger(); its state may still be the one of the selection before this event.
+  parts_.Host.UpdateUiState();
+  parts_.Actions[name]->trigger();
 }
+
+void TCanvasInteraction::OpenCommandSearch() { parts_.Host.OpenCommandSearch({}); }
 
 void TCanvasInteraction::ShowProperties() { TriggerCommand(QStringLiteral("PropertiesAction")); }
 

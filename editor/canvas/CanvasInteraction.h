@@ -83,7 +83,7 @@ private:
   const TBaseObject& DefaultProperties() const override;
   void ShowProperties() override;
   void EditText() override;
-  void OpenCommandSearch() override {}
+  void OpenCommandSearch() override;
   void FollowLinkTarget(const std::string& target) override;
   TDrawContext& View() override;
   TSize CanvasSize() const override;
@@ -124,6 +124,7 @@ private:
   QWidget* frame_;  // the canvas frame; none once the canvas is gone
   TSelectionBand* band_;
   QAction* drawAction_ = nullptr;  // the checked draw command, which holds the F5 shortcut
+  bool doubleClickPending_ = false;  // a double click waits for its release
 };
 
 } // namespace vt

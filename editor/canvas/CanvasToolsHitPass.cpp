@@ -2,18 +2,14 @@
 
 #include "model/DiagramLayer.h"
 #include "foundation/Rounding.h"
-#include "objects/LineObject.h"
 #include "platform/HitCanvas.h"
-
-#include <algorithm>
 
 namespace vt {
 
 namespace {
 
-// Handles reach 5 pixels beyond the bounds; markers and wide outlines a few line widths.
-constexpr int32_t ExtentMargin = 8;
-constexpr int32_t LineWidthsOfMarkers = 6;
+// Handles reach 5 pixels beyond the bounds.
+constexpr int32_t HandleMargin = 8;
 
 bool Intersects(const TRect& a, const TRect& b)
 {
@@ -64,16 +60,9 @@ void DrawSelectionsWithHits(TDiagramLayer& layer, TCanvas& canvas, const TDrawCo
 
 TRect DrawnExtent(const TBaseObject& object, const TDrawContext& context)
 {
-  TRect extent = NormalizedRect(DocRectToDevice(context, object.Bounds));
-  int32_t margin = ExtentMargin;
-  if (const auto* line = dynamic_cast<const TBaseLineObject*>(&object)) {
-    margin += SaturatedInt32(int64_t(LineWidthsOfMarkers) * RoundInt(std::max(1.0, line->LineWidth * context.ScaleX)));
-  }
-  extent = {SaturatedInt32(int64_t(extent.Left) - margin), SaturatedInt32(int64_t(extent.Top) - margin),
-            SaturatedInt32(int64_t(extent.Right) + margin), SaturatedInt32(int64_t(extent.Bottom) + margin)};
-  if (const auto* text = dynamic_cast<const TTextObject*>(&object); text && text->TextRect.Right > text->TextRect.Left)
-    UnionRect(extent, text->TextRect);
-  return extent;
+  const TRect extent = object.PaintedExtent(context);
+  return {SaturatedInt32(int64_t(extent.Left) - HandleMargin), SaturatedInt32(int64_t(extent.Top) - HandleMargin),
+          SaturatedInt32(int64_t(extent.Right) + HandleMargin), SaturatedInt32(int64_t(extent.Bottom) + HandleMargin)};
 }
 
 } // namespace vt

@@ -36,8 +36,8 @@ void DrawObjectsWithHits(TDiagramLayer& layer, TCanvas& canvas, const TDrawConte
 void DrawSelectionsWithHits(TDiagramLayer& layer, TCanvas& canvas, const TDrawContext& context,
                             const TRect* only = nullptr, const std::vector<int>* candidates = nullptr);
 
-// Where an object paints, in canvas pixels: its bounds with the outline, markers and handles around them,
-// and the block its text took when last drawn.
+// Where an object paints, in canvas pixels: what it paints itself (TBaseObject::PaintedExtent) and its
+// selection handles around that.
 TRect DrawnExtent(const TBaseObject& object, const TDrawContext& context);
 
 } // namespace vt

@@ -11,21 +11,11 @@
 
 #include <QLocale>
 
-#include <array>
 #include <cmath>
 
 namespace vt {
 
 namespace {
-
-constexpr std::array<TDisplayUnit, DisplayUnitCount> DisplayUnits = {{
-    {2520, " mm", 1},
-    {25200, " cm", 2},
-    {64008, "\"", 2},
-    {889, " points", 0},
-    {213.36, " dots", 0},
-    {106.68, " dots", 0},
-}};
 
 QString NameOf(const TBaseObject& object) { return QString::fromStdString(Cp1252ToUtf8(object.Name)); }
 
@@ -33,11 +23,6 @@ QString NameOf(const TBaseObject& object) { return QString::fromStdString(Cp1252
 QChar ListSeparator() { return QLocale().decimalPoint() == QStringLiteral(",") ? QLatin1Char(';') : QLatin1Char(','); }
 
 } // namespace
-
-const TDisplayUnit& DisplayUnit(int index)
-{
-  return index >= 0 && index < static_cast<int>(DisplayUnits.size()) ? DisplayUnits[index] : DisplayUnits[0];
-}
 
 QString FormatLength(double documentUnits, const TDisplayUnit& unit)
 {

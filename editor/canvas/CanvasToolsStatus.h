@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/canvas/CanvasToolsHost.h"
+#include "services/DisplayUnits.h"
 
 #include <QString>
 
@@ -12,14 +13,6 @@ namespace vt {
 
 class TBaseObject;
 
-struct TDisplayUnit {
-  double UnitsPerUnit;  // document units per display unit
-  const char* Label;
-  int Decimals;
-};
-
-// The display unit of the option's index; millimetres for an index outside the table.
-const TDisplayUnit& DisplayUnit(int index);
 // A length in document units written in the display unit, without its label.
 QString FormatLength(double documentUnits, const TDisplayUnit& unit);
 

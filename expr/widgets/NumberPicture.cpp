@@ -91,8 +91,8 @@ std::string FormatNumberPicture(std::string_view picture, long double value)
   }
   // A value that rounds to zero is written without its sign.
   const bool allZero = text.find_first_not_of("0.") == std::string::npos;
-  if (text.empty()) text = "0";
-  return negative && !allZero ? '-' + text : text;
+  if (text.empty()) text.push_back('0');
+  return negative && !allZero ? std::string("-").append(text) : text;
 }
 
 } // namespace vt

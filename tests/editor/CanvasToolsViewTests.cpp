@@ -3,7 +3,6 @@
 
 #include "editor/canvas/CanvasToolsHitPass.h"
 #include "editor/canvas/CanvasToolsStatus.h"
-#include "editor/ZoomText.h"
 #include "foundation/Errors.h"
 #include "model/DiagramLayer.h"
 #include "objects/TextObject.h"
@@ -43,13 +42,6 @@ TEST_F(CanvasToolsViewTest, ZoomClicksDoubleAndHalveAboutTheClickedPoint)
     host_.Release(200, 150, cbRight);
   }
   EXPECT_EQ(host_.Zoom, 1.0 / 16);
-}
-
-TEST(ZoomBoxTextTest, InfiniteAndNotANumberResultsAreRefusedLikeOutOfRangeOnes)
-{
-  for (const char* text : {"1e5000", "-1e5000", "0/0", "sqrt(-1)", "ln(0)", "1e5000-1e5000"}) {
-    EXPECT_THROW(ZoomFactorFromText(text), Exception) << text;
-  }
 }
 
 TEST_F(CanvasToolsViewTest, CtrlWheelAndThePlusAndMinusKeysZoomAboutTheMouse)

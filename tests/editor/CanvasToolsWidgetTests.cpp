@@ -7,12 +7,14 @@
 #include "editor/canvas/CanvasInteraction.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/StatusBar.h"
+#include "editor/ToolBar.h"
 #include "model/DiagramLayer.h"
 #include "objects/AxisLineObject.h"
 #include "objects/RectangleObject.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -111,6 +113,32 @@ TEST_F(CanvasToolsWidgetTest, DrawingABoxIsOneStepThatUndoAndRedoTakeBackAndRedo
   EXPECT_FALSE(undo->isEnabled());
   Window().Actions()[QStringLiteral("RedoAction")]->trigger();
   EXPECT_EQ(LayerBytes(), drawn);
+}
+
+TEST_F(CanvasToolsWidgetTest, AClickOnTheCanvasTakesTheKeysBackFromTheZoomBox)
+{
+  Window().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+  TZoomBox& box = *Window().Tools().ZoomBox();
+  box.setFocus();
+  box.lineEdit()->selectAll();
+  QTest::keyClicks(box.lineEdit(), "200");
+  QTest::keyClick(box.lineEdit(), Qt::Key_Return);
+  ASSERT_DOUBLE_EQ(Window().Canvas().ZoomFactor(), 2.0);
+  ASSERT_TRUE(box.isAncestorOf(QApplication::focusWidget())) << "the box keeps the keys after Enter";
+
+  Trigger("DrawRectangleAction");
+  Drag(PixelOf({25200, 25200}), PixelOf({50400, 50400}));
+  ASSERT_EQ(Layer().Count(), 1);
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_NE(focused, nullptr);
+  EXPECT_FALSE(box.isAncestorOf(focused));
+  // Keys go where the keyboard sends them: Ctrl+Z undoes the drawing, a letter opens the command search.
+  QTest::keyClick(focused, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Layer().Count(), 0);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_R);
+  EXPECT_EQ(box.currentText(), "200%");
+  EXPECT_NE(Window().CommandSearch(), nullptr);
 }
 
 TEST_F(CanvasToolsWidgetTest, ABoxAndShiftClicksSelectAndAGridDragMovesTheSelection)

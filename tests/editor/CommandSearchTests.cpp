@@ -2,8 +2,10 @@
 
 #include "editor/Actions.h"
 #include "editor/CommandSearch.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QTest>
 
 namespace vt::test {
@@ -36,9 +38,24 @@ TEST_F(CommandSearchTest, TypingInTheWindowListsMatchingCommandsAndRunsTheChosen
   EXPECT_EQ(search->ListedCaptions().value(0), "New");
 
   Prompts().Answers = {mrNo};
+  // New asks for the page of the new document.
+  AnswerNextModal([](QWidget& pageDialog) { FindByText<QPushButton>(pageDialog, QStringLiteral("OK"))->click(); });
   search->RunSelected();
   EXPECT_FALSE(Window().State().IsModified());  // New ran, after asking
   EXPECT_EQ(Prompts().Questions.size(), 1);
+}
+
+TEST_F(CommandSearchTest, F10AndTheMenuKeyOpenTheSearchEmpty)
+{
+  ASSERT_TRUE(Start());
+  QTest::keyClick(&Window(), Qt::Key_F10);
+  TCommandSearch* search = Window().CommandSearch();
+  ASSERT_NE(search, nullptr);
+  EXPECT_TRUE(search->ListedCaptions().contains("New")) << "nothing typed: every command is listed";
+  search->SetSearchText("Cut");
+  QTest::keyClick(&Window(), Qt::Key_Menu);
+  EXPECT_EQ(Window().CommandSearch(), search);
+  EXPECT_TRUE(search->ListedCaptions().contains("New")) << "the menu key empties the text";
 }
 
 TEST_F(CommandSearchTest, DisabledCommandsAreListedButDoNotRun)

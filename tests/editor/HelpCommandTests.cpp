@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "editor/Actions.h"
+#include "editor/HelpCommands.h"
 #include "services/BuildSettings.h"
 
 #define slots Q_SLOTS
@@ -14,6 +15,13 @@
 
 namespace vt::test {
 namespace {
+
+TEST(HelpCommandsTest, TheUpdateCheckNamesMajorMinorAndBuild)
+{
+  const QUrl address = UpdateCheckAddress(QUrl("https://example.org/update?lang=en"), {1, 21, 7, 1});
+  EXPECT_EQ(QUrlQuery(address).queryItemValue("Version"), "001021001");
+  EXPECT_EQ(QUrlQuery(address).queryItemValue("lang"), "en");
+}
 
 using HelpCommandTest = MainWindowTest;
 

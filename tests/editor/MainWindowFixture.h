@@ -26,6 +26,7 @@ public:
   std::deque<std::optional<QString>> SaveChoices;
   QStringList Questions;
   QStringList Errors;
+  QString OpenFilter;  // of the last open dialog
   int OpenDialogs = 0;
   int SaveDialogs = 0;
 
@@ -49,9 +50,10 @@ protected:
   void DestroyWindow();
 
   TMainForm& Window() { return *start_.Window; }
+  TFileCommands& Files() { return Window().FileCommands(); }
+  const TDocumentState& State() { return Window().State(); }
   TScriptedPrompts& Prompts() { return *prompts_; }
   TProgramSetup& Settings() { return *settings_; }
-  const QString& Notice() const { return start_.Notice; }
 
   // A document with the given number of pages in the test's folder.
   QString WriteDocument(const QString& name, int pages = 1);

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "dialogs/FormatAssociation.h"
 
 #include "editor/Actions.h"
 #include "editor/canvas/CanvasView.h"
@@ -8,14 +9,20 @@
 #include "model/DiagramContainer.h"
 #include "objects/TextObject.h"
 #include "services/Settings.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
+
+#include <tuple>
 
 namespace vt::test {
 namespace {
@@ -28,7 +35,7 @@ TEST_F(StartTest, WithoutArgumentsANewDocumentIsShown)
   EXPECT_EQ(Window().Document().Count(), 1);
   EXPECT_EQ(Window().ActivePageIndex(), 0);
   EXPECT_TRUE(Window().State().FileName.isEmpty());
-  EXPECT_EQ(Window().windowTitle(), "Vantrel");
+  EXPECT_EQ(Window().windowTitle(), "Vantrel[*]");
   EXPECT_EQ(Window().StatusPanels().PanelText(TEditorStatusBar::LayerPanel), "Layer 1");
   EXPECT_EQ(Window().StatusPanels().PanelText(TEditorStatusBar::PagePanel), "Page 1");
   EXPECT_TRUE(Window().Actions()["MouseEditAction"]->isChecked());
@@ -42,7 +49,7 @@ TEST_F(StartTest, ADocumentIsOpenedAlsoFromAPathSplitAtItsBlanks)
   EXPECT_EQ(Window().State().FileName, path);
   EXPECT_TRUE(Window().State().HasFileName);
   EXPECT_EQ(Window().Document().Count(), 2);
-  EXPECT_EQ(Window().windowTitle(), "my big plan - Vantrel");
+  EXPECT_EQ(Window().windowTitle(), "my big plan[*] - Vantrel");
   EXPECT_EQ(Window().RecentFiles().Paths(), QStringList{path});
   EXPECT_TRUE(Prompts().Errors.isEmpty());
 }
@@ -64,12 +71,51 @@ TEST_F(StartTest, AMissingDocumentLeavesANewOneAndSaysWhy)
   EXPECT_TRUE(Window().RecentFiles().Paths().isEmpty());
 }
 
-TEST_F(StartTest, TheInstallersStartsOpenNoWindowAndSaySo)
+TEST_F(StartTest, AnOpenErrorNamesTheFileBeforeWhatWentWrong)
 {
-  for (const char* argument : {"**", "*"}) {
-    EXPECT_EQ(Start({argument}), nullptr) << argument;
-    EXPECT_FALSE(Notice().isEmpty()) << argument;
+  struct Case { const char* name; QByteArray bytes; const char* error; };
+  const Case cases[] = {
+      {"short.vtl", "VTl", "Read less than expected"},
+      {"picture.vtl", "\x89PNG\r\n\x1a\n", "Invalid diagram"},
+  };
+  for (const Case& c : cases) {
+    const QString path = PathInFolder(c.name);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.bytes);
+    file.close();
+    ASSERT_TRUE(Start({path}));
+    EXPECT_EQ(Prompts().Errors, QStringList{QDir::toNativeSeparators(path) + "\n\n" + c.error}) << c.name;
+    DestroyWindow();
   }
+}
+
+TEST_F(StartTest, TheInstallersStartsShowTheAssociationDialog)
+{
+  // "**" shows the dialog alone; "*" a new document, then the dialog with every format ticked.
+  QString shown;
+  std::vector<bool> ticked;
+  const auto answer = [&] {
+    AnswerNextModal([&](QWidget& dialog) {
+      shown = dialog.metaObject()->className();
+      ticked.clear();
+      auto& form = static_cast<TFormatAssociateForm&>(dialog);
+      for (QCheckBox* box : form.FormatBoxes()) ticked.push_back(box->isChecked());
+      form.CancelButton()->click();
+    });
+  };
+  answer();
+  EXPECT_EQ(Start({"**"}), nullptr);
+  EXPECT_EQ(shown, "vt::TFormatAssociateRegisterForm");
+  EXPECT_EQ(ticked, (std::vector<bool>{false, false}));
+
+  shown.clear();
+  answer();
+  ASSERT_TRUE(Start({"*"}));
+  for (int i = 0; i < 100 && shown.isEmpty(); ++i) ProcessEvents();
+  EXPECT_EQ(shown, "vt::TFormatAssociateRegisterForm");
+  EXPECT_EQ(ticked, (std::vector<bool>{true, true}));
+  EXPECT_EQ(Window().Document().Count(), 1);
 }
 
 TEST_F(StartTest, TheZoomOfTheSettingsAppliesToEveryOpenedDocument)
@@ -81,13 +127,21 @@ TEST_F(StartTest, TheZoomOfTheSettingsAppliesToEveryOpenedDocument)
   EXPECT_DOUBLE_EQ(Window().Canvas().ViewContext().ScaleX, 2 * Window().Canvas().ScreenScale());
 
   // A zoom the box refuses leaves the view as it was and says why.
+  TZoomBox& box = *Window().Tools().ZoomBox();
   EXPECT_THROW(Window().ApplyZoomText("0%"), Exception);
-  Q_EMIT Window().Tools().ZoomBox()->ZoomTextChosen("0");
+  box.setEditText("0");
+  Q_EMIT box.ZoomTextChosen(box.currentText());
   EXPECT_EQ(Prompts().Errors, QStringList{"Invalid numeric value"});
   EXPECT_DOUBLE_EQ(Window().Canvas().ZoomFactor(), 2.0);
-  Q_EMIT Window().Tools().ZoomBox()->ZoomTextChosen("50");
-  EXPECT_DOUBLE_EQ(Window().Canvas().ZoomFactor(), 0.5);
-  EXPECT_EQ(Window().Tools().ZoomBox()->currentText(), "50%");
+  EXPECT_EQ(box.currentText(), "200%") << "the box shows the zoom in use again";
+  // The box shows the zoom an entry applied, not the entry.
+  for (const auto& [entry, shown, factor] : {std::tuple{"50", "50%", 0.5}, std::tuple{"3*50", "150%", 1.5},
+                                             std::tuple{" 100*sqrt(2) %", "141%", 1.4142135623730951}}) {
+    box.setEditText(entry);
+    Q_EMIT box.ZoomTextChosen(box.currentText());
+    EXPECT_DOUBLE_EQ(Window().Canvas().ZoomFactor(), factor) << entry;
+    EXPECT_EQ(box.currentText(), shown) << entry;
+  }
 
   // A stored zoom out of range falls back to 100 % instead of failing every open.
   Settings().WriteInteger(SettingKey::Zoom, 0);
@@ -189,8 +243,7 @@ TEST_F(CommandStateTest, CommandsFollowTheDocumentAndUnbuiltOnesStayDisabled)
   Window().SetActiveObject(object);
   ProcessEvents();
   EXPECT_TRUE(object->Selected);
-  for (const char* name : {"CutAction", "CopyAction", "DeleteAction", "PropertiesAction", "OptionsAction",
-                           "LineWidthAction", "ExportAction"}) {
+  for (const char* name : {"CutAction", "CopyAction", "DeleteAction", "PropertiesAction", "LineWidthAction"}) {
     EXPECT_FALSE(actions[name]->isEnabled()) << name;
   }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <random>
+#include <set>
 #include <string>
 
 namespace vt {
@@ -113,22 +114,30 @@ TEST(DeflateDecoder, TruncatedDataRaisesTheShortReadError)
 
 TEST(DeflateDecoder, FlippedBitsEndInOutputOrAnError)
 {
-  // Whatever a flipped bit does, the decoder either delivers bytes or raises one of its errors.
+  // Whatever a flipped bit does, the decoder either delivers bytes or raises one of its errors: the
+  // corrupt-data error, or the short read of a stream that the damage made it read past.
   const Bytes data = test::MixedSample(30000, 22);
   std::mt19937 random(23);
+  const std::set<std::string> decoderErrors = {"Error in compressed data", "Read less than expected",
+                                               "Error reading from stream - TMemBlockStream"};
   for (const Bytes& compressed : {test::CompressOurs(data), test::CompressOurs(data, TDeflateMode::Fixed),
                                   test::DeflateZlib(data, 1)}) {
+    int failed = 0;
     for (int trial = 0; trial < 300; ++trial) {
       Bytes damaged = compressed;
       for (int flips = 1 + trial % 3; flips > 0; --flips) damaged[random() % damaged.size()] ^= uint8_t(1 << random() % 8);
       TMemBlockStream in(damaged.data(), static_cast<int64_t>(damaged.size()));
       TDeflateStream inflater(&in, TDeflateStream::Decompress);
+      inflater.SetStrict(false);
       Bytes out(data.size() + 1000);
       try {
-        inflater.Read(out.data(), static_cast<int64_t>(out.size()));
-      } catch (const Exception&) {
+        EXPECT_GT(inflater.Read(out.data(), static_cast<int64_t>(out.size())), 0) << "no error: some output";
+      } catch (const Exception& error) {
+        EXPECT_TRUE(decoderErrors.count(error.what())) << error.what();
+        ++failed;
       }
     }
+    EXPECT_GT(failed, 0) << "damage that no trial noticed";
   }
 }
 

@@ -204,16 +204,6 @@ TEST(ConnectorRecord, IsReadByTheRulesOfEachVersion)
   }
 }
 
-TEST(ConnectorRecord, ATruncatedRecordFailsCleanly)
-{
-  const std::vector<uint8_t> whole = Record(CurrentFileVersion, Glued(1, 2, 3, 4)).Data();
-  for (size_t cut : {whole.size() - 1, whole.size() - 7, size_t(60)}) {
-    TMemBlockStream stream(whole.data(), static_cast<int64_t>(cut));
-    TStraightLineObject line;
-    EXPECT_THROW(line.LoadVersioned(stream, CurrentFileVersion), Exception) << cut;
-  }
-}
-
 // Two boxes and two connectors between them, one straight and one orthogonal.
 struct TDiagram {
   TDiagramLayer layer;

@@ -1,5 +1,5 @@
 // TFlowchartObject: the figure of every layout in device pixels, the widened bounds of the layouts that
-// reach beyond their rectangle, the hit area, naming by layout, and the stored record.
+// reach beyond their rectangle, the hit area and naming by layout.
 #include "FigureTestSupport.h"
 
 #include "objects/FlowchartObject.h"
@@ -151,18 +151,6 @@ TEST(FlowchartBounds, WidenedWhereTheFigureReachesOut)
   const auto unlined = Symbol(0x31);
   unlined->LineColor = clNone;
   EXPECT_EQ(unlined->GetBounds(), (TRect{-5, 0, 105, 40}));
-}
-
-TEST(FlowchartRecord, RoundTripsTheLayout)
-{
-  const auto symbol = Symbol(0x41);
-  symbol->Text = "start";
-  const auto loaded = test::RoundTripped(*symbol);
-  EXPECT_EQ(loaded->GetProperty(piFlowchartLayout).AsInteger(), 0x41);
-  EXPECT_EQ(loaded->Name, "Odd rounded 1");
-  EXPECT_EQ(loaded->GetProperty(piText).AsText(), "start");
-  // Clones keep the layout too.
-  EXPECT_EQ(symbol->Clone()->GetProperty(piFlowchartLayout).AsInteger(), 0x41);
 }
 
 } // namespace

@@ -328,23 +328,6 @@ TEST(GroupRecord, VersionOneGroupsHaveNoLinkPoints)
   EXPECT_FALSE(group.InnerBounds);
 }
 
-TEST(GroupRecord, EveryTruncatedRecordFailsCleanly)
-{
-  TDiagramLayer layer;
-  auto& curve = Add<TCurveLineObject>(layer, {}, true);
-  curve.Points = {{0, 0}, {100, 50}, {200, 0}};
-  curve.UpdateBounds();
-  Add<TFlowchartObject>(layer, {0, 0, 100, 50}, true).Layout = 0x41;
-  Add<TPolygonObject>(layer, {0, 0, 100, 50}, true);
-  TGroupObject group(layer);
-  const std::vector<uint8_t> bytes = test::SavedBytes(group);
-  for (size_t length = 0; length < bytes.size(); ++length) {
-    TMemBlockStream stream(bytes.data(), static_cast<int64_t>(length));
-    TGroupObject loaded;
-    EXPECT_THROW(loaded.LoadVersioned(stream, CurrentFileVersion), Exception) << length;
-  }
-}
-
 // A group holding a group holding ... depth levels in all, the innermost empty.
 test::TBytes NestedGroupRecord(int depth)
 {

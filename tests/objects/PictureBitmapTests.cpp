@@ -422,6 +422,7 @@ TEST(BitmapRecord, BrokenRecordsAreNotDiagrams)
       {"no width", BitmapRecord(CurrentFileVersion, 24, 0, 1)},
       {"negative height", BitmapRecord(CurrentFileVersion, 24, 2, -1)},
       {"beyond any picture", BitmapRecord(CurrentFileVersion, 24, 100000, 100000)},
+      {"sides at the top of the range", BitmapRecord(CurrentFileVersion, 24, 0x7FFFFFFF, 0x7FFFFFFF)},
   };
   for (const TCase& c : cases) {
     TBitmapObject object;

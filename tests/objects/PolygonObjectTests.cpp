@@ -1,5 +1,5 @@
 // TPolygonObject: vertices as link points (setting them, normalising the rectangle, ungluing connectors
-// from vertices that go), drawing and hit area, turning and mirroring, and the stored record.
+// from vertices that go), drawing and hit area, turning and mirroring.
 #include "FigureTestSupport.h"
 
 #include "foundation/Errors.h"
@@ -144,16 +144,6 @@ TEST(PolygonGeometry, TurningMovesTheRectangleAboutTheCentreAndMirroringFlipsVer
   polygon->RotateFlip(true, false, {0, 0}, 0);
   EXPECT_EQ(polygon->Bounds, (TRect{0, -100, 100, 0}));
   EXPECT_NEAR(polygon->LinkPoints[2].X, 0.25, 1e-9);
-}
-
-TEST(PolygonRecord, RoundTripsItsVertices)
-{
-  const auto polygon = Polygon({10, 20, 310, 220}, Pentagon);
-  polygon->LineColor = 0x0000FF;
-  const auto loaded = test::RoundTripped(*polygon);
-  EXPECT_EQ(loaded->LinkPoints, Pentagon);
-  EXPECT_EQ(loaded->Bounds, polygon->Bounds);
-  EXPECT_EQ(static_cast<TPolygonObject&>(*loaded).LineColor, 0x0000FFu);
 }
 
 } // namespace

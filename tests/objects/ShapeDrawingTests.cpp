@@ -331,6 +331,11 @@ TEST(ShapeDrawing, ExtremeStoredValuesDrawSafely)
           rect.Bounds = r;
           rect.CornerRadius = radius;
           rect.Draw(bitmap.Canvas(), context, 1);
+          // Clipped, not wrapped around: the rectangle is still where it lies, and can be hit there.
+          if (r.Left < r.Right && mode != rmShadow) {
+            EXPECT_EQ(hit.ColorAt(30, 40), 1u) << r.Left << " radius " << radius << " width " << width;
+            EXPECT_NE(bitmap.At(30, 40), clWhite);
+          }
           rect.DrawShadow(bitmap.Canvas(), context);
           TEllipseObject ellipse;
           Style(ellipse, Line, width, clNone);

@@ -1,44 +1,16 @@
-// Lines and shapes as objects: construction, properties and masks, the stored record at each file version,
-// bounds, and the square resize with Ctrl.
+// Lines and shapes as objects: construction, properties and masks, bounds, and the square resize with Ctrl.
+// Their stored records are checked with every other class's (ObjectConformanceTests.cpp).
 #include "objects/EllipseObject.h"
 #include "objects/RectangleObject.h"
 
-#include "tests/support/DocumentBytes.h"
-
 #include "foundation/Errors.h"
-#include "foundation/MemStream.h"
-#include "model/FileVersions.h"
 #include "model/ObjectFactory.h"
 #include "model/PropertyObject.h"
-#include "tests/support/SavedBytes.h"
 
 #include <gtest/gtest.h>
 
 namespace vt {
 namespace {
-
-using test::TBytes;
-
-// The common and text parts of a record at a version, then the line and fill fields.
-TBytes ShapeRecord(int version)
-{
-  TBytes b;
-  b.Short("box").I32(100).I32(200).I32(3000).I32(4000);
-  if (version >= fvObjectAnchors) b.U8(anRight);
-  b.Long("Hi").U8(uint8_t(int8_t(haLeft))).U8(uint8_t(int8_t(vaTop))).I32(0x0000FF);
-  if (version >= fvTextMargin) b.I32(500);
-  b.I32(666).I32(0x123456).I32(0x00FF00);  // LineWidth, LineColor, FillColor
-  return b;
-}
-
-void LoadRecord(TBaseObject& object, const TBytes& record, int version)
-{
-  TMemStream stream;
-  stream.Write(record.Data().data(), static_cast<int64_t>(record.Data().size()));
-  stream.Seek(0);
-  object.LoadVersioned(stream, version);
-  EXPECT_EQ(stream.Available(), 0) << "the record is read to its end";
-}
 
 TEST(ShapeObject, MasksOfTheClasses)
 {
@@ -122,65 +94,6 @@ TEST(ShapeObject, PropertiesGetAndSet)
   }
   // The ellipse has no corner radius.
   EXPECT_THROW(TEllipseObject().GetProperty(piCornerRadius), Exception);
-}
-
-TEST(ShapeObject, CloneCopiesEveryStoredField)
-{
-  TRectangleObject rect;
-  rect.Bounds = {1, 2, 300, 400};
-  rect.Name = "mine";
-  rect.Text = "\\Bbold";
-  rect.LineColor = 0x0000FF;
-  rect.LineWidth = 1000;
-  rect.FillColor = clNone;
-  rect.CornerRadius = 777;
-  rect.TextMargin = 55;
-  const auto copy = rect.Clone();
-  ASSERT_EQ(copy->ClassName(), std::string("TRectangleObject"));
-  const auto& clone = static_cast<const TRectangleObject&>(*copy);
-  EXPECT_EQ(clone.Bounds, rect.Bounds);
-  EXPECT_EQ(clone.Name, rect.Name);
-  EXPECT_EQ(clone.Text, rect.Text);
-  EXPECT_EQ(clone.LineColor, rect.LineColor);
-  EXPECT_EQ(clone.LineWidth, rect.LineWidth);
-  EXPECT_EQ(clone.FillColor, rect.FillColor);
-  EXPECT_EQ(clone.CornerRadius, rect.CornerRadius);
-  EXPECT_EQ(clone.TextMargin, rect.TextMargin);
-  EXPECT_EQ(clone.LinkPoints, rect.LinkPoints);
-}
-
-TEST(ShapeObject, RecordAtEachVersion)
-{
-  // The corner radius came with version 15; the shape fields are there in every version.
-  for (int version : {10, 14, 15, int(CurrentFileVersion)}) {
-    SCOPED_TRACE(version);
-    TBytes record = ShapeRecord(version);
-    if (version >= fvRectCornerRadius) record.I32(4242);
-    TRectangleObject rect;
-    rect.CornerRadius = 99;  // overwritten: older files get square corners
-    LoadRecord(rect, record, version);
-    EXPECT_EQ(rect.Name, "box");
-    EXPECT_EQ(rect.Bounds, (TRect{100, 200, 3000, 4000}));
-    EXPECT_EQ(rect.LineWidth, 666);
-    EXPECT_EQ(rect.LineColor, 0x123456u);
-    EXPECT_EQ(rect.FillColor, 0x00FF00u);
-    EXPECT_EQ(rect.TextMargin, version >= fvTextMargin ? 500 : 1778);
-    EXPECT_EQ(rect.CornerRadius, version >= fvRectCornerRadius ? 4242 : 0);
-
-    TEllipseObject ellipse;
-    LoadRecord(ellipse, ShapeRecord(version), version);
-    EXPECT_EQ(ellipse.FillColor, 0x00FF00u);
-  }
-}
-
-TEST(ShapeObject, SavedRecordIsWhatTheLoaderReads)
-{
-  TRectangleObject rect;
-  LoadRecord(rect, ShapeRecord(CurrentFileVersion).I32(4242), CurrentFileVersion);
-  TMemStream saved;
-  rect.SaveToStream(saved);
-  const std::vector<uint8_t> expected = ShapeRecord(CurrentFileVersion).I32(4242).Data();
-  EXPECT_EQ(MemStreamBytes(saved), expected);
 }
 
 TEST(ShapeObject, BoundsGrowByHalfTheLineWidth)

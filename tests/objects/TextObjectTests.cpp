@@ -205,20 +205,6 @@ TEST(TextObject, HintIsTheTextAfterTheEndCode)
   EXPECT_EQ(text.GetHint(), "");
 }
 
-TEST(TextObjectRecord, IsWrittenInTheCurrentVersion)
-{
-  TTextObject text;
-  text.Name = "label";
-  text.Bounds = {1, 2, 300, 400};
-  text.Anchors = anLeft | anTop;
-  text.Text = "m\\U2\\u";
-  text.TextHAlign = haLeft;
-  text.TextVAlign = vaBottom;
-  text.TextColor = Red;
-  text.TextMargin = 999;
-  EXPECT_EQ(test::SavedBytes(text), Record(CurrentFileVersion, "m\\U2\\u", 999).Data());
-}
-
 TEST(TextObjectRecord, IsReadByTheRulesOfEachVersion)
 {
   const struct {
@@ -252,14 +238,8 @@ TEST(TextObjectRecord, IsReadByTheRulesOfEachVersion)
   }
 }
 
-TEST(TextObjectRecord, DamagedRecordsFailCleanly)
+TEST(TextObjectRecord, ANegativeTextLengthFailsCleanly)
 {
-  const std::vector<uint8_t> whole = Record(CurrentFileVersion, "text", 999).Data();
-  for (const size_t cut : {size_t(3), size_t(20), whole.size() - 1}) {
-    TMemBlockStream stream(whole.data(), static_cast<int64_t>(cut));
-    TTextObject text;
-    EXPECT_THROW(text.LoadVersioned(stream, CurrentFileVersion), Exception) << cut;
-  }
   TBytes negative;
   negative.Short("").I32(0).I32(0).I32(0).I32(0).U8(0).I32(-5);
   TMemBlockStream stream(negative.Data().data(), static_cast<int64_t>(negative.Data().size()));

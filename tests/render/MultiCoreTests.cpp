@@ -86,9 +86,16 @@ TEST(RunBands, DefaultThreadCountFollowsTheProcessors)
   EXPECT_EQ(process.bands.size(), size_t(std::min(ThreadCount(1, 16), 4)));
 
   EXPECT_GE(ProcessorCount(), 1);
-  const int processors = ProcessorCount();
-  EXPECT_EQ(ThreadCount(1, 16), processors < 2 ? processors : std::min(processors, 16));
-  EXPECT_EQ(ThreadCount(2, 3), processors < 2 ? processors : 3);
+  EXPECT_EQ(ThreadCount(1, 16), ThreadCountFor(ProcessorCount(), 1, 16));
+  struct Case { int processors, perProcessor, maximum, threads; };
+  const Case cases[] = {
+      {1, 1, 16, 1}, {1, 4, 16, 1},   // a single processor runs one thread, whatever the factor
+      {2, 1, 16, 2}, {4, 1, 16, 4}, {16, 1, 16, 16}, {64, 1, 16, 16},
+      {4, 2, 16, 8}, {4, 2, 3, 3}, {12, 2, 16, 16},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ThreadCountFor(c.processors, c.perProcessor, c.maximum), c.threads)
+        << c.processors << " processors, " << c.perProcessor << " each, at most " << c.maximum;
 
   MultiCoreEnabled = false;
   EXPECT_EQ(ThreadCount(1, 16), 1);

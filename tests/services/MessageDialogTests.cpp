@@ -3,6 +3,7 @@
 #include "services/InputQueryForm.h"
 #include "services/MessageForm.h"
 
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,6 +80,17 @@ TEST(MessageDialogTest, TheCaptionFollowsTheKind)
   };
   for (const auto& [kind, caption] : cases)
     EXPECT_EQ(CreateMessageDialog("x", kind, mbOK)->windowTitle(), caption);
+}
+
+TEST(MessageDialogTest, ANarrowBoxIsStillWideEnoughForItsTitle)
+{
+  const QString program = QGuiApplication::applicationDisplayName();
+  QGuiApplication::setApplicationDisplayName("Vantrel diagram editor");
+  const auto form = CreateMessageDialog("x", TMsgDlgType::Confirmation, mbOK);
+  const QFontMetrics title(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+  // The title bar shows the program's name after the caption, beside the window manager's buttons.
+  EXPECT_GT(form->width(), title.horizontalAdvance("Confirm \u2014 Vantrel diagram editor") + 3 * title.height());
+  QGuiApplication::setApplicationDisplayName(program);
 }
 
 TEST(MessageDialogTest, LongTextWrapsWithinHalfTheScreen)

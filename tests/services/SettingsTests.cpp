@@ -59,6 +59,24 @@ TEST_F(SettingsTest, ValuesComeBackWithTheirTypesAfterReopening)
   EXPECT_EQ(std::memcmp(back, blob, sizeof blob), 0);
 }
 
+TEST_F(SettingsTest, BooleansWrittenByHandAsTextAreRead)
+{
+  {
+    QSettings byHand(QString::fromStdString(std::string(SettingsOrganisation)), QString::fromStdString(application_));
+    byHand.setValue("On", "true");
+    byHand.setValue("Off", " FALSE ");
+    byHand.setValue("Neither", "yes");
+  }
+  const auto reopened = Reopen();
+  EXPECT_TRUE(reopened->ReadBoolDefault("On", false));
+  EXPECT_FALSE(reopened->ReadBoolDefault("Off", true));
+  EXPECT_TRUE(reopened->ReadBoolDefault("Neither", true)) << "other text is no Boolean";
+  std::int32_t number = 0;
+  EXPECT_FALSE(reopened->ReadInteger("On", number)) << "nor an integer";
+  reopened->WriteBool("On", false);
+  EXPECT_EQ(reopened->ReadIntegerValue("On"), 0) << "written values stay integers";
+}
+
 TEST_F(SettingsTest, AValueOfAnotherTypeCountsAsMissing)
 {
   Store().WriteString("Word", "0409_English");

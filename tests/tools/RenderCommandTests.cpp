@@ -12,16 +12,19 @@
 #include "platform/Metafile.h"
 #include "render/FastBitmap.h"
 #include "tools/vantrel-convert/Convert.h"
+#include "tests/support/CommandOutput.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 
 namespace vt {
@@ -132,7 +135,7 @@ TEST_F(RenderCommand, FailuresAreOneLineAndLeaveNoOutput)
       {{"render", in, "-o", Output(), "--page", "3"},
        "vantrel-convert: " + in + ": The document has no page 3 (it has 2)\n"},
       {{"render", in, "-o", Output(), "--dpi", "1000000"},
-       "vantrel-convert: " + in + ": Picture too large: 1000000 x 666667 pixels\n"},
+       "vantrel-convert: " + in + ": Picture too large (limit 256 M pixels)\n"},
       {{"render", in, "-o", Output("out.xyz")}, "vantrel-convert: " + Output("out.xyz") + ": Unsupported file format: XYZ\n"},
       {{"render", Output("missing.vtl"), "-o", Output()}, ""},
       {{"render", in, "-o", Output(), "--dpi", "0"}, "vantrel-convert: --dpi expects a positive number (see vantrel-convert --help)\n"},
@@ -140,7 +143,8 @@ TEST_F(RenderCommand, FailuresAreOneLineAndLeaveNoOutput)
       {{"render", in, "-o", Output(), "--page", "0"}, "vantrel-convert: --page expects a page number from 1 (see vantrel-convert --help)\n"},
       {{"render", in, "-o", Output(), "--page"}, "vantrel-convert: --page needs a value (see vantrel-convert --help)\n"},
       {{"render", in, "--sharp", "-o", Output()}, "vantrel-convert: unknown option '--sharp' (see vantrel-convert --help)\n"},
-      {{"render", in}, "vantrel-convert: render expects IN -o OUT [--page N] [--dpi D] [--no-antialias] (see vantrel-convert --help)\n"},
+      {{"render", in}, "vantrel-convert: render expects IN -o OUT [--page N | --all] [--dpi D] [--no-antialias] (see vantrel-convert --help)\n"},
+      {{"render", in, "-o", Output(), "--all", "--page", "1"}, "vantrel-convert: --page and --all exclude each other (see vantrel-convert --help)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Args.back());
@@ -333,7 +337,7 @@ TEST_F(VectorRenderCommand, FailuresLeaveNoFile)
       std::string Err;  // the start of the line
     } cases[] = {
         {{"render", in, "-o", out, "--page", "2"}, in + ": The document has no page 2 (it has 1)\n"},
-        {{"render", in, "-o", out, "--dpi", "1000000"}, in + ": Picture too large: 3149606 x 1968504 pixels\n"},
+        {{"render", in, "-o", out, "--dpi", "1000000"}, in + ": Picture too large (limit 256 M pixels)\n"},
         {{"render", in, "-o", unwritable}, unwritable + ": "},
     };
     for (const auto& c : cases) {
@@ -350,17 +354,42 @@ TEST_F(VectorRenderCommand, FailuresLeaveNoFile)
   }
 }
 
+// --all: every page of the sample into one PDF of A4 pages whose text can be read back, or into one
+// picture per page, numbered before the extension.
+TEST_F(RenderCommand, AllPagesGoIntoOnePdfOrOneFilePerPage)
+{
+  const std::string sample = VT_EXAMPLES "/sample.vtl";
+  const TRun pdf = Convert({"render", sample, "-o", Output("sample.pdf"), "--all"});
+  ASSERT_EQ(pdf.Code, 0) << pdf.Err;
+  const std::string info = test::CommandOutput("pdfinfo -f 1 -l 4 '" + Output("sample.pdf") + "'");
+  EXPECT_NE(info.find("Pages:           4"), std::string::npos) << info;
+  EXPECT_EQ(Occurrences(info, "size:  595 x 842 pts (A4)"), 4u) << info;
+  const std::string text = test::CommandOutput("pdftotext '" + Output("sample.pdf") + "' -");
+  for (const char* title : {"Overview", "Details", "Flowchart", "Pictures"})
+    EXPECT_NE(text.find(title + std::string(" \xC2\xB7 page")), std::string::npos) << title << " in\n" << text;
+
+  const TRun png = Convert({"render", sample, "-o", Output("page.png"), "--all", "--dpi", "30"});
+  ASSERT_EQ(png.Code, 0) << png.Err;
+  for (const char* name : {"page-1.png", "page-2.png", "page-3.png", "page-4.png"}) {
+    TLinearBitmap picture;
+    picture.LoadFromFile(Output(name));
+    EXPECT_EQ(picture.Width(), 248) << name;
+  }
+  EXPECT_FALSE(fs::exists(Output("page-5.png")));
+  EXPECT_FALSE(fs::exists(Output("page.png")));
+}
+
 // Through the program itself: the window library starts for drawing, and still nothing but the one line
 // reaches standard error.
 TEST_F(RenderCommand, TheProgramWritesOnlyItsOwnLineToStandardError)
 {
   const std::string err = Output("stderr");
   const std::string command = std::string(VT_CONVERT_PROGRAM) + " render '" + Input() + "' -o '" + Output() +
-                              "' --dpi 10000 2> '" + err + "'";
+                              "' --dpi 30000 2> '" + err + "'";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(FileBytes(err), "vantrel-convert: " + Input() + ": Picture too large: 10000 x 6667 pixels\n");
+  EXPECT_EQ(FileBytes(err), "vantrel-convert: " + Input() + ": Picture too large (limit 256 M pixels)\n");
   EXPECT_FALSE(fs::exists(Output()));
 }
 

@@ -1,20 +1,19 @@
-// vantrel-convert render IN -o OUT [--page N] [--dpi D] [--no-antialias]: one page of a document as a
-// picture, drawn as pages are exported (output mode, white page): a raster picture antialiased unless
-// switched off, or a vector drawing (EMF, SVG, PDF) drawn plainly with the same passes.
-#include "export/ImageOutput.h"
+// vantrel-convert render IN -o OUT [--page N | --all] [--dpi D] [--no-antialias]: pages of a document as
+// pictures, drawn as the editor exports them (export/PageExport.h): a raster picture antialiased unless
+// switched off, or a vector drawing (EMF, WMF, SVG, PDF) drawn plainly with the same passes. --all writes
+// every page: into one PDF, or into one file per page, numbered before the extension.
 #include "export/PageExport.h"
 #include "foundation/Errors.h"
 #include "foundation/TextFormat.h"
 #include "imaging/BitmapLoader.h"
 #include "model/DiagramContainer.h"
 #include "platform/GuiSession.h"
-#include "render/PageRenderer.h"
 #include "tools/vantrel-convert/Subcommand.h"
-
-#include <QtGlobal>
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <numeric>
 #include <optional>
 
 namespace vt {
@@ -24,12 +23,13 @@ namespace {
 int RunRender(std::span<const std::string> args, std::ostream& out);
 
 const TSubcommand Render{
-    "render", "IN -o OUT [--page N] [--dpi D] [--no-antialias]",
+    "render", "IN -o OUT [--page N | --all] [--dpi D] [--no-antialias]",
     "draw page N (1-based, default 1) of the document IN in output mode at D dots per inch (default 96)\n"
     "on a white page, and save it as OUT in the format of OUT's extension: a picture (PNG, BMP, JPEG,\n"
     "...) smoothed by the antialiasing renderer unless --no-antialias draws it plainly, or a vector\n"
-    "drawing, always plain: EMF or SVG of the page's size in pixels at D, or PDF of one page of the\n"
-    "page's size in millimetres",
+    "drawing, always plain: EMF, WMF or SVG of the page's size in pixels at D, or PDF of one page of\n"
+    "the page's size in millimetres. --all draws every page: a PDF gets them all, one PDF page each;\n"
+    "other formats get one file per page, numbered before the extension (OUT-1.png, OUT-2.png, ...)",
     RunRender};
 const TSubcommandRegistrar registrar{Render};
 
@@ -39,6 +39,7 @@ struct TRenderOptions {
   std::string Input;
   std::string Output;
   int Page = 1;
+  bool AllPages = false;
   double Dpi = DefaultDpi;
   bool Antialias = true;
 };
@@ -56,6 +57,7 @@ std::optional<T> ParseNumber(const std::string& text)
 TRenderOptions ParseOptions(std::span<const std::string> args)
 {
   TRenderOptions options;
+  bool pageGiven = false;
   const auto valueOf = [&](size_t& i) -> const std::string& {
     if (i + 1 >= args.size()) throw EUsageError(args[i] + " needs a value");
     return args[++i];
@@ -68,6 +70,9 @@ TRenderOptions ParseOptions(std::span<const std::string> args)
       const auto page = ParseNumber<int>(valueOf(i));
       if (!page || *page < 1) throw EUsageError("--page expects a page number from 1");
       options.Page = *page;
+      pageGiven = true;
+    } else if (arg == "--all") {
+      options.AllPages = true;
     } else if (arg == "--dpi") {
       const auto dpi = ParseNumber<double>(valueOf(i));
       if (!dpi || !std::isfinite(*dpi) || *dpi <= 0) throw EUsageError("--dpi expects a positive number");
@@ -84,47 +89,51 @@ TRenderOptions ParseOptions(std::span<const std::string> args)
   }
   if (options.Input.empty() || options.Output.empty())
     throw EUsageError(std::string(Render.Name) + " expects " + std::string(Render.Synopsis));
+  if (pageGiven && options.AllPages) throw EUsageError("--page and --all exclude each other");
   return options;
 }
 
-// Standard error carries one line per failure and nothing else, so the notes of the window library
-// (such as a missing runtime folder on a machine without a session) are dropped.
-void SilenceWindowLibrary()
+// OUT-N.EXT: the page number goes before the extension.
+std::string NumberedFileName(const std::string& fileName, int number)
 {
-  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  const std::filesystem::path path(fileName);
+  std::filesystem::path numbered = path;
+  numbered.replace_filename(path.stem().string() + "-" + std::to_string(number) + path.extension().string());
+  return numbered.string();
 }
 
 int RunRender(std::span<const std::string> args, std::ostream&)
 {
   const TRenderOptions options = ParseOptions(args);
-  const std::optional<TVectorFormat> vectorFormat = VectorFormatOf(options.Output);
   // An unknown picture format fails before any work is done.
-  if (!vectorFormat)
-    ForFile(options.Output, [&] { BitmapLoaders().FindSaver(ExtractExtension(options.Output)); });
+  ForFile(options.Output, [&] { CheckExportFormat(options.Output); });
 
   TDiagramContainer doc;
+  std::vector<int> pages;
   ForFile(options.Input, [&] {
     doc.LoadFromFile(options.Input);
-    if (options.Page > doc.Count())
+    const int wanted = options.AllPages ? 1 : options.Page;
+    if (wanted > doc.Count())
       throw Exception(FormatText(LookupString("The document has no page %s (it has %s)"),
-                                 {std::to_string(options.Page), std::to_string(doc.Count())}));
-    SilenceWindowLibrary();
+                                 {std::to_string(wanted), std::to_string(doc.Count())}));
+    pages.resize(options.AllPages ? size_t(doc.Count()) : 1);
+    std::iota(pages.begin(), pages.end(), options.AllPages ? 0 : options.Page - 1);
+    // Every picture is known to fit before the first file is written.
+    CheckExportSizes(doc, pages, options.Dpi);
     EnsureGuiApplication();
   });
-  const TFont font = DocumentFont(doc);
-  const TDrawContext context = ExportContext(doc, font, options.Page - 1, options.Dpi);
-  TDiagramPage& page = *doc[options.Page - 1];
 
-  if (vectorFormat) {
-    const std::vector<uint8_t> bytes = ForFile(options.Input, [&] {
-      return PaintVectorPicture(*vectorFormat, VectorPageOf(page, context, options.Dpi),
-                                [&](TCanvas& canvas) { DrawPagePicture(page, canvas, context); });
-    });
-    ForFile(options.Output, [&] { SaveFileBytes(bytes, options.Output); });
-  } else {
-    const TLinearBitmap picture =
-        ForFile(options.Input, [&] { return RenderPagePicture(page, context, options.Antialias); });
-    ForFile(options.Output, [&] { SavePictureFile(picture, options.Output); });
+  TExportOptions exportOptions;
+  exportOptions.Dpi = options.Dpi;
+  exportOptions.Antialias = options.Antialias;
+  if (!options.AllPages || VectorFormatOf(options.Output) == TVectorFormat::Pdf) {
+    if (options.AllPages) exportOptions.Title = std::filesystem::path(options.Input).stem().string();
+    ForFile(options.Output, [&] { ExportPages(doc, pages, options.Output, exportOptions); });
+    return 0;
+  }
+  for (const int index : pages) {
+    const std::string out = NumberedFileName(options.Output, index + 1);
+    ForFile(out, [&] { ExportPages(doc, std::span(&index, 1), out, exportOptions); });
   }
   return 0;
 }

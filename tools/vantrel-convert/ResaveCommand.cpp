@@ -3,17 +3,18 @@
 #include "model/FileVersions.h"
 #include "tools/vantrel-convert/Subcommand.h"
 
+#include <string>
+
 namespace vt {
 
 namespace {
 
 int RunResave(std::span<const std::string> args, std::ostream& out);
 
-const TSubcommand Resave{
-    "resave", "IN OUT",
-    "load the document IN and save it as OUT in the current file version (19);\n"
-    "OUT is replaced only once it has been written completely",
-    RunResave};
+const std::string ResaveDescription =
+    "load the document IN and save it as OUT in the current file version (" + std::to_string(CurrentFileVersion) +
+    ");\nOUT is replaced only once it has been written completely";
+const TSubcommand Resave{"resave", "IN OUT", ResaveDescription, RunResave};
 const TSubcommandRegistrar registrar{Resave};
 
 int RunResave(std::span<const std::string> args, std::ostream&)

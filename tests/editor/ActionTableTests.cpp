@@ -1,17 +1,13 @@
+// The command table: names and shortcuts, plain captions and the completed hints, and the rules that enable
+// commands for a state of the editor.
 #include "editor/ActionTable.h"
 #include "editor/Actions.h"
 #include "editor/CommandStates.h"
-#include "editor/DocumentState.h"
-#include "editor/HelpCommands.h"
-#include "editor/ZoomText.h"
-#include "expr/ExpressionError.h"
-#include "foundation/Errors.h"
 #include "objects/TextObject.h"
 #include "platform/GuiSession.h"
 
 #include <QKeySequence>
 #include <QSet>
-#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -62,22 +58,6 @@ TEST(ActionTableTest, HintsAreCompletedInOrder)
   EXPECT_EQ(hints["LineColorAction"], "Line color");
 }
 
-TEST(ZoomTextTest, TheTextBeforeThePercentSignIsEvaluated)
-{
-  EXPECT_DOUBLE_EQ(ZoomFactorFromText("150%"), 1.5);
-  EXPECT_DOUBLE_EQ(ZoomFactorFromText(" 2*100 "), 2.0);
-  EXPECT_DOUBLE_EQ(ZoomFactorFromText("50% of the page"), 0.5);
-  for (const char* invalid : {"0", "-100", "10001", "0.001"}) {
-    EXPECT_THROW(ZoomFactorFromText(invalid), Exception) << invalid;
-  }
-  EXPECT_THROW(ZoomFactorFromText("huge"), EExpressionError);
-
-  EXPECT_EQ(NormalizedZoomText(" 120 "), "120%");
-  EXPECT_EQ(NormalizedZoomText("75 %"), "75 %");
-  EXPECT_EQ(ZoomPercentText(0.0625), "6%");  // 6.25 rounds to the even neighbour
-  EXPECT_EQ(ZoomPercentText(16), "1600%");
-}
-
 TEST(CommandStatesTest, TheRulesFollowTheEditorState)
 {
   EnsureGuiApplication();
@@ -112,35 +92,6 @@ TEST(CommandStatesTest, TheRulesFollowTheEditorState)
   EXPECT_TRUE(states.Allowed["PropertiesAction"]);
   EXPECT_TRUE(states.Allowed["EditTextAction"]);
   EXPECT_FALSE(states.Allowed["CutAction"]);
-}
-
-TEST(HelpCommandsTest, TheUpdateCheckNamesMajorMinorAndBuild)
-{
-  const QUrl address = UpdateCheckAddress(QUrl("https://example.org/update?lang=en"), {1, 21, 7, 1});
-  EXPECT_EQ(QUrlQuery(address).queryItemValue("Version"), "001021001");
-  EXPECT_EQ(QUrlQuery(address).queryItemValue("lang"), "en");
-}
-
-TEST(DocumentStateTest, CaptionsAndTheLayerAPageOpensOn)
-{
-  EXPECT_EQ(WindowCaption("", "Vantrel"), "Vantrel");
-  EXPECT_EQ(WindowCaption("/d/plan.v2.vtl", "Vantrel"), "plan.v2 - Vantrel");
-
-  TDiagramPage page;
-  EXPECT_EQ(InitialLayerIndex(page), -1);
-  for (int i = 0; i < 3; ++i) page.Add(new TDiagramLayer);
-  EXPECT_EQ(InitialLayerIndex(page), 0);
-  page[1]->AddObject(std::make_unique<TTextObject>("a"));
-  EXPECT_EQ(InitialLayerIndex(page), 1);
-
-  TDocumentState state;
-  EXPECT_EQ(state.ActivePage(), nullptr);
-  state.Document().New();
-  state.ActivePageIndex = 0;
-  state.ActiveLayerIndex = 5;
-  EXPECT_EQ(state.ActiveLayer(), nullptr);
-  state.ActiveLayerIndex = GlobalStencilLayerIndex;
-  EXPECT_EQ(state.ActiveLayer(), state.Document().GlobalLayer.get());
 }
 
 } // namespace
