@@ -7,6 +7,7 @@
 #include "objects/TextObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vt {
 
@@ -36,16 +37,26 @@ bool Meets(const TRect& a, const TRect& b)
 TRect TLayerIndex::ReachBox(const TBaseObject& object)
 {
   const TRect r = NormalizedRect(object.Bounds);
-  const int64_t side = std::max(int64_t(r.Right) - r.Left, int64_t(r.Bottom) - r.Top);
-  // A quarter of the larger side holds a picture turned inside its frame (at most (sqrt 2 - 1) / 2 of
-  // it) and curves that swing past their points; the shadow adds its offset.
+  const int64_t width = int64_t(r.Right) - r.Left, height = int64_t(r.Bottom) - r.Top;
+  const int64_t side = std::max(width, height);
+  // A quarter of the larger side holds curves that swing past their points; the shadow adds its offset.
   int64_t reach = side / 4 + ShadowOffset;
-  // Lines: wide outlines and line ends, which DrawnExtent allows six line widths.
+  // Lines: wide outlines and line ends, which their painted extent allows six line widths.
   if (const auto* line = dynamic_cast<const TBaseLineObject*>(&object))
     reach += 6 * int64_t(std::max<int32_t>(line->LineWidth, 0));
   // Text may run over its rectangle: wrapped lines below and above it, a long word to the sides.
   if (const auto* text = dynamic_cast<const TTextObject*>(&object); text && !text->Text.empty()) reach += 2 * side;
-  return Widened(r, reach);
+  TRect box = Widened(r, reach);
+  // A picture turned inside its frame stays within the circle through the frame's corners.
+  const int64_t halfDiagonal = static_cast<int64_t>(std::ceil(std::hypot(double(width), double(height)) / 2));
+  const int64_t centreX = (int64_t(r.Left) + r.Right) / 2, centreY = (int64_t(r.Top) + r.Bottom) / 2;
+  const int64_t turned = halfDiagonal + ShadowOffset + 1;
+  UnionRect(box, {SaturatedInt32(centreX - turned), SaturatedInt32(centreY - turned), SaturatedInt32(centreX + turned),
+                  SaturatedInt32(centreY + turned)});
+  // Members paint beyond the group's rectangle when their own reach does.
+  if (TBaseObjectList* members = const_cast<TBaseObject&>(object).GroupMembers())
+    for (const TBaseObject* member : *members) UnionRect(box, ReachBox(*member));
+  return box;
 }
 
 template <class Visit>

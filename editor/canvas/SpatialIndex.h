@@ -4,7 +4,7 @@
 // where it paints (or simply drew it, clipped away). TLayerIndex keeps, for every object, a box in document
 // units that holds everything the object can paint: its rectangle widened by a reach for what lies outside
 // it (outlines and line ends, shadows, text that runs over the rectangle, turned pictures, curves that
-// swing past their points), and files it in a grid of square cells. A query gives the list positions, in
+// swing past their points, group members that do any of these), and files it in a grid of square cells. A query gives the list positions, in
 // drawing order, of the objects whose box meets a given area; only those are drawn.
 //
 // Keeping current: objects change their rectangles in many places (moves, resizes, glue that follows a

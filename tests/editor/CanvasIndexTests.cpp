@@ -6,7 +6,10 @@
 #include "objects/AxisLineObject.h"
 #include "objects/CurveObject.h"
 #include "objects/EllipseObject.h"
+#include "objects/GroupObject.h"
+#include "objects/MetafileObject.h"
 #include "objects/RectangleObject.h"
+#include "platform/EmfRecorder.h"
 #include "platform/GuiSession.h"
 #include "platform/HitCanvas.h"
 #include "render/FastBitmap.h"
@@ -85,6 +88,21 @@ protected:
         }
       }
     }
+    // What paints far beyond its rectangle: a long thin picture turned upright, and a group whose member's
+    // text runs over it, both with their rectangles away from the first views.
+    TEmfRecorder recorder({200, 10});
+    recorder.Rectangle(0, 0, 200, 10);
+    auto picture = std::make_unique<TMetafileObject>(recorder.Finish());
+    picture->Bounds = {-60000, 9000, 40000, 11000};
+    picture->RotationAngle = 1.5f;
+    page[1]->AddObject(std::move(picture));
+    auto group = std::make_unique<TGroupObject>();
+    auto member = TRectangleObject().CreateFrom(nullptr);
+    member->Bounds = {-9000, 20000, -8000, 21000};
+    static_cast<TTextObject&>(*member).SetText("a long label that runs far over its small box");
+    group->Members.AddObject(std::move(member));
+    group->Bounds = {-9000, 20000, -8000, 21000};
+    page[1]->AddObject(std::move(group));
     for (int i = 0; i < page[0]->Count(); i += 3) (*page[0])[i]->Selected = true;
     scene_.Document = &document_;
     scene_.ActiveLayerIndex = 1;
