@@ -72,28 +72,29 @@ bool TLayerIndex::ForEachCell(const TRect& box, int64_t limit, Visit visit)
 
 void TLayerIndex::File(int position)
 {
-  TEntry& entry = entries_[size_t(position)];
-  entry.Bounds = entry.Object->Bounds;
-  entry.Box = ReachBox(*entry.Object);
-  entry.Large = !ForEachCell(entry.Box, MaxCellsPerObject, [](TCellKey) {});
-  if (entry.Large) {
+  const TBaseObject& object = *objects_[size_t(position)];
+  TFiled& filed = filed_[size_t(position)];
+  bounds_[size_t(position)] = object.Bounds;
+  filed.Box = ReachBox(object);
+  filed.Large = !ForEachCell(filed.Box, MaxCellsPerObject, [](TCellKey) {});
+  if (filed.Large) {
     large_.push_back(position);
     return;
   }
-  ForEachCell(entry.Box, MaxCellsPerObject, [&](TCellKey key) { cells_[key].push_back(position); });
+  ForEachCell(filed.Box, MaxCellsPerObject, [&](TCellKey key) { cells_[key].push_back(position); });
 }
 
 void TLayerIndex::Unfile(int position)
 {
-  const TEntry& entry = entries_[size_t(position)];
+  const TFiled& filed = filed_[size_t(position)];
   const auto drop = [position](std::vector<int32_t>& list) {
     list.erase(std::find(list.begin(), list.end(), position));
   };
-  if (entry.Large) {
+  if (filed.Large) {
     drop(large_);
     return;
   }
-  ForEachCell(entry.Box, MaxCellsPerObject, [&](TCellKey key) {
+  ForEachCell(filed.Box, MaxCellsPerObject, [&](TCellKey key) {
     auto cell = cells_.find(key);
     drop(cell->second);
     if (cell->second.empty()) cells_.erase(cell);
@@ -104,23 +105,27 @@ void TLayerIndex::Rebuild(const TBaseObjectList& layer)
 {
   cells_.clear();
   large_.clear();
-  entries_.assign(size_t(layer.Count()), {});
-  for (int i = 0; i < layer.Count(); ++i) {
-    entries_[size_t(i)].Object = layer[i];
-    File(i);
-  }
+  const size_t count = size_t(layer.Count());
+  objects_.assign(layer.begin(), layer.begin() + count);
+  bounds_.assign(count, {});
+  filed_.assign(count, {});
+  for (size_t i = 0; i < count; ++i) File(int(i));
 }
 
 void TLayerIndex::Refresh(const TBaseObjectList& layer)
 {
-  if (entries_.size() != size_t(layer.Count())) return Rebuild(layer);
-  for (int i = 0; i < layer.Count(); ++i) {
-    const TBaseObject* object = layer[i];
-    TEntry& entry = entries_[size_t(i)];
-    if (entry.Object != object) return Rebuild(layer);
-    if (entry.Bounds != object->Bounds) {
-      Unfile(i);
-      File(i);
+  const size_t count = size_t(layer.Count());
+  if (objects_.size() != count) return Rebuild(layer);
+  const TBaseObject* const* listed = layer.begin();
+  // Reading each object's rectangle is what this pass costs; asking for the objects a few steps ahead lets
+  // those reads overlap.
+  constexpr size_t Ahead = 8;
+  for (size_t i = 0; i < count; ++i) {
+    if (i + Ahead < count) __builtin_prefetch(&listed[i + Ahead]->Bounds);
+    if (objects_[i] != listed[i]) return Rebuild(layer);
+    if (bounds_[i] != listed[i]->Bounds) {
+      Unfile(int(i));
+      File(int(i));
     }
   }
 }
@@ -130,18 +135,18 @@ std::vector<int> TLayerIndex::PositionsIn(const TRect& pixels, const TDrawContex
   const TRect area = NormalizedRect(DocRectFromDevice(view, Widened(NormalizedRect(pixels), PixelReach)));
   std::vector<int> positions(large_.begin(), large_.end());
   // An area of more cells than there are objects is cheaper to answer by reading every entry.
-  const bool listed = ForEachCell(area, int64_t(entries_.size()), [&](TCellKey key) {
+  const bool listed = ForEachCell(area, int64_t(objects_.size()), [&](TCellKey key) {
     if (const auto cell = cells_.find(key); cell != cells_.end())
       positions.insert(positions.end(), cell->second.begin(), cell->second.end());
   });
-  if (!listed || positions.size() > entries_.size()) {
-    positions.resize(entries_.size());
-    for (size_t i = 0; i < entries_.size(); ++i) positions[i] = int(i);
+  if (!listed || positions.size() > objects_.size()) {
+    positions.resize(objects_.size());
+    for (size_t i = 0; i < objects_.size(); ++i) positions[i] = int(i);
   } else {
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
   }
-  std::erase_if(positions, [&](int i) { return !Meets(entries_[size_t(i)].Box, area); });
+  std::erase_if(positions, [&](int i) { return !Meets(filed_[size_t(i)].Box, area); });
   return positions;
 }
 

@@ -40,11 +40,11 @@ public:
   static TRect ReachBox(const TBaseObject& object);
 
 private:
-  struct TEntry {
-    const TBaseObject* Object = nullptr;
-    TRect Bounds;   // the rectangle the box was made from
+  // What was filed for each position. The objects and their rectangles, which every refresh reads, are
+  // kept apart from the boxes, which only filing and queries need.
+  struct TFiled {
     TRect Box;
-    bool Large = false;  // filed in large_ rather than in cells
+    bool Large = false;  // in large_ rather than in cells
   };
   using TCellKey = uint64_t;
 
@@ -55,7 +55,9 @@ private:
   template <class Visit>
   static bool ForEachCell(const TRect& box, int64_t limit, Visit visit);
 
-  std::vector<TEntry> entries_;
+  std::vector<const TBaseObject*> objects_;
+  std::vector<TRect> bounds_;  // the rectangles the boxes were made from
+  std::vector<TFiled> filed_;
   std::unordered_map<TCellKey, std::vector<int32_t>> cells_;
   std::vector<int32_t> large_;
 };
