@@ -107,13 +107,15 @@ TLinearBitmap SmallPicture(int seed)
   return picture;
 }
 
-// A small enhanced metafile: a frame, a circle and a caption.
+// A small enhanced metafile: a frame, a circle and a zigzag. (No text: drawing text needs the fonts of a
+// GUI application, which not every benchmark runs in.)
 TMetafile SmallMetafile(int seed)
 {
   TEmfRecorder recorder({64, 48});
   recorder.Rectangle(0, 0, 64, 48);
   recorder.Ellipse(8 + seed % 8, 8, 40, 40);
-  recorder.TextOut(4, 30, "Figure " + std::to_string(seed));
+  const TPoint zigzag[] = {{4, 44}, {16, 30 + seed % 10}, {28, 44}, {40, 30}, {52, 44}};
+  recorder.Polyline(zigzag);
   return recorder.Finish();
 }
 
