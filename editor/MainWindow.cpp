@@ -83,6 +83,7 @@ TMainForm::TMainForm(TProgramSetup& settings, TStartRequest start, std::unique_p
   ConnectOutputCommands();
   ConnectHelpCommands();
   ConnectOptionsCommand();
+  ConnectPropertyCommands();
   (*actions_)["MouseEditAction"]->setChecked(true);
 }
 

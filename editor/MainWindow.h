@@ -46,6 +46,7 @@ class TOutputPrompts;
 class TPrintCommands;
 class TProgramSetup;
 class TUserPrompts;
+struct TPropertyEditRequest;
 struct TRecoveryOrphan;
 
 class TMainForm : public QMainWindow, public IEditorHost, private IFileCommandHost {
@@ -96,6 +97,8 @@ public:
   // The style given to objects drawn with the mouse.
   const TPropertyObject& DefaultProperties() const { return defaultProperties_; }
   const QString& PixmoraFolder() const { return pixmoraFolder_; }
+  // The companion image editor's last image folder, where picture exports start.
+  const QString& ImagePath() const { return imagePath_; }
   const QString& PalettePath() const { return palettePath_; }
   // Entries of the recent files menu are enabled on opening when their file can be offered.
   void RefreshRecentFileStates(const TVolumeClassifier& classify);
@@ -107,6 +110,8 @@ public:
   TPropertyCommands& PropertyCommands() { return *propertyCommands_; }
   // The recovery copies of the document.
   TAutoSave& AutoSave() { return *autoSave_; }
+  // Opens the property editor (MainWindowProperties.cpp); true when the user changed properties.
+  bool EditProperties(const TPropertyEditRequest& request);
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -150,6 +155,10 @@ private:
 
   // MainWindowOutput.cpp
   void ConnectOutputCommands();
+
+  // MainWindowProperties.cpp
+  void ConnectPropertyCommands();
+  void PropertiesActionExecute();
 
   // MainWindowRecovery.cpp
   void ConnectRecovery();

@@ -245,9 +245,10 @@ TEST_F(CommandStateTest, CommandsFollowTheDocumentAndUnbuiltOnesStayDisabled)
   ProcessEvents();
   EXPECT_TRUE(object->Selected);
   EXPECT_TRUE(actions["DeleteAction"]->isEnabled());
-  for (const char* name : {"CutAction", "CopyAction", "PropertiesAction"}) {
+  for (const char* name : {"CutAction", "CopyAction"}) {
     EXPECT_FALSE(actions[name]->isEnabled()) << name;
   }
+  EXPECT_TRUE(actions["PropertiesAction"]->isEnabled());
 
   Prompts().SaveChoices.push_back(PathInFolder("saved.vtl"));
   actions["SaveAction"]->trigger();
