@@ -3,6 +3,7 @@
 #include "editor/Actions.h"
 #include "editor/canvas/CanvasInteraction.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/CommandParts.h"
 #include "editor/DialogBackground.h"
 #include "editor/ExportCommands.h"
 #include "editor/Icons.h"
@@ -11,6 +12,8 @@
 #include "editor/PaletteFolders.h"
 #include "editor/PixmoraCoupling.h"
 #include "editor/PrintCommands.h"
+#include "editor/PropertyButtons.h"
+#include "editor/PropertyEditRequest.h"
 #include "editor/recovery/AutoSave.h"
 #include "editor/StatusBar.h"
 #include "editor/TemplateCommands.h"
@@ -80,13 +83,21 @@ TMainForm::TMainForm(TProgramSetup& settings, TStartRequest start, std::unique_p
   new TTextCommands({*this, *this, *actions_, *interaction_, *canvas_, *prompts_}, this);
   new TPageCommands({*this, state_, *this, *actions_, files_, *interaction_, editorOptions_, *prompts_}, this);
   templateCommands_ = new TTemplateCommands({*this, *this, *actions_, files_, *interaction_, *templatePanel_, *statusBar_,
-                                             settings_, *prompts_, palettePath_, InstalledPaletteFolder()},
+                                             settings_, *prompts_, palettePath_, InstalledPaletteFolder(),
+                                             [this](TBaseObject& templ) {
+                                               TPropertyEditRequest request;
+                                               request.Object = &templ;
+                                               request.RecordUndoStep = false;
+                                               return EditProperties(request);
+                                             }},
                                             this);
   new TTemplateDrop({*this, *this, *canvas_, *interaction_, *templatePanel_, editorOptions_, *prompts_}, this);
+  ConnectObjectCommands();
   ConnectViewCommands();
   ConnectOutputCommands();
   ConnectHelpCommands();
   ConnectOptionsCommand();
+  ConnectPropertyCommands();
   (*actions_)["MouseEditAction"]->setChecked(true);
 }
 
@@ -249,6 +260,7 @@ void TMainForm::SetDefaultProperties()
                                             {piTextColor, 0},   {piCornerRadius, 0}, {piLineStart, 512},
                                             {piLineEnd, 563}};
   for (const auto& [id, value] : values) defaultProperties_.SetProperty(id, TPropertyValue::Integer(value));
+  UpdatePropertyButtons();
 }
 
 void TMainForm::CarryOutStartRequest()

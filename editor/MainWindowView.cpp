@@ -77,6 +77,7 @@ void TMainForm::SetActiveObject(TBaseObject* object)
   state_.ActiveObject = object;
   MarkUiStateDirty();
   InvalidateCanvas();
+  UpdatePropertyButtons();
 }
 
 void TMainForm::SetActivePage(int index)

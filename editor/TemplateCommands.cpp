@@ -60,6 +60,7 @@ TTemplateCommands::TTemplateCommands(const TTemplateCommandParts& parts, QObject
   attach("TemplateToPageAction", &TTemplateCommands::TemplateToPageActionExecute);
   attach("PageToTemplateAction", &TTemplateCommands::PageToTemplateActionExecute);
   attach("DeleteTemplateAction", &TTemplateCommands::DeleteTemplateActionExecute);
+  attach("TemplatePropertiesAction", &TTemplateCommands::TemplatePropertiesActionExecute);
   attach("AddTemplateAction", &TTemplateCommands::AddTemplateActionExecute);
   BuildPopupMenu();
   ActiveTemplateChanged();
@@ -70,10 +71,8 @@ TTemplateCommands::TTemplateCommands(const TTemplateCommandParts& parts, QObject
           [this](const QString& text) { parts_.StatusBar.SetPanelText(TEditorStatusBar::HintPanel, text); });
   connect(&panel, &TTemplatePanel::MenuRequested, this, [this](const QPoint& at) { ShowPopupMenu(at); });
   connect(&panel, &TTemplatePanel::Released, this, [this] { parts_.Host.TakeFocusFromControls(); });
-  connect(&panel, &TTemplatePanel::PropertiesRequested, this, [this] {
-    QAction* properties = parts_.Actions[QStringLiteral("TemplatePropertiesAction")];
-    if (parts_.Actions.HasHandler(properties->objectName())) properties->trigger();
-  });
+  connect(&panel, &TTemplatePanel::PropertiesRequested, this,
+          [this] { parts_.Actions[QStringLiteral("TemplatePropertiesAction")]->trigger(); });
 }
 
 void TTemplateCommands::Guarded(const std::function<void()>& command)
@@ -259,6 +258,14 @@ void TTemplateCommands::DeleteTemplateActionExecute()
   TTemplateSheet& sheet = parts_.Panel.Sheet();
   sheet.RemoveTemplate(templ);
   sheet.UpdateNextY();
+  parts_.Panel.InvalidatePalette();
+}
+
+void TTemplateCommands::TemplatePropertiesActionExecute()
+{
+  if (TBaseObject* templ = parts_.Panel.ActiveTemplate()) parts_.EditTemplateProperties(*templ);
+  // A template may have changed its size; the sheet follows in any case.
+  parts_.Panel.Sheet().UpdateNextY();
   parts_.Panel.InvalidatePalette();
 }
 

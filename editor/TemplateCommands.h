@@ -28,6 +28,7 @@ class QWidget;
 namespace vt {
 
 class IEditorHost;
+class TBaseObject;
 class TCanvasInteraction;
 class TEditorActions;
 class TEditorStatusBar;
@@ -49,6 +50,8 @@ struct TTemplateCommandParts {
   QString& PalettePath;
   // The folder of the palettes installed with the program.
   QString InstalledFolder;
+  // The property editor on one template, without an undo step; true when the user changed something.
+  std::function<bool(TBaseObject& templ)> EditTemplateProperties;
 };
 
 class TTemplateCommands : public QObject {
@@ -73,6 +76,7 @@ public:
   void TemplateToPageActionExecute();
   void PageToTemplateActionExecute();
   void DeleteTemplateActionExecute();
+  void TemplatePropertiesActionExecute();
   void AddTemplateActionExecute();
 
 private:

@@ -4,6 +4,7 @@
 // line and a drop. Dragging a template onto the canvas needs a real display (TemplateDragTests.cpp).
 #include "MainWindowFixture.h"
 
+#include "dialogs/PropertyEditor.h"
 #include "editor/Actions.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/CommandSearch.h"
@@ -16,14 +17,19 @@
 #include "model/TemplateObjects.h"
 #include "objects/RectangleObject.h"
 #include "services/SettingsKeys.h"
+#include "expr/widgets/ValueEdits.h"
 #include "tests/support/DocumentBytes.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QUrl>
@@ -305,6 +311,45 @@ TEST_F(TemplatePaletteTest, AddingTheActiveObjectTwiceStacksTheCopies8Millimetre
   EXPECT_EQ(first.Left, 20160);
   EXPECT_EQ(second.Left, 20160);
   EXPECT_EQ(object.Bounds.Left, 300000);
+}
+
+TEST_F(TemplatePaletteTest, ADoubleClickEditsTheTemplatesPropertiesWithoutAnUndoStep)
+{
+  ASSERT_TRUE(Start());
+  TBaseObject& ellipse = *Sheet()[4];
+  const QPoint at = PixelOf(ellipse);
+  const auto doubleClick = [&](const std::function<void(TPropertyEditorForm&)>& answer) {
+    bool opened = false;
+    AnswerNextModal([&](QWidget& window) {
+      opened = true;
+      answer(dynamic_cast<TPropertyEditorForm&>(window));
+    });
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                    QEvent::MouseButtonRelease}) {
+      const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+      QMouseEvent event(type, QPointF(at), Panel().Frame()->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
+      QApplication::sendEvent(Panel().Frame(), &event);
+    }
+    ProcessEvents();
+    EXPECT_TRUE(opened);
+  };
+
+  const TRect before = ellipse.Bounds;
+  doubleClick([](TPropertyEditorForm& form) { FindByText<QPushButton>(form, "Cancel")->click(); });
+  EXPECT_EQ(ellipse.Bounds, before);
+
+  doubleClick([](TPropertyEditorForm& form) {
+    form.HeightEdit()->setFocus();
+    form.HeightEdit()->selectAll();
+    form.HeightEdit()->insert("300");
+    form.OKButton()->click();
+  });
+  EXPECT_EQ(ellipse.Bounds.Bottom, before.Top + 300 * 2520);
+  EXPECT_EQ(Sheet().NextY, ellipse.GetBounds().Bottom + 20160) << "the sheet grows with the template";
+  EXPECT_EQ(Panel().Frame()->height(), int(std::ceil(Sheet().NextY * Panel().PaletteContext().ScaleY)));
+  Window().UpdateUiState();
+  EXPECT_FALSE(Action("UndoAction")->isEnabled());
+  EXPECT_EQ(Window().ModifiedCount(), 0);
 }
 
 TEST_F(TemplatePaletteTest, DeleteRunFromTheCommandSearchAfterAReloadTouchesNoTemplate)
