@@ -221,8 +221,8 @@ void TTemplateCommands::TemplateToPageActionExecute()
   if (!parts_.Files.New()) return;
   IEditorHost& host = parts_.Host;
   host.SetActiveLayer(0);
-  host.SetModifiedCount(1);
   parts_.Panel.Sheet().PlaceOnPage(*host.ActivePage());
+  host.SetModifiedCount(1);
   parts_.Interaction.Undo().ClearUndoHistory();
   parts_.Interaction.Undo().TakeUndoSnapshot();
   host.InvalidateCanvas();
@@ -240,13 +240,8 @@ void TTemplateCommands::PageToTemplateActionExecute()
                          TMsgDlgType::Confirmation, mbYesNo) != mrYes) {
     return;
   }
-  TTemplateSheet& sheet = parts_.Panel.Sheet();
   parts_.Panel.SetActiveTemplate(nullptr);
-  sheet.Clear();
-  for (const TBaseObject* obj : *layer) {
-    if (std::unique_ptr<TBaseObject> copy = obj->Clone()) sheet.AddObject(std::move(copy));
-  }
-  sheet.UpdateNextY();
+  parts_.Panel.Sheet().ReplaceWithCopiesOf(*layer);
   parts_.Panel.InvalidatePalette();
 }
 

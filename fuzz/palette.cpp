@@ -4,6 +4,7 @@
 #include "LoadInput.h"
 
 #include "foundation/MemStream.h"
+#include "model/DiagramLayer.h"
 #include "model/DiagramPage.h"
 #include "model/TemplateObjects.h"
 
@@ -20,7 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   // renumbers the glue of the rest) and measure the sheet again.
   TDiagramPage page;
   page.Reset(nullptr);
-  sheet.PlaceOnPage(page);
+  try {
+    sheet.PlaceOnPage(page);
+  } catch (const Exception&) {
+    // A template that cannot be copied is refused with the system's error, before the page changes.
+    if ((*page[0]).Count() != 0) std::abort();
+  }
   if (sheet.Count() > 0) sheet.RemoveTemplate(sheet[0]);
   sheet.UpdateNextY();
   TMemStream saved;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -66,6 +67,18 @@ std::vector<std::array<TPaletteTemplate, 2>> DefaultPaletteRows()
   };
 }
 
+// Copies of every object of a list that can be copied, in list order; a copy that fails raises before
+// anything changes.
+std::vector<std::unique_ptr<TBaseObject>> CloneObjects(const TBaseObjectList& objects)
+{
+  std::vector<std::unique_ptr<TBaseObject>> copies;
+  copies.reserve(static_cast<size_t>(objects.Count()));
+  for (const TBaseObject* obj : objects) {
+    if (std::unique_ptr<TBaseObject> copy = obj->Clone()) copies.push_back(std::move(copy));
+  }
+  return copies;
+}
+
 } // namespace
 
 void TTemplateSheet::MakeDefault()
@@ -106,11 +119,23 @@ void TTemplateSheet::UpdateNextY()
 
 void TTemplateSheet::PlaceOnPage(TDiagramPage& page) const
 {
+  // Every copy is made before the page changes, so a template that cannot be copied leaves it as it was.
+  std::vector<std::unique_ptr<TBaseObject>> copies = CloneObjects(*this);
+  TDiagramLayer& layer = *page[0];
+  layer.SetCapacity(std::max(layer.Capacity(), layer.Count() + static_cast<int>(copies.size())));
   const TSize size = ShownSize();
   page.Width = std::max(size.Width, 1);
   page.Height = std::max(size.Height, 1);
-  TDiagramLayer& layer = *page[0];
-  for (const TBaseObject* obj : *this) layer.AddObject(obj->Clone());
+  for (std::unique_ptr<TBaseObject>& copy : copies) layer.AddObject(std::move(copy));
+}
+
+void TTemplateSheet::ReplaceWithCopiesOf(const TBaseObjectList& objects)
+{
+  std::vector<std::unique_ptr<TBaseObject>> copies = CloneObjects(objects);
+  Clear();
+  SetCapacity(static_cast<int>(copies.size()));
+  for (std::unique_ptr<TBaseObject>& copy : copies) AddObject(std::move(copy));
+  UpdateNextY();
 }
 
 TSize TTemplateSheet::ShownSize() const

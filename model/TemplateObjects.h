@@ -36,8 +36,11 @@ public:
   // NextY := bottom of the union of all objects' bounds + RowGap (saturated at the int32 range).
   void UpdateNextY();
   // Gives page the sheet's shown size (at least one unit each way) and adds a clone of every template, in
-  // order, to its layer 0.
+  // order, to its layer 0. A template that cannot be copied raises before the page changes.
   void PlaceOnPage(TDiagramPage& page) const;
+  // The sheet's templates become clones of objects, in their order and at their places; NextY follows,
+  // SheetWidth stays. An object that cannot be copied raises before the sheet changes.
+  void ReplaceWithCopiesOf(const TBaseObjectList& objects);
   // SheetWidth and NextY clamped to 0..MaxShownExtent.
   TSize ShownSize() const;
   // Removes templ from the sheet and destroys it; false (and nothing changes) when it is not in the sheet.
