@@ -30,6 +30,9 @@ public:
   virtual void SetActivePage(int index) = 0;
   // Edits layer index of the active page, or the global stencil for -1.
   virtual void SetActiveLayer(int index) = 0;
+  // Rebuilds the object tree from the active layer (when it is shown); after objects were added, removed or
+  // reordered.
+  virtual void RefreshObjectTree() = 0;
   // Not modified, page 1 active, the zoom of the settings, scrolled to the page's top-left corner.
   virtual void ResetView() = 0;
   // The file the document is bound to; the window caption follows.

@@ -28,7 +28,6 @@ class QMimeData;
 class QScrollArea;
 class QSplitter;
 class QTimer;
-class QTreeWidget;
 
 namespace vt {
 
@@ -40,6 +39,9 @@ class TEditorActions;
 class TEditorStatusBar;
 class TEditorToolBar;
 class TExportCommands;
+class TFindTextCommand;
+class TObjectTree;
+class TObjectTreeView;
 class TOutputPrompts;
 class TPrintCommands;
 class TProgramSetup;
@@ -63,6 +65,7 @@ public:
   void SetActiveObject(TBaseObject* object) override;
   void SetActivePage(int index) override;
   void SetActiveLayer(int index) override;
+  void RefreshObjectTree() override;
   void ResetView() override;
   void SetFileName(const QString& fileName) override;
   void AddRecentFile(const QString& path) override;
@@ -87,6 +90,8 @@ public:
   TCanvasInteraction& Interaction() { return *interaction_; }
   TEditorStatusBar& StatusPanels() { return *statusBar_; }
   TEditorToolBar& Tools() { return *toolBar_; }
+  TObjectTree& ObjectTree() { return *objectTree_; }
+  TFindTextCommand& FindText() { return *findText_; }
   const TEditorMenus& Menus() const { return menus_; }
   const TRecentFiles& RecentFiles() const { return recentFiles_; }
   const TDesignerSetup& EditorOptions() const { return editorOptions_; }
@@ -142,6 +147,10 @@ private:
   // MainWindowOutput.cpp
   void ConnectOutputCommands();
 
+  // MainWindowTools.cpp
+  void ConnectToolCommands();
+  void SlideShowActionExecute();
+
   // MainWindowRecovery.cpp
   void ConnectRecovery();
   // At start: offers the copies that ended instances left, together with the note of a crash.
@@ -171,9 +180,11 @@ private:
   TEditorToolBar* toolBar_;
   TEditorStatusBar* statusBar_;
   QSplitter* splitter_;
-  QTreeWidget* treeView_;
+  TObjectTreeView* treeView_;
   TCanvasView* canvas_;
   TCanvasInteraction* interaction_ = nullptr;  // a child of the window
+  TObjectTree* objectTree_ = nullptr;          // a child of the window
+  TFindTextCommand* findText_ = nullptr;       // a child of the window
   TAutoSave* autoSave_ = nullptr;              // a child of the window
   QScrollArea* templateScrollBox_;
   QWidget* templateFrame_;
