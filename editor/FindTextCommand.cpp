@@ -34,7 +34,7 @@ void ScrollIntoView(TCanvasView& canvas, const TRect& bounds)
 
 } // namespace
 
-TFindTextCommand::TFindTextCommand(const TFindTextParts& parts, QObject* parent) : QObject(parent), parts_(parts)
+TFindTextCommand::TFindTextCommand(const TFindTextParts& parts) : parts_(parts)
 {
   parts_.Actions.SetHandler(QStringLiteral("FindTextAction"), [this] {
     RunGuardedCommand(parts_.Window, parts_.Prompts, [this] { FindTextActionExecute(); });

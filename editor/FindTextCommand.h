@@ -35,7 +35,7 @@ struct TFindTextParts {
 class TFindTextCommand : public QObject {
 public:
   // Attaches the command to FindTextAction.
-  TFindTextCommand(const TFindTextParts& parts, QObject* parent);
+  explicit TFindTextCommand(const TFindTextParts& parts);
   ~TFindTextCommand() override;
 
   void FindTextActionExecute();

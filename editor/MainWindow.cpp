@@ -5,6 +5,7 @@
 #include "editor/canvas/CanvasView.h"
 #include "editor/DialogBackground.h"
 #include "editor/ExportCommands.h"
+#include "editor/FindTextCommand.h"
 #include "editor/Icons.h"
 #include "editor/ObjectTree.h"
 #include "editor/OutputPrompts.h"

@@ -183,8 +183,9 @@ private:
   TObjectTreeView* treeView_;
   TCanvasView* canvas_;
   TCanvasInteraction* interaction_ = nullptr;  // a child of the window
-  TObjectTree* objectTree_ = nullptr;          // a child of the window
-  TFindTextCommand* findText_ = nullptr;       // a child of the window
+  // Gone before the window's controls, which still send events while they are destroyed.
+  std::unique_ptr<TObjectTree> objectTree_;
+  std::unique_ptr<TFindTextCommand> findText_;
   TAutoSave* autoSave_ = nullptr;              // a child of the window
   QScrollArea* templateScrollBox_;
   QWidget* templateFrame_;

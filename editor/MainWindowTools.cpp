@@ -11,8 +11,8 @@ namespace vt {
 
 void TMainForm::ConnectToolCommands()
 {
-  objectTree_ = new TObjectTree({*this, *interaction_, *actions_, *treeView_, *splitter_, *this}, this);
-  findText_ = new TFindTextCommand({*this, *actions_, *canvas_, *prompts_, *this}, this);
+  objectTree_ = std::make_unique<TObjectTree>(TObjectTreeParts{*this, *interaction_, *actions_, *treeView_, *splitter_, *this});
+  findText_ = std::make_unique<TFindTextCommand>(TFindTextParts{*this, *actions_, *canvas_, *prompts_, *this});
   actions_->SetHandler(QStringLiteral("SlideShowAction"), [this] {
     RunGuarded([this] { SlideShowActionExecute(); });
     TakeFocusFromControls();

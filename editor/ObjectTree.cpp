@@ -155,13 +155,15 @@ void TObjectTreeView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEdi
   if (tree_) tree_->EditingChanged(false);
 }
 
-TObjectTree::TObjectTree(const TObjectTreeParts& parts, QObject* parent) : QObject(parent), parts_(parts)
+TObjectTree::TObjectTree(const TObjectTreeParts& parts) : parts_(parts)
 {
   parts_.TreeView.tree_ = this;
   connect(&parts_.TreeView, &QTreeWidget::itemSelectionChanged, this, [this] { NodeSelected(); });
   connect(&parts_.Splitter, &QSplitter::splitterMoved, this, [this] { SplitterMoved(); });
   parts_.Actions.SetHandler(QStringLiteral("ShowTreeAction"), [this] { ShowTreeActionExecute(); });
 }
+
+TObjectTree::~TObjectTree() { parts_.TreeView.tree_ = nullptr; }
 
 bool TObjectTree::Shown() const { return parts_.Actions[QStringLiteral("ShowTreeAction")]->isChecked(); }
 

@@ -77,7 +77,9 @@ public:
   static constexpr int Indent = 19;
 
   // Attaches the show command and takes over the tree view's events.
-  TObjectTree(const TObjectTreeParts& parts, QObject* parent);
+  explicit TObjectTree(const TObjectTreeParts& parts);
+  // The view's events go nowhere from now on.
+  ~TObjectTree() override;
 
   // The show command is checked.
   bool Shown() const;
