@@ -66,6 +66,7 @@ public:
   void SetActivePage(int index) override;
   void SetActiveLayer(int index) override;
   void RefreshObjectTree() override;
+  TBaseObject* TreeNodeObject() override;
   void ResetView() override;
   void SetFileName(const QString& fileName) override;
   void AddRecentFile(const QString& path) override;

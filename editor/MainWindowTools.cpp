@@ -19,6 +19,8 @@ void TMainForm::ConnectToolCommands()
   });
 }
 
+TBaseObject* TMainForm::TreeNodeObject() { return objectTree_->SelectedObject(); }
+
 void TMainForm::SlideShowActionExecute()
 {
   if (state_.Document().Count() == 0) return;

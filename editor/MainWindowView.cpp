@@ -197,7 +197,7 @@ void TMainForm::UpdateUiState()
   context.UndoCount = interaction_->Undo().History().UndoCount();
   context.RedoCount = interaction_->Undo().History().RedoCount();
   context.PageCount = state_.Document().Count();
-  context.TreeNodeObject = objectTree_->SelectedObject();
+  context.TreeNodeObject = TreeNodeObject();
   context.TreeNodeSelected = context.TreeNodeObject != nullptr;
   context.TreeEditing = objectTree_->Editing();
   const TCommandStates states = EvaluateCommandStates(context);

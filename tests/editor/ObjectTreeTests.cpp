@@ -10,10 +10,13 @@
 #include "objects/GroupObject.h"
 #include "objects/RectangleObject.h"
 #include "objects/TextObject.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTest>
 
@@ -152,6 +155,24 @@ TEST_F(ObjectTreeTest, TheSelectionFollowsTheCanvasAndTheCanvasTheTree)
   Click("top", Qt::RightButton);
   EXPECT_EQ(Window().ActiveObject(), &Object(2));
   EXPECT_TRUE(Action("EditTextAction")->isEnabled()) << "without waiting for idle time";
+}
+
+TEST_F(ObjectTreeTest, EditTextOnAMemberChangesThatMemberAlone)
+{
+  auto& member = static_cast<TTextObject&>(*static_cast<TGroupObject&>(Object(1)).Members[0]);
+  Object(2).Selected = true;  // left over on the canvas: not to be changed
+  Node("group")->setExpanded(true);
+  Click("member 1");
+  AnswerNextModal([](QWidget& editor) {
+    auto* edit = editor.findChild<QPlainTextEdit*>();
+    edit->selectAll();
+    edit->insertPlainText(QStringLiteral("new text"));
+    FindByText<QPushButton>(editor, QStringLiteral("OK"))->click();
+  });
+  Trigger("EditTextAction");
+  EXPECT_EQ(std::string(member.Text), "new text");
+  EXPECT_EQ(std::string(static_cast<TTextObject&>(Object(2)).Text), "top");
+  EXPECT_EQ(Window().Interaction().Undo().History().UndoStepCaption(), QStringLiteral("Edit text"));
 }
 
 TEST_F(ObjectTreeTest, RenamingANodeRenamesItsObjectAsAnUndoStep)
