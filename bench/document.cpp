@@ -4,12 +4,20 @@
 // same bytes: the whole file, the model alone on the uncompressed body (object records through a memory
 // stream), and DEFLATE alone on that body. The summary prints model and DEFLATE time per load and save, and their ratio: the model's
 // own work should cost less than the DEFLATE work.
+//
+// SaveLayer: one layer of 50,000 objects, a third of them connectors glued at both ends to the boxes, saved
+// plainly (SaveLayer/plain) and, with everything selected, as the selection record that copying, grouping
+// and drag copies write (SaveLayer/selection). The record should cost at most about what the plain save
+// does.
 #include "RunTimeReporter.h"
 #include "SampleDocument.h"
 #include "foundation/Deflate.h"
 #include "foundation/MemStream.h"
 #include "foundation/MemStreamBytes.h"
 #include "model/DiagramContainer.h"
+#include "objects/AxisLineObject.h"
+#include "objects/ConnectorObject.h"
+#include "objects/RectangleObject.h"
 
 #include <benchmark/benchmark.h>
 
@@ -122,6 +130,55 @@ void LoadDeflate(benchmark::State& state)
   }
 }
 
+// One layer: pairs of boxes, each pair joined by a connector glued to both (a third of the objects).
+struct TGluedLayer {
+  TDiagramLayer Layer;
+  TGluedLayer()
+  {
+    while (Layer.Count() + 3 <= bench::SampleObjectCount) {
+      TBaseObject* boxes[2];
+      for (TBaseObject*& box : boxes) {
+        auto made = TRectangleObject().CreateFrom(nullptr);
+        const int32_t x = (Layer.Count() % 50) * 10080, y = (Layer.Count() / 50 % 100) * 7560;
+        made->Bounds = {x, y, x + 7560, y + 5040};
+        static_cast<TTextObject&>(*made).SetText("Box " + std::to_string(Layer.Count()));
+        box = made.get();
+        Layer.AddObject(std::move(made));
+      }
+      auto made = TConnectorObject().CreateFrom(nullptr);
+      auto& connector = static_cast<TBaseConnectorObject&>(*made);
+      Layer.AddObject(std::move(made));
+      connector.Connect(ceStart, *boxes[0], 1);
+      connector.Connect(ceEnd, *boxes[1], 0);
+    }
+    Layer.SelectAll();
+  }
+};
+
+TGluedLayer& GluedLayer()
+{
+  static TGluedLayer layer;
+  return layer;
+}
+
+void SaveLayerPlain(benchmark::State& state)
+{
+  for (auto _ : state) {
+    TMemStream out;
+    GluedLayer().Layer.SaveToStream(out);
+    benchmark::DoNotOptimize(out.GetSize());
+  }
+}
+
+void SaveLayerSelection(benchmark::State& state)
+{
+  for (auto _ : state) {
+    TMemStream out;
+    GluedLayer().Layer.SaveSelection(out);
+    benchmark::DoNotOptimize(out.GetSize());
+  }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -131,7 +188,8 @@ int main(int argc, char** argv)
     const char* name;
     void (*function)(benchmark::State&);
   } benchmarks[] = {{"SaveFile", SaveFile}, {"SaveModel", SaveModel}, {"SaveDeflate", SaveDeflate},
-                    {"LoadFile", LoadFile}, {"LoadModel", LoadModel}, {"LoadDeflate", LoadDeflate}};
+                    {"LoadFile", LoadFile}, {"LoadModel", LoadModel}, {"LoadDeflate", LoadDeflate},
+                    {"SaveLayer/plain", SaveLayerPlain}, {"SaveLayer/selection", SaveLayerSelection}};
   for (const auto& b : benchmarks) benchmark::RegisterBenchmark(b.name, b.function)->Unit(benchmark::kMillisecond);
   vt::bench::TRunTimeReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -148,5 +206,9 @@ int main(int argc, char** argv)
     std::printf("%-5s %10.1f %10.1f %10.1f %17.2fx\n", direction, ms("File"), ms("Model"), deflate,
                 deflate > 0 ? ms("Model") / deflate : 0.0);
   }
+  const double plain = reporter.Times["SaveLayer/plain"], selection = reporter.Times["SaveLayer/selection"];
+  std::printf("\nLayer of %d objects, a third glued connectors: selection record %.2f ms, plain %.2f ms, "
+              "selection / plain %.2fx\n",
+              GluedLayer().Layer.Count(), selection, plain, plain > 0 ? selection / plain : 0.0);
   benchmark::Shutdown();
 }

@@ -3,6 +3,7 @@
 #include "editor/Actions.h"
 #include "editor/canvas/CanvasInteraction.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/CommandParts.h"
 #include "editor/DialogBackground.h"
 #include "editor/ExportCommands.h"
 #include "editor/FindTextCommand.h"
@@ -12,6 +13,7 @@
 #include "editor/PageCommands.h"
 #include "editor/PixmoraCoupling.h"
 #include "editor/PrintCommands.h"
+#include "editor/PropertyButtons.h"
 #include "editor/recovery/AutoSave.h"
 #include "editor/StatusBar.h"
 #include "editor/TextCommands.h"
@@ -19,6 +21,7 @@
 #include "editor/UserPrompts.h"
 #include "dialogs/FormatAssociation.h"
 #include "expr/ExpressionEval.h"
+#include "imaging/ImageDLLFolders.h"
 #include "services/LanguageSelector.h"
 #include "services/Settings.h"
 #include "services/UiText.h"
@@ -78,10 +81,12 @@ TMainForm::TMainForm(TProgramSetup& settings, TStartRequest start, std::unique_p
   ConnectFileCommands();
   new TTextCommands({*this, *this, *actions_, *interaction_, *canvas_, *prompts_}, this);
   new TPageCommands({*this, state_, *this, *actions_, files_, *interaction_, editorOptions_, *prompts_}, this);
+  ConnectObjectCommands();
   ConnectViewCommands();
   ConnectOutputCommands();
   ConnectHelpCommands();
   ConnectOptionsCommand();
+  ConnectPropertyCommands();
   (*actions_)["MouseEditAction"]->setChecked(true);
 }
 
@@ -172,6 +177,7 @@ void TMainForm::FirstShow()
   const TPixmoraCoupling pixmora = CoupleWithPixmora(ToQString(ProgramFolder()));
   pixmoraFolder_ = pixmora.Folder;
   imagePath_ = pixmora.ImagePath;
+  LoadImagePlugins();
   // The reminder is shown on a first start too, when no settings exist yet; over the window once that is
   // on screen.
   if (settings_.ReadBoolDefault(SettingKey::ShowPleaseSupport, SettingDefault::ShowPleaseSupport)) {
@@ -241,6 +247,7 @@ void TMainForm::SetDefaultProperties()
                                             {piTextColor, 0},   {piCornerRadius, 0}, {piLineStart, 512},
                                             {piLineEnd, 563}};
   for (const auto& [id, value] : values) defaultProperties_.SetProperty(id, TPropertyValue::Integer(value));
+  UpdatePropertyButtons();
 }
 
 void TMainForm::CarryOutStartRequest()

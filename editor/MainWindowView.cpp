@@ -79,6 +79,7 @@ void TMainForm::SetActiveObject(TBaseObject* object)
   objectTree_->SelectObjectNode(object);
   MarkUiStateDirty();
   InvalidateCanvas();
+  UpdatePropertyButtons();
 }
 
 void TMainForm::SetActivePage(int index)

@@ -1,9 +1,9 @@
 #include "model/DiagramContainer.h"
 
+#include "foundation/SafeFileSave.h"
 #include "foundation/TextFormat.h"
 #include "model/DocumentFile.h"
 #include "model/FileVersions.h"
-#include "model/SafeFileSave.h"
 
 #include <algorithm>
 #include <utility>

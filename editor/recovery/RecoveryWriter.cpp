@@ -2,7 +2,7 @@
 
 #include "model/DiagramContainer.h"
 #include "model/DocumentFile.h"
-#include "model/SafeFileSave.h"
+#include "foundation/SafeFileSave.h"
 
 #include <cstdio>
 #include <exception>

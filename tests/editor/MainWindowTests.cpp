@@ -237,15 +237,18 @@ TEST_F(CommandStateTest, CommandsFollowTheDocumentAndUnbuiltOnesStayDisabled)
   ProcessEvents();
   EXPECT_TRUE(saveButton->isEnabled());
 
-  // An active object allows Cut, Copy and Delete by the rules, but they have no handler yet.
+  // An active object allows Cut, Copy and Delete by the rules; those without a handler yet stay disabled.
   TDiagramLayer& layer = *Window().ActiveLayer();
+  EXPECT_FALSE(actions["DeleteAction"]->isEnabled());
   TBaseObject* object = layer[layer.AddObject(std::make_unique<TTextObject>("x"))];
   Window().SetActiveObject(object);
   ProcessEvents();
   EXPECT_TRUE(object->Selected);
-  for (const char* name : {"CutAction", "CopyAction", "DeleteAction", "PropertiesAction", "LineWidthAction"}) {
+  EXPECT_TRUE(actions["DeleteAction"]->isEnabled());
+  for (const char* name : {"CutAction", "CopyAction"}) {
     EXPECT_FALSE(actions[name]->isEnabled()) << name;
   }
+  EXPECT_TRUE(actions["PropertiesAction"]->isEnabled());
 
   Prompts().SaveChoices.push_back(PathInFolder("saved.vtl"));
   actions["SaveAction"]->trigger();

@@ -1,8 +1,8 @@
 #include "tests/support/TestObjects.h"
 
 #include "foundation/Errors.h"
+#include "foundation/SafeFileSave.h"
 #include "model/DiagramContainer.h"
-#include "model/SafeFileSave.h"
 
 #include <gtest/gtest.h>
 
@@ -183,9 +183,34 @@ TEST_F(SafeSave, ASaveKilledAtAnyMomentLeavesNothingBehind)
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"doc.vtl"})) << "trial " << trial;
     EXPECT_EQ(Contents(target), complete) << "trial " << trial;
+    // Only a kill in the instant between naming the complete new file and renaming it over the target
+    // leaves something: that file, under the child's hidden name, which the next save removes.
+    const std::string childsPrefix = ".doc.vtl." + std::to_string(child) + ".";
+    for (const std::string& entry : Entries())
+      EXPECT_TRUE(entry == "doc.vtl" || entry.rfind(childsPrefix, 0) == 0) << entry << " in trial " << trial;
+    doc.SaveToFile(target.string());
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"doc.vtl"})) << "trial " << trial;
   }
+}
+
+// What a killed save left under its hidden name goes with the next save of that file; what a running
+// process holds, and hidden files of other names, stay.
+TEST_F(SafeSave, TheNextSaveRemovesWhatKilledSavesLeft)
+{
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string dead = std::to_string(child), alive = std::to_string(::getpid());
+  const fs::path target = dir / "doc.vtl";
+  Write(target, "old");
+  for (const std::string name : {".doc.vtl." + dead + ".aB3dE9", ".doc.vtl.bak." + dead + ".aB3dE9",
+                                 ".doc.vtl." + alive + ".aB3dE9", ".other.vtl." + dead + ".aB3dE9"})
+    Write(dir / name, "left");
+  SaveFileSafely(target.string(), [](TBaseStream& stream) { stream.Write("new", 3); });
+  EXPECT_EQ(Entries(), (std::vector<std::string>{".doc.vtl." + alive + ".aB3dE9", ".other.vtl." + dead + ".aB3dE9",
+                                                 "doc.vtl"}));
 }
 
 // Under a file size limit the save fails with the write error; the process is not ended by the signal.

@@ -1,4 +1,4 @@
-#include "model/SafeFileSave.h"
+#include "foundation/SafeFileSave.h"
 
 #include "foundation/BufferedStream.h"
 #include "foundation/FileStream.h"
@@ -107,6 +107,38 @@ void SyncFolder(const fs::path& folder)
   ::close(fd);
 }
 
+// Hidden names are ".NAME.PID.XXXXXX": the saving process's id, then six random characters. A save killed
+// between giving its new file such a name and renaming it over the target leaves the complete new file
+// under it; the process id tells a later save that nobody is coming back for it.
+std::string HiddenPrefix(const fs::path& name)
+{
+  return "." + name.filename().string() + ".";
+}
+
+std::string OwnHiddenPattern(const fs::path& folder, const fs::path& name)
+{
+  return (folder / (HiddenPrefix(name) + std::to_string(::getpid()) + ".")).string();
+}
+
+// Removes the hidden files that saves of name, killed before they ended, left in folder: those whose process
+// no longer runs. A process that still runs (or whose id was taken over) keeps its files.
+void RemoveLeftovers(const fs::path& folder, const fs::path& name)
+{
+  const std::string prefix = HiddenPrefix(name);
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    const std::string file = entry.path().filename().string();
+    if (file.rfind(prefix, 0) != 0) continue;
+    const std::string rest = file.substr(prefix.size());
+    const size_t dot = rest.find('.');
+    if (dot == std::string::npos || dot == 0 || rest.size() - dot != 7) continue;
+    char* end = nullptr;
+    const long pid = std::strtol(rest.c_str(), &end, 10);
+    if (end != rest.c_str() + dot || pid <= 0) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) ::unlink(entry.path().c_str());
+  }
+}
+
 // Makes a name "<pattern>XXXXXX" with make (false with errno when it fails) and returns it; empty when no
 // name could be made.
 std::string MakeUnderHiddenName(const std::string& pattern, const std::function<bool(const std::string&)>& make)
@@ -130,8 +162,7 @@ enum class TKept { Not, ByLink, ByRename };
 // hidden name renamed over the backup name, or, without hard links, the old file itself renamed there.
 TKept KeepOldFile(const TSaveTarget& target, const fs::path& backup, std::string& problem)
 {
-  const std::string linked = MakeUnderHiddenName(
-      (target.Folder / ("." + backup.filename().string() + ".")).string(),
+  const std::string linked = MakeUnderHiddenName(OwnHiddenPattern(target.Folder, backup),
       [&](const std::string& name) { return ::link(target.Path.c_str(), name.c_str()) == 0; });
   if (!linked.empty()) {
     if (::rename(linked.c_str(), backup.c_str()) == 0) return TKept::ByLink;
@@ -177,7 +208,7 @@ bool LinkUnnamed(int fd, const fs::path& path)
 
 std::string HiddenPattern(const TSaveTarget& target)
 {
-  return (target.Folder / ("." + target.Path.filename().string() + ".")).string();
+  return OwnHiddenPattern(target.Folder, target.Path);
 }
 
 // Links the unnamed file under a fresh hidden name next to the target and returns that name; empty when no
@@ -229,12 +260,39 @@ void SaveThroughHiddenFile(const TSaveTarget& target, const std::function<void(T
 
 } // namespace
 
+void SaveFileSafelyByName(const std::string& fileName, const std::function<void(const std::string&)>& write)
+{
+  IgnoreFileSizeSignal();
+  const TSaveTarget target = CheckTarget(fileName);
+  const std::string extension = target.Path.extension().string();
+  std::string name = ".";
+  name += target.Path.stem().string();
+  name += "-XXXXXX";
+  name += extension;
+  std::string hidden = (target.Folder / name).string();
+  const int fd = ::mkostemps(hidden.data(), int(extension.size()), O_CLOEXEC);
+  if (fd < 0) RaiseInOutError("Error opening \"%s\" - %s", {target.Name, SystemErrorText(errno)});
+  try {
+    TFileStream file(fd);
+    KeepAttributes(fd, target);
+    write(hidden);
+    // The writer wrote through a descriptor of its own onto the same file.
+    file.Flush();
+  } catch (...) {
+    ::unlink(hidden.c_str());
+    throw;
+  }
+  ReplaceTarget(hidden, target, nullptr);
+}
+
 void SaveFileSafely(const std::string& fileName, const std::function<void(TBaseStream&)>& write,
                     TSaveTemporary temporary, std::string* backupProblem)
 {
   IgnoreFileSizeSignal();
   if (backupProblem) backupProblem->clear();
   const TSaveTarget target = CheckTarget(fileName);
+  RemoveLeftovers(target.Folder, target.Path);
+  RemoveLeftovers(target.Folder, target.Path.string() + ".bak");
   if (temporary == TSaveTemporary::Unnamed && SaveThroughUnnamedFile(target, write, backupProblem)) return;
   SaveThroughHiddenFile(target, write, backupProblem);
 }
