@@ -175,6 +175,36 @@ TEST_F(ObjectTreeTest, EditTextOnAMemberChangesThatMemberAlone)
   EXPECT_EQ(Window().Interaction().Undo().History().UndoStepCaption(), QStringLiteral("Edit text"));
 }
 
+TEST_F(ObjectTreeTest, AMemberChosenInTheTreeMovesWithinItsGroupAndOpensItsProperties)
+{
+  auto& group = static_cast<TGroupObject&>(Object(1));
+  TBaseObject* first = group.Members[0];
+  Node("group")->setExpanded(true);
+  Click("member 1");
+  Trigger("BringToFrontAction");
+  EXPECT_EQ(group.Members[1], first);
+  EXPECT_EQ(Window().Interaction().Undo().History().UndoStepCaption(), QStringLiteral("Bring to front"));
+  EXPECT_EQ(SelectedText(), "member 1") << "the rebuilt tree keeps the member chosen";
+  Trigger("SendToBackAction");
+  EXPECT_EQ(group.Members[0], first);
+  EXPECT_EQ(Layer().SelectedCount(), 0) << "the canvas selection stays out of it";
+
+  // A double click opens the properties of the member, as one inside a group.
+  QString edited;
+  AnswerNextModal([&edited](QWidget& editor) {
+    edited = editor.findChild<QLineEdit*>(QStringLiteral("NameEdit"))->text();
+    editor.findChild<QPushButton*>(QStringLiteral("CancelButton"))->click();
+  });
+  const QPoint at = View().visualItemRect(Node("member 1")).center();
+  // The window system's order: a click, then the second press as a double click, then its release.
+  QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(View().viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(edited, QString()) << "the dialog waits for the release";
+  QTest::mouseRelease(View().viewport(), Qt::LeftButton, {}, at);
+  ProcessEvents();
+  EXPECT_EQ(edited, QStringLiteral("member 1"));
+}
+
 TEST_F(ObjectTreeTest, RenamingANodeRenamesItsObjectAsAnUndoStep)
 {
   Click("top");
@@ -228,6 +258,11 @@ TEST_F(ObjectTreeTest, NodesOfObjectsThatWentAreNeverUsed)
   EXPECT_EQ(TopTexts(), (QStringList{"top", "group"}));
   Click("top");
   EXPECT_EQ(Window().ActiveObject(), &Object(1));
+
+  // The Delete command takes the node with its object.
+  Trigger("DeleteAction");
+  EXPECT_EQ(TopTexts(), QStringList{"group"});
+  EXPECT_EQ(Tree().SelectedObject(), nullptr);
 }
 
 TEST_F(ObjectTreeTest, HidingTheTreeRemovesItsNodesAndShowingItBuildsThemAgain)
