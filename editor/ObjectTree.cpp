@@ -200,7 +200,7 @@ void TObjectTree::RefreshObjectTree()
   RemoveNodes();
   if (TDiagramLayer* layer = parts_.Host.ActiveLayer()) {
     builtFor_ = layer;
-    BuildNodes(*layer, nullptr);
+    view.addTopLevelItems(BuildNodes(*layer));
   }
   view.setUpdatesEnabled(true);
   if (reselect && nodes_.contains(reselect->TreeNode)) {
@@ -220,24 +220,29 @@ void TObjectTree::RemoveNodes()
   if (editing_) EditingChanged(false);
 }
 
-void TObjectTree::BuildNodes(TBaseObjectList& list, QTreeWidgetItem* parent)
+QList<QTreeWidgetItem*> TObjectTree::BuildNodes(TBaseObjectList& list)
 {
+  // The nodes are made apart from the view and handed to it at once, which is much quicker for long layers
+  // than adding them one by one.
+  QList<QTreeWidgetItem*> nodes;
+  nodes.reserve(list.Count());
   for (int i = list.Count() - 1; i >= 0; --i) {
     TBaseObject& object = *list[i];
-    auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&parts_.TreeView);
-    node->setText(0, ToQString(Cp1252ToUtf8(object.Name)));
+    auto* node = new QTreeWidgetItem(QStringList{ToQString(Cp1252ToUtf8(object.Name))});
     node->setData(0, ObjectRole, QVariant::fromValue(static_cast<void*>(&object)));
     node->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
     nodes_.insert(node);
     object.TreeNode = node;
+    nodes.append(node);
     auto* group = dynamic_cast<TGroupObject*>(&object);
     if (!group) continue;
     if (group->Members.Count() > MaxExpandedMembers) {
       ClearAllNodeReferences(group->Members);
     } else {
-      BuildNodes(group->Members, node);
+      node->addChildren(BuildNodes(group->Members));
     }
   }
+  return nodes;
 }
 
 TBaseObject* TObjectTree::ObjectOf(const QTreeWidgetItem* node) const

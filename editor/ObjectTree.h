@@ -106,7 +106,8 @@ private:
 
   void ShowTreeActionExecute();
   void SplitterMoved();
-  void BuildNodes(TBaseObjectList& list, QTreeWidgetItem* parent);
+  // The nodes of the objects of list, the topmost first, with the members of its groups below them.
+  QList<QTreeWidgetItem*> BuildNodes(TBaseObjectList& list);
   void NodeSelected();
   void NodeRenamed(QTreeWidgetItem& node, const QString& name);
   void EditingChanged(bool editing);

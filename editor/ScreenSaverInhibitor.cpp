@@ -39,7 +39,8 @@ TScreenSaverInhibitor::~TScreenSaverInhibitor()
   if (!cookie_) return;
   QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("UnInhibit"));
   call << *cookie_;
-  // The answer does not matter; the service also lets go of a cookie when its holder leaves the bus.
+  // Nothing is done with the answer: a screen saver that missed the release lets go of the request anyway
+  // once the program leaves the bus.
   bus_.call(call, QDBus::Block, CallTimeoutMs);
 }
 
