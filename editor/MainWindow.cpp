@@ -6,7 +6,9 @@
 #include "editor/CommandParts.h"
 #include "editor/DialogBackground.h"
 #include "editor/ExportCommands.h"
+#include "editor/FindTextCommand.h"
 #include "editor/Icons.h"
+#include "editor/ObjectTree.h"
 #include "editor/OutputPrompts.h"
 #include "editor/PageCommands.h"
 #include "editor/PixmoraCoupling.h"
@@ -34,7 +36,6 @@
 #include <QSplitter>
 #include <QStatusTipEvent>
 #include <QTimer>
-#include <QTreeWidget>
 
 // The icons live in the library's resources, which a static library must register itself.
 static void InitEditorResources() { Q_INIT_RESOURCE(editor); }
@@ -75,6 +76,8 @@ TMainForm::TMainForm(TProgramSetup& settings, TStartRequest start, std::unique_p
   ConnectRecovery();
   interaction_ = new TCanvasInteraction({*this, *this, *canvas_, *actions_, *statusBar_, *toolBar_->ZoomBox(), state_,
                                          editorOptions_, defaultProperties_, *prompts_});
+  // The object tree first: every other part may change the active object or layer, which the tree follows.
+  ConnectToolCommands();
   ConnectFileCommands();
   new TTextCommands({*this, *this, *actions_, *interaction_, *canvas_, *prompts_}, this);
   new TPageCommands({*this, state_, *this, *actions_, files_, *interaction_, editorOptions_, *prompts_}, this);
@@ -106,7 +109,7 @@ void TMainForm::BuildLayout()
   splitter_->setOpaqueResize(true);
   splitter_->setChildrenCollapsible(false);
 
-  treeView_ = new QTreeWidget(splitter_);
+  treeView_ = new TObjectTreeView(splitter_);
   treeView_->setObjectName(QStringLiteral("TreeView"));
   treeView_->setHeaderHidden(true);
   treeView_->setMinimumWidth(1);
@@ -203,11 +206,7 @@ void TMainForm::ReadWindowSettings()
   RestoreWindowPlacement(*this, settings_);
   LoadDesignerSetup(editorOptions_, settings_);
   const int treeWidth = std::max(1, settings_.ReadIntegerDefault(SettingKey::TreeWidth, TreeDesignWidth));
-  QList<int> sizes = splitter_->sizes();
-  const int total = sizes[0] + sizes[1];
-  sizes[0] = treeWidth;
-  sizes[1] = std::max(1, total - treeWidth);
-  splitter_->setSizes(sizes);
+  SetFirstPaneWidth(*splitter_, treeWidth);
   (*actions_)["ShowTreeAction"]->setChecked(treeWidth > 1);
   recentFiles_.Load(ToQString(settings_.ReadStringDefault(SettingKey::RecentFileList, SettingDefault::RecentFileList)));
   palettePath_ = ToQString(settings_.ReadStringDefault(SettingKey::PalettePath, ProgramFolder()));
