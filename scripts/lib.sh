@@ -3,7 +3,7 @@
 VT_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 VT_BUILD_PACKAGES="g++ cmake ninja-build pkgconf qt6-base-dev qt6-svg-dev libgl-dev libjpeg-dev libgif-dev
-  fonts-liberation2 fonts-dejavu-core qt6-translations-l10n shared-mime-info"
+  fonts-liberation2 fonts-dejavu-core qt6-translations-l10n shared-mime-info libhunspell-dev"
 VT_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libpng-dev libmuparser-dev xvfb xauth openbox
   poppler-utils"
 
