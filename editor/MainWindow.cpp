@@ -10,6 +10,7 @@
 #include "editor/PageCommands.h"
 #include "editor/PixmoraCoupling.h"
 #include "editor/PrintCommands.h"
+#include "editor/SpellCheckCommand.h"
 #include "editor/StatusBar.h"
 #include "editor/TextCommands.h"
 #include "editor/ToolBar.h"
@@ -73,6 +74,7 @@ TMainForm::TMainForm(TProgramSetup& settings, TStartRequest start, std::unique_p
   ConnectFileCommands();
   new TTextCommands({*this, *this, *actions_, *interaction_, *canvas_, *prompts_}, this);
   new TPageCommands({*this, state_, *this, *actions_, files_, *interaction_, editorOptions_, *prompts_}, this);
+  new TSpellCheckCommand({*this, *this, *actions_, *interaction_, *canvas_, settings_, editorOptions_, *prompts_}, this);
   ConnectViewCommands();
   ConnectOutputCommands();
   ConnectHelpCommands();

@@ -5,7 +5,7 @@ VT_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 VT_BUILD_PACKAGES="g++ cmake ninja-build pkgconf qt6-base-dev qt6-svg-dev libgl-dev libjpeg-dev libgif-dev
   fonts-liberation2 fonts-dejavu-core qt6-translations-l10n shared-mime-info libhunspell-dev"
 VT_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libpng-dev libmuparser-dev xvfb xauth openbox
-  poppler-utils"
+  poppler-utils hunspell-en-us"
 
 # vt_require_packages PKG...: installs the missing ones with apt-get when running as root,
 # otherwise prints the exact command to run and stops.
