@@ -10,19 +10,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 
 namespace vt {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string_view TrimmedBlanks(std::string_view word)
-{
-  while (!word.empty() && (word.front() == ' ' || word.front() == '\t')) word.remove_prefix(1);
-  while (!word.empty() && (word.back() == ' ' || word.back() == '\t')) word.remove_suffix(1);
-  return word;
-}
 
 std::string UserFileName(const std::string& userName) { return userName + ".user.dic"; }
 
@@ -39,11 +33,12 @@ std::vector<std::string> ReadUserWords(const TDictionaryFolders& folders, const 
   fs::path file = fs::path(folders.User) / fileName;
   if (folders.User.empty() || !FileExists(file)) file = fs::path(entry.WordFile).parent_path() / fileName;
   if (!FileExists(file)) return {};
-  std::vector<std::string> words = ReadWordListFile(file.string());
-  for (std::string& word : words) word = LowerCp1252(word);
   std::vector<std::string> unique;
-  for (std::string& word : words)
-    if (std::find(unique.begin(), unique.end(), word) == unique.end()) unique.push_back(std::move(word));
+  std::unordered_set<std::string> seen;
+  for (const std::string& word : ReadWordListFile(file.string())) {
+    std::string lower = LowerCp1252(word);
+    if (seen.insert(lower).second) unique.push_back(std::move(lower));
+  }
   return unique;
 }
 
@@ -63,24 +58,26 @@ void TSynSpellCheck::LoadDictionary(const std::string& name)
     throw Exception(FormatText(LookupString("The dictionary %s is not installed"), {name}));
   }
   // Everything is read before anything changes, so a failure keeps the dictionary that was loaded.
-  TWordListDictionary words;
+  std::vector<std::string> listed;
   std::unique_ptr<THunspellDictionary> system;
   if (entry->Kind == TDictionaryKind::WordList) {
-    words.Assign(ReadWordListFile(entry->WordFile));
+    listed = ReadWordListFile(entry->WordFile);
   } else {
     system = std::make_unique<THunspellDictionary>(entry->AffixFile, entry->WordFile);
   }
   std::vector<std::string> userWords = ReadUserWords(folders_, *entry);
-  for (const std::string& word : userWords) {
-    if (system) {
-      system->Add(word);
-    } else {
-      words.Add(word);
-    }
+  TWordListDictionary words;
+  if (system) {
+    for (const std::string& word : userWords) system->Add(word);
+  } else {
+    // Sorted once, with the user's words among the list's.
+    listed.insert(listed.end(), userWords.begin(), userWords.end());
+    words.Assign(std::move(listed));
   }
 
   words_ = std::move(words);
   system_ = std::move(system);
+  userSet_ = std::unordered_set<std::string>(userWords.begin(), userWords.end());
   userWords_ = std::move(userWords);
   dictionary_ = entry->Name;
   userName_ = entry->UserName;
@@ -91,8 +88,7 @@ void TSynSpellCheck::LoadDictionary(const std::string& name)
 bool TSynSpellCheck::CheckWord(std::string_view word) const
 {
   if (system_) {
-    return system_->Contains(word) ||
-           std::find(userWords_.begin(), userWords_.end(), LowerCp1252(word)) != userWords_.end();
+    return system_->Contains(word) || userSet_.contains(LowerCp1252(word));
   }
   return words_.Contains(LowerCp1252(word));
 }
@@ -109,7 +105,7 @@ void TSynSpellCheck::AddWord(std::string_view word)
 {
   const std::string lower = LowerCp1252(TrimmedBlanks(word));
   if (lower.empty() || dictionary_.empty()) return;
-  if (std::find(userWords_.begin(), userWords_.end(), lower) != userWords_.end()) return;
+  if (!userSet_.insert(lower).second) return;
   userWords_.push_back(lower);
   if (system_) {
     system_->Add(lower);

@@ -21,6 +21,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace vt {
@@ -66,6 +67,7 @@ private:
   TWordListDictionary words_;                  // a word list's words with the user's words among them
   std::unique_ptr<THunspellDictionary> system_;  // or a system dictionary
   std::vector<std::string> userWords_;         // in the order they were read or added
+  std::unordered_set<std::string> userSet_;    // the same, to look them up
   std::set<std::string> skipList_;
   bool modified_ = false;
 };

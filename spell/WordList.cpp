@@ -16,19 +16,19 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool IsControl(unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; }
 
-std::string_view Trimmed(std::string_view line)
-{
-  while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
-  while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
-  return line;
-}
-
 [[noreturn]] void RaiseFormat(std::string_view pattern, std::string_view fileName, size_t lineNumber)
 {
   throw Exception(FormatText(LookupString(pattern), {fileName, std::to_string(lineNumber)}));
 }
 
 } // namespace
+
+std::string_view TrimmedBlanks(std::string_view text)
+{
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
 
 std::vector<std::string> ParseWordList(std::string_view content, std::string_view fileName)
 {
@@ -49,7 +49,7 @@ std::vector<std::string> ParseWordList(std::string_view content, std::string_vie
                     lineNumber);
       }
     }
-    if (const std::string_view word = Trimmed(line); !word.empty()) words.emplace_back(word);
+    if (const std::string_view word = TrimmedBlanks(line); !word.empty()) words.emplace_back(word);
     // CR LF is one line end.
     if (end + 1 < content.size() && content[end] == '\r' && content[end + 1] == '\n') ++end;
     start = end + 1;
