@@ -133,7 +133,7 @@ TSpellCheckForm::TSpellCheckForm(ISpellCheckHost& host, TProgramSetup& settings,
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(grid, 1);
   layout->addLayout(buttons);
-  resize(440, 380);
+  resize(520, 400);
 
   // The list is made once: dictionaries installed later appear when the window is made again (after the
   // dictionary folder changed).
