@@ -92,7 +92,8 @@ TSpellCheckForm::TSpellCheckForm(ISpellCheckHost& host, TProgramSetup& settings,
   ignoreAllButton_ = Button(UiText("Ignore all"), QStringLiteral("IgnoreAllButton"), this);
   addButton_ = Button(UiText("&Add"), QStringLiteral("AddButton"), this);
   replaceButton_ = Button(UiText("&Replace"), QStringLiteral("ReplaceButton"), this);
-  stopButton_ = Button(UiText("Stop"), QStringLiteral("StopButton"), this);
+  // "Stop" alone is the name of a line end in the catalogue, which translates it as such.
+  stopButton_ = Button(UiText("S&top"), QStringLiteral("StopButton"), this);
   closeButton_ = Button(UiText("&Close"), QStringLiteral("CloseButton"), this);
 
   connect(startButton_, &QPushButton::clicked, this, Guarded(this, [this] { StartButtonClick(); }));

@@ -3,6 +3,7 @@
 #include "editor/Actions.h"
 #include "editor/canvas/CanvasInteraction.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/CommandParts.h"
 #include "editor/DialogBackground.h"
 #include "editor/ExportCommands.h"
 #include "editor/Icons.h"
@@ -10,6 +11,8 @@
 #include "editor/PageCommands.h"
 #include "editor/PixmoraCoupling.h"
 #include "editor/PrintCommands.h"
+#include "editor/PropertyButtons.h"
+#include "editor/recovery/AutoSave.h"
 #include "editor/SpellCheckCommand.h"
 #include "editor/StatusBar.h"
 #include "editor/TextCommands.h"
@@ -17,6 +20,7 @@
 #include "editor/UserPrompts.h"
 #include "dialogs/FormatAssociation.h"
 #include "expr/ExpressionEval.h"
+#include "imaging/ImageDLLFolders.h"
 #include "services/LanguageSelector.h"
 #include "services/Settings.h"
 #include "services/UiText.h"
@@ -69,16 +73,19 @@ TMainForm::TMainForm(TProgramSetup& settings, TStartRequest start, std::unique_p
     if (uiStateDirty_) UpdateUiState();
   });
   BuildLayout();
+  ConnectRecovery();
   interaction_ = new TCanvasInteraction({*this, *this, *canvas_, *actions_, *statusBar_, *toolBar_->ZoomBox(), state_,
                                          editorOptions_, defaultProperties_, *prompts_});
   ConnectFileCommands();
   new TTextCommands({*this, *this, *actions_, *interaction_, *canvas_, *prompts_}, this);
   new TPageCommands({*this, state_, *this, *actions_, files_, *interaction_, editorOptions_, *prompts_}, this);
+  ConnectObjectCommands();
   new TSpellCheckCommand({*this, *this, *actions_, *interaction_, *canvas_, settings_, editorOptions_, *prompts_}, this);
   ConnectViewCommands();
   ConnectOutputCommands();
   ConnectHelpCommands();
   ConnectOptionsCommand();
+  ConnectPropertyCommands();
   (*actions_)["MouseEditAction"]->setChecked(true);
 }
 
@@ -169,6 +176,7 @@ void TMainForm::FirstShow()
   const TPixmoraCoupling pixmora = CoupleWithPixmora(ToQString(ProgramFolder()));
   pixmoraFolder_ = pixmora.Folder;
   imagePath_ = pixmora.ImagePath;
+  LoadImagePlugins();
   // The reminder is shown on a first start too, when no settings exist yet; over the window once that is
   // on screen.
   if (settings_.ReadBoolDefault(SettingKey::ShowPleaseSupport, SettingDefault::ShowPleaseSupport)) {
@@ -187,6 +195,7 @@ void TMainForm::FirstShow()
     RebuildRecentFilesMenu();
     files_.New();
     QTimer::singleShot(0, this, [this] { RunGuarded([this] { CarryOutStartRequest(); }); });
+    QTimer::singleShot(0, this, [this] { RunGuarded([this] { OfferRecovery(); }); });
   }
   MarkUiStateDirty();
 }
@@ -241,6 +250,7 @@ void TMainForm::SetDefaultProperties()
                                             {piTextColor, 0},   {piCornerRadius, 0}, {piLineStart, 512},
                                             {piLineEnd, 563}};
   for (const auto& [id, value] : values) defaultProperties_.SetProperty(id, TPropertyValue::Integer(value));
+  UpdatePropertyButtons();
 }
 
 void TMainForm::CarryOutStartRequest()
@@ -263,6 +273,7 @@ void TMainForm::CarryOutStartRequest()
 void TMainForm::closeEvent(QCloseEvent* event)
 {
   if (files_.CloseQuery()) {
+    autoSave_->DocumentClosed();
     event->accept();
   } else {
     event->ignore();

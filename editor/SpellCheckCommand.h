@@ -20,7 +20,7 @@ namespace vt {
 class IEditorHost;
 class TCanvasInteraction;
 class TCanvasView;
-class TDesignerSetup;
+struct TDesignerSetup;
 class TEditorActions;
 class TProgramSetup;
 class TUserPrompts;

@@ -10,6 +10,7 @@
 #include "imaging/ICOLoader.h"
 
 #include "foundation/Errors.h"
+#include "foundation/InputLimits.h"
 #include "foundation/MemStream.h"
 #include "foundation/StreamUtils.h"
 #include "foundation/TextFormat.h"
@@ -87,6 +88,7 @@ void DecodeBitmap(const uint8_t* data, size_t size, TIconImage& image)
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
     RaiseBitmapError("Unsupported file format");
   if (width <= 0 || height <= 0) RaiseBitmapError("Invalid bitmap size");
+  CheckPictureSize(width, height);
 
   const uint32_t maxEntries = bits <= 8 ? 1u << bits : 0;
   const uint32_t entries = used == 0 || used > maxEntries ? maxEntries : used;
@@ -178,6 +180,7 @@ void StackImages(std::vector<TIconImage>& images, uint32_t transparent, TLinearB
     height += image.pixels.Height() + StackGap;
   }
   if (height > MaxBitmapBytes) RaiseBitmapError("Out of memory");
+  CheckPictureSize(width, height);
   result.New(width, int(height), 0, pf24bit);
   result.Clear(transparent);
   int top = 0;

@@ -3,6 +3,7 @@
 #include "imaging/UniDIB.h"
 
 #include "foundation/Errors.h"
+#include "foundation/InputLimits.h"
 #include "foundation/MemStream.h"
 #include "foundation/StreamUtils.h"
 #include "foundation/Streams.h"
@@ -179,6 +180,7 @@ int Decode(TBaseStream& stream, std::unique_ptr<TUniDIB>& dib)
   const int64_t height = header.height < 0 ? -header.height : header.height;
   if (width <= 0 || height <= 0) return dibFailed;
   const int64_t padded = (width * header.bits + 31) / 32 * 4;
+  CheckPictureSize(width, height);
   if (padded * height > MaxBitmapBytes) return dibFailed;
   const bool encoded = header.compression == BI_RLE8 || header.compression == BI_RLE4;
   if (!encoded) {
@@ -252,6 +254,8 @@ int ReadDIB(TBaseStream& stream, std::unique_ptr<TUniDIB>& dib)
 {
   try {
     return Decode(stream, dib);
+  } catch (const EPictureTooLarge&) {
+    return dibTooLarge;
   } catch (const EInOutError&) {
     return dibReadError;
   } catch (...) {
@@ -262,7 +266,9 @@ int ReadDIB(TBaseStream& stream, std::unique_ptr<TUniDIB>& dib)
 void ReadDIBInto(TBaseStream& stream, TLinearBitmap& bitmap)
 {
   std::unique_ptr<TUniDIB> dib;
-  if (ReadDIB(stream, dib) != dibOk) throw EUnsupportedFileFormat(LookupString("Unsupported file format"));
+  const int result = ReadDIB(stream, dib);
+  if (result == dibTooLarge) RaisePictureTooLarge();
+  if (result != dibOk) throw EUnsupportedFileFormat(LookupString("Unsupported file format"));
   dib->DrawTo(bitmap);
 }
 

@@ -3,7 +3,7 @@
 #include "foundation/Errors.h"
 #include "foundation/FileStream.h"
 #include "foundation/TextFormat.h"
-#include "model/SafeFileSave.h"
+#include "foundation/SafeFileSave.h"
 
 #include <filesystem>
 #include <system_error>
