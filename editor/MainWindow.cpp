@@ -15,6 +15,7 @@
 #include "editor/PrintCommands.h"
 #include "editor/PropertyButtons.h"
 #include "editor/recovery/AutoSave.h"
+#include "editor/SpellCheckCommand.h"
 #include "editor/StatusBar.h"
 #include "editor/TextCommands.h"
 #include "editor/ToolBar.h"
@@ -82,6 +83,7 @@ TMainForm::TMainForm(TProgramSetup& settings, TStartRequest start, std::unique_p
   new TTextCommands({*this, *this, *actions_, *interaction_, *canvas_, *prompts_}, this);
   new TPageCommands({*this, state_, *this, *actions_, files_, *interaction_, editorOptions_, *prompts_}, this);
   ConnectObjectCommands();
+  new TSpellCheckCommand({*this, *this, *actions_, *interaction_, *canvas_, settings_, editorOptions_, *prompts_}, this);
   ConnectViewCommands();
   ConnectOutputCommands();
   ConnectHelpCommands();
