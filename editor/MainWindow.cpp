@@ -6,7 +6,9 @@
 #include "editor/CommandParts.h"
 #include "editor/DialogBackground.h"
 #include "editor/ExportCommands.h"
+#include "editor/FindTextCommand.h"
 #include "editor/Icons.h"
+#include "editor/ObjectTree.h"
 #include "editor/OutputPrompts.h"
 #include "editor/PageCommands.h"
 #include "editor/PaletteFolders.h"
@@ -15,6 +17,7 @@
 #include "editor/PropertyButtons.h"
 #include "editor/PropertyEditRequest.h"
 #include "editor/recovery/AutoSave.h"
+#include "editor/SpellCheckCommand.h"
 #include "editor/StatusBar.h"
 #include "editor/TemplateCommands.h"
 #include "editor/TemplateDrop.h"
@@ -38,7 +41,6 @@
 #include <QSplitter>
 #include <QStatusTipEvent>
 #include <QTimer>
-#include <QTreeWidget>
 
 // The icons live in the library's resources, which a static library must register itself.
 static void InitEditorResources() { Q_INIT_RESOURCE(editor); }
@@ -79,6 +81,8 @@ TMainForm::TMainForm(TProgramSetup& settings, TStartRequest start, std::unique_p
   ConnectRecovery();
   interaction_ = new TCanvasInteraction({*this, *this, *canvas_, *actions_, *statusBar_, *toolBar_->ZoomBox(), state_,
                                          editorOptions_, defaultProperties_, *prompts_});
+  // The object tree first: every other part may change the active object or layer, which the tree follows.
+  ConnectToolCommands();
   ConnectFileCommands();
   new TTextCommands({*this, *this, *actions_, *interaction_, *canvas_, *prompts_}, this);
   new TPageCommands({*this, state_, *this, *actions_, files_, *interaction_, editorOptions_, *prompts_}, this);
@@ -93,6 +97,7 @@ TMainForm::TMainForm(TProgramSetup& settings, TStartRequest start, std::unique_p
                                             this);
   new TTemplateDrop({*this, *this, *canvas_, *interaction_, *templatePanel_, editorOptions_, *prompts_}, this);
   ConnectObjectCommands();
+  new TSpellCheckCommand({*this, *this, *actions_, *interaction_, *canvas_, settings_, editorOptions_, *prompts_}, this);
   ConnectViewCommands();
   ConnectOutputCommands();
   ConnectHelpCommands();
@@ -120,7 +125,7 @@ void TMainForm::BuildLayout()
   splitter_->setOpaqueResize(true);
   splitter_->setChildrenCollapsible(false);
 
-  treeView_ = new QTreeWidget(splitter_);
+  treeView_ = new TObjectTreeView(splitter_);
   treeView_->setObjectName(QStringLiteral("TreeView"));
   treeView_->setHeaderHidden(true);
   treeView_->setMinimumWidth(1);
@@ -213,11 +218,7 @@ void TMainForm::ReadWindowSettings()
   RestoreWindowPlacement(*this, settings_);
   LoadDesignerSetup(editorOptions_, settings_);
   const int treeWidth = std::max(1, settings_.ReadIntegerDefault(SettingKey::TreeWidth, TreeDesignWidth));
-  QList<int> sizes = splitter_->sizes();
-  const int total = sizes[0] + sizes[1];
-  sizes[0] = treeWidth;
-  sizes[1] = std::max(1, total - treeWidth);
-  splitter_->setSizes(sizes);
+  SetFirstPaneWidth(*splitter_, treeWidth);
   (*actions_)["ShowTreeAction"]->setChecked(treeWidth > 1);
   recentFiles_.Load(ToQString(settings_.ReadStringDefault(SettingKey::RecentFileList, SettingDefault::RecentFileList)));
   palettePath_ = ToQString(settings_.ReadStringDefault(SettingKey::PalettePath, DefaultUserPaletteFolder().toStdString()));

@@ -5,7 +5,8 @@
 // show, the settings it reads and writes), MainWindowView.cpp (active page, layer and object, zoom, command
 // states), MainWindowFiles.cpp (the document commands, recent files, dropped files), MainWindowOutput.cpp
 // (printing, preview mode, page export), MainWindowRecovery.cpp (autosave and the recovery offer at start),
-// MainWindowObjects.cpp (the object, layer, page and property button commands) and HelpCommands.cpp.
+// MainWindowObjects.cpp (the object, layer, page and property button commands), MainWindowTools.cpp
+// (slide show, object tree, find text) and HelpCommands.cpp.
 #pragma once
 
 #include "editor/canvas/CanvasPainter.h"
@@ -28,7 +29,6 @@
 class QMimeData;
 class QSplitter;
 class QTimer;
-class QTreeWidget;
 
 namespace vt {
 
@@ -42,6 +42,9 @@ class TEditorActions;
 class TEditorStatusBar;
 class TEditorToolBar;
 class TExportCommands;
+class TFindTextCommand;
+class TObjectTree;
+class TObjectTreeView;
 class TOutputPrompts;
 class TPrintCommands;
 class TTemplateCommands;
@@ -68,6 +71,8 @@ public:
   void SetActiveObject(TBaseObject* object) override;
   void SetActivePage(int index) override;
   void SetActiveLayer(int index) override;
+  void RefreshObjectTree() override;
+  TBaseObject* TreeNodeObject() override;
   void ResetView() override;
   void SetFileName(const QString& fileName) override;
   void AddRecentFile(const QString& path) override;
@@ -93,6 +98,8 @@ public:
   TCanvasInteraction& Interaction() { return *interaction_; }
   TEditorStatusBar& StatusPanels() { return *statusBar_; }
   TEditorToolBar& Tools() { return *toolBar_; }
+  TObjectTree& ObjectTree() { return *objectTree_; }
+  TFindTextCommand& FindText() { return *findText_; }
   const TEditorMenus& Menus() const { return menus_; }
   const TRecentFiles& RecentFiles() const { return recentFiles_; }
   const TDesignerSetup& EditorOptions() const { return editorOptions_; }
@@ -162,6 +169,10 @@ private:
   // MainWindowOutput.cpp
   void ConnectOutputCommands();
 
+  // MainWindowTools.cpp
+  void ConnectToolCommands();
+  void SlideShowActionExecute();
+
   // MainWindowProperties.cpp
   void ConnectPropertyCommands();
   void PropertiesActionExecute();
@@ -195,9 +206,12 @@ private:
   TEditorToolBar* toolBar_;
   TEditorStatusBar* statusBar_;
   QSplitter* splitter_;
-  QTreeWidget* treeView_;
+  TObjectTreeView* treeView_;
   TCanvasView* canvas_;
   TCanvasInteraction* interaction_ = nullptr;  // a child of the window
+  // Gone before the window's controls, which still send events while they are destroyed.
+  std::unique_ptr<TObjectTree> objectTree_;
+  std::unique_ptr<TFindTextCommand> findText_;
   TAutoSave* autoSave_ = nullptr;              // a child of the window
   TTemplateSheet palette_;
   TTemplatePanel* templatePanel_;
