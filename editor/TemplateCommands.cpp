@@ -227,6 +227,7 @@ void TTemplateCommands::TemplateToPageActionExecute()
   parts_.Interaction.Undo().TakeUndoSnapshot();
   host.InvalidateCanvas();
   host.UpdateScrollRanges();
+  host.RefreshObjectTree();
 }
 
 void TTemplateCommands::PageToTemplateActionExecute()

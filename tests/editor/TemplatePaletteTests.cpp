@@ -8,6 +8,7 @@
 #include "editor/Actions.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/CommandSearch.h"
+#include "editor/ObjectTree.h"
 #include "editor/PaletteFolders.h"
 #include "editor/StatusBar.h"
 #include "editor/TemplateCommands.h"
@@ -411,6 +412,7 @@ TEST_F(TemplatePaletteTest, CopyTemplatesToPageMakesANewDocumentOfTheSheetUnless
   EXPECT_EQ((*page[0])[15]->Bounds, Sheet()[15]->Bounds);
   EXPECT_EQ(Window().ModifiedCount(), 1);
   EXPECT_FALSE(Action("UndoAction")->isEnabled());
+  EXPECT_EQ(Window().ObjectTree().View().topLevelItemCount(), 16) << "the tree shows the new page";
 }
 
 TEST_F(TemplatePaletteTest, TheStartLoadsThePaletteOfTheSettingsOrFromTheCommandLine)
