@@ -213,7 +213,8 @@ void TFileCommands::OpenRecentFile(const QString& path)
 
 bool TFileCommands::AcceptsDroppedFiles(const QStringList& paths)
 {
-  // Palettes and pictures are accepted once the palette panel and picture insertion exist.
+  // Palettes go to the palette before this (the window takes them); pictures are accepted once picture
+  // insertion exists.
   return !paths.isEmpty() && IsDocumentFile(paths.first());
 }
 

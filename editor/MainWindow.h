@@ -17,6 +17,7 @@
 #include "editor/Menus.h"
 #include "editor/RecentFiles.h"
 #include "model/PropertyObject.h"
+#include "model/TemplateObjects.h"
 #include "services/DesignerSetup.h"
 
 #include <QMainWindow>
@@ -26,7 +27,6 @@
 #include <memory>
 
 class QMimeData;
-class QScrollArea;
 class QSplitter;
 class QTimer;
 
@@ -47,6 +47,8 @@ class TObjectTree;
 class TObjectTreeView;
 class TOutputPrompts;
 class TPrintCommands;
+class TTemplateCommands;
+class TTemplatePanel;
 class TProgramSetup;
 class TUserPrompts;
 struct TPropertyEditRequest;
@@ -107,6 +109,9 @@ public:
   // The companion image editor's last image folder, where picture exports start.
   const QString& ImagePath() const { return imagePath_; }
   const QString& PalettePath() const { return palettePath_; }
+  // The template palette at the right and its commands (TemplatePanel.h, TemplateCommands.h).
+  TTemplatePanel& Palette() { return *templatePanel_; }
+  TTemplateCommands& PaletteCommands() { return *templateCommands_; }
   // Entries of the recent files menu are enabled on opening when their file can be offered.
   void RefreshRecentFileStates(const TVolumeClassifier& classify);
   // Writes the settings the window keeps (done when the window is destroyed).
@@ -153,6 +158,7 @@ private:
   void ConnectFileCommands();
   void RebuildRecentFilesMenu();
   static QStringList DroppedPaths(const QMimeData* data);
+  static bool IsDroppedPalette(const QStringList& paths);
 
   // MainWindowOptions.cpp
   void ConnectOptionsCommand();
@@ -207,8 +213,9 @@ private:
   std::unique_ptr<TObjectTree> objectTree_;
   std::unique_ptr<TFindTextCommand> findText_;
   TAutoSave* autoSave_ = nullptr;              // a child of the window
-  QScrollArea* templateScrollBox_;
-  QWidget* templateFrame_;
+  TTemplateSheet palette_;
+  TTemplatePanel* templatePanel_;
+  TTemplateCommands* templateCommands_ = nullptr;  // a child of the window
   QTimer* idleTimer_;
   QPointer<TCommandSearch> commandSearch_;
   std::unique_ptr<TCommandParts> commandParts_;

@@ -2,6 +2,8 @@
 #include "editor/MainWindow.h"
 
 #include "editor/Actions.h"
+#include "editor/PaletteFolders.h"
+#include "editor/TemplateCommands.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -62,14 +64,25 @@ QStringList TMainForm::DroppedPaths(const QMimeData* data)
   return paths;
 }
 
+// Only the first of the dropped files counts: a palette goes into the palette, the rest to the document
+// commands.
+bool TMainForm::IsDroppedPalette(const QStringList& paths) { return !paths.isEmpty() && IsPaletteFileName(paths.first()); }
+
 void TMainForm::dragEnterEvent(QDragEnterEvent* event)
 {
-  if (TFileCommands::AcceptsDroppedFiles(DroppedPaths(event->mimeData()))) event->acceptProposedAction();
+  const QStringList paths = DroppedPaths(event->mimeData());
+  if (IsDroppedPalette(paths) || TFileCommands::AcceptsDroppedFiles(paths)) event->acceptProposedAction();
 }
 
 void TMainForm::dropEvent(QDropEvent* event)
 {
   const QStringList paths = DroppedPaths(event->mimeData());
+  if (IsDroppedPalette(paths)) {
+    event->acceptProposedAction();
+    QMetaObject::invokeMethod(this, [this, path = paths.first()] { templateCommands_->LoadPaletteFile(path); },
+                              Qt::QueuedConnection);
+    return;
+  }
   if (!TFileCommands::AcceptsDroppedFiles(paths)) return;
   event->acceptProposedAction();
   // Opening may ask questions; the drop finishes first, so the source program is not kept waiting.
