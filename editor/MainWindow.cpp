@@ -7,6 +7,7 @@
 #include "editor/DialogBackground.h"
 #include "editor/ExportCommands.h"
 #include "editor/FindTextCommand.h"
+#include "editor/GuardedCommand.h"
 #include "editor/Icons.h"
 #include "editor/ObjectTree.h"
 #include "editor/OutputPrompts.h"
@@ -33,7 +34,6 @@
 #include "services/UiText.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -311,10 +311,6 @@ void TMainForm::ApplyDocumentSettings()
   templatePanel_->InvalidatePalette();
 }
 
-void TMainForm::TakeFocusFromControls()
-{
-  if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
-  setFocus();
-}
+void TMainForm::TakeFocusFromControls() { ReturnFocusToWindow(*this); }
 
 } // namespace vt

@@ -6,6 +6,7 @@
 #include "editor/canvas/CanvasView.h"
 #include "editor/CommandSearch.h"
 #include "editor/CommandStates.h"
+#include "editor/GuardedCommand.h"
 #include "editor/ObjectTree.h"
 #include "editor/StatusBar.h"
 #include "editor/ToolBar.h"
@@ -14,7 +15,6 @@
 #include "editor/recovery/AutoSave.h"
 #include "foundation/CodePage.h"
 #include "foundation/Errors.h"
-#include "services/ErrorReport.h"
 #include "services/SettingsKeys.h"
 #include "services/UiText.h"
 
@@ -60,16 +60,7 @@ void TMainForm::ConnectViewCommands()
   connect(menus_.PageMenu, &QMenu::aboutToShow, this, [this] { RebuildPageMenu(); });
 }
 
-void TMainForm::RunGuarded(const std::function<void()>& command)
-{
-  try {
-    command();
-  } catch (const Exception& error) {
-    prompts_->ShowError(QString::fromUtf8(error.what()));
-  } catch (...) {
-    HandleUnexpectedError(this, std::current_exception());
-  }
-}
+void TMainForm::RunGuarded(const std::function<void()>& command) { RunShowingErrors(*this, *prompts_, command); }
 
 void TMainForm::SetActiveObject(TBaseObject* object)
 {
