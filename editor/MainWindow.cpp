@@ -29,6 +29,7 @@
 #include "dialogs/FormatAssociation.h"
 #include "expr/ExpressionEval.h"
 #include "imaging/ImageDLLFolders.h"
+#include "platform/QtColor.h"
 #include "services/LanguageSelector.h"
 #include "services/Settings.h"
 #include "services/UiText.h"
@@ -58,8 +59,6 @@ QColor Average(const QColor& a, const QColor& b)
   const auto mid = [](int x, int y) { return static_cast<int>(std::lrint((x + y) / 2.0)); };
   return QColor(mid(a.red(), b.red()), mid(a.green(), b.green()), mid(a.blue(), b.blue()));
 }
-
-TColor ToTColor(const QColor& c) { return TColor(c.red()) | TColor(c.green()) << 8 | TColor(c.blue()) << 16; }
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "foundation/CodePage.h"
 #include "model/TemplateObjects.h"
+#include "platform/QtColor.h"
 #include "platform/QtPixels.h"
 #include "render/FastBitmap.h"
 
@@ -27,8 +28,6 @@ int PixelsCovering(int32_t units, double scale)
 {
   return static_cast<int>(std::min<double>(std::ceil(units * scale), QWIDGETSIZE_MAX));
 }
-
-TColor ToTColor(const QColor& c) { return RGBColor(c.red(), c.green(), c.blue()); }
 
 } // namespace
 

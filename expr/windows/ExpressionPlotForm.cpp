@@ -6,6 +6,7 @@
 #include "imaging/LinearBitmap.h"
 #include "platform/BitmapCanvas.h"
 #include "platform/PixelBuffer.h"
+#include "platform/QtColor.h"
 #include "services/UiText.h"
 
 #include <QApplication>
@@ -23,12 +24,6 @@ namespace vt {
 namespace {
 
 constexpr long double RangeLimit = 1.1e1000L;
-
-TColor ToColor(const QColor& color)
-{
-  return RGBColor(static_cast<uint8_t>(color.red()), static_cast<uint8_t>(color.green()),
-                  static_cast<uint8_t>(color.blue()));
-}
 
 TPixelBufferView ViewOf(QImage& image)
 {
@@ -200,7 +195,7 @@ QMimeData* TExpressionPlotForm::CopiedGraph()
 {
   const QSize size = panel_->AreaSize();
   const TSize pixels{size.width(), size.height()};
-  const TColor background = ToColor(palette().color(QPalette::Button));
+  const TColor background = ToTColor(palette().color(QPalette::Button));
   const TVectorDrawing draw = [&](TCanvas& canvas) {
     canvas.SetBrush(TBrush::SolidBrush(background));
     canvas.FillRect({0, 0, pixels.Width, pixels.Height});
