@@ -1,7 +1,7 @@
 #include "editor/CommandDialogs.h"
 
-#include "dialogs/StoredText.h"
 #include "foundation/Errors.h"
+#include "services/StoredText.h"
 #include "services/UiText.h"
 
 #include <QFontDialog>

@@ -13,9 +13,9 @@
 #include "editor/UserPrompts.h"
 #include "editor/ZoomText.h"
 #include "editor/recovery/AutoSave.h"
-#include "foundation/CodePage.h"
 #include "foundation/Errors.h"
 #include "services/SettingsKeys.h"
+#include "services/StoredText.h"
 #include "services/UiText.h"
 
 #include <QAction>
@@ -83,7 +83,7 @@ void TMainForm::SetActivePage(int index)
   const TDiagramPage* page = state_.ActivePage();
   if (!page) return;
   if (const int layer = InitialLayerIndex(*page); layer >= 0) SetActiveLayer(layer);
-  statusBar_->SetPanelText(TEditorStatusBar::PagePanel, QString::fromStdString(Cp1252ToUtf8(page->GetTitle(index))));
+  statusBar_->SetPanelText(TEditorStatusBar::PagePanel, FromStoredText(page->GetTitle(index)));
   UpdateScrollRanges();
 }
 
@@ -235,7 +235,7 @@ void TMainForm::RebuildPageMenu()
   }
   const TDiagramContainer& document = state_.Document();
   for (int i = 0; i < document.Count(); ++i) {
-    QString caption = QString::fromStdString(Cp1252ToUtf8(document[i]->GetTitle(i)));
+    QString caption = FromStoredText(document[i]->GetTitle(i));
     caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
     QAction* entry = menus_.PageMenu->addAction(caption);
     entry->setProperty("pageEntry", true);

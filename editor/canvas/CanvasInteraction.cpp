@@ -11,9 +11,9 @@
 #include "editor/ToolBar.h"
 #include "editor/UserPrompts.h"
 #include "editor/ZoomText.h"
-#include "foundation/CodePage.h"
 #include "model/PropertyObject.h"
 #include "services/DesignerSetup.h"
+#include "services/StoredText.h"
 #include "services/UiText.h"
 
 #include <QAction>
@@ -263,7 +263,7 @@ void TCanvasInteraction::FollowLinkTarget(const std::string& target)
 {
   const QString fileName = parts_.State.FileName;
   const QString folder = fileName.isEmpty() ? QString() : QFileInfo(fileName).absolutePath();
-  vt::FollowLinkTarget(*this, QString::fromStdString(Cp1252ToUtf8(target)), folder);
+  vt::FollowLinkTarget(*this, FromStoredText(target), folder);
 }
 
 TDrawContext& TCanvasInteraction::View() { return parts_.Canvas.ViewContext(); }

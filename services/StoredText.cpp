@@ -1,4 +1,4 @@
-#include "dialogs/StoredText.h"
+#include "services/StoredText.h"
 
 #include "foundation/CodePage.h"
 #include "services/MessageDialogs.h"
