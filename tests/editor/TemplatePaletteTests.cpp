@@ -450,7 +450,9 @@ TEST_F(TemplatePaletteTest, TheStartLoadsThePaletteOfTheSettingsOrFromTheCommand
     EXPECT_EQ(Window().PalettePath(), c.palettePath);
     EXPECT_EQ(Prompts().Errors.size(), c.errors);
     EXPECT_EQ(Settings().ReadStringDefault(SettingKey::PaletteName, ""), c.paletteName) << "left as it was";
-    if (c.arguments.size() == 2) EXPECT_EQ(Window().State().FileName, document);
+    if (c.arguments.size() == 2) {
+      EXPECT_EQ(Window().State().FileName, document);
+    }
     DestroyWindow();
   }
 }
