@@ -1,8 +1,11 @@
-// Fuzz target for the bitmap file reader (all headers, depths, RLE8/RLE4, Windows 2.x) and the BMP writer.
+// Fuzz target for the bitmap module: the file reader (all headers, depths, bit fields, RLE8/RLE4, Windows
+// 2.x) and the BMP writer, and the packed bitmaps of the clipboard and of metafile records.
 #include "ImageFuzzing.h"
 
 #include "imaging/BMPLoader.h"
 #include "imaging/ByteOrder.h"
+#include "platform/EmfBytes.h"
+#include "platform/EmfDib.h"
 
 #include <cstdlib>
 
@@ -35,6 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
       bitmap.FromDIB(data + 14, size - 14);
     } catch (const Exception&) {
+    }
+    try {
+      DecodePackedDib(std::span(data + 14, size - 14));
+    } catch (const EMetafileError&) {
     }
   }
   return 0;
