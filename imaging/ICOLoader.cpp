@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace vt {
@@ -173,6 +174,33 @@ void DrawImage(TIconImage& image, uint32_t transparent, TLinearBitmap& result)
   result.TakeOver(pixels);
 }
 
+// The calling thread's chooser, set by TIconChoice.
+thread_local TIconChooser threadChooser;
+
+class TDecodedIcons : public TIconImages {
+public:
+  TDecodedIcons(const std::vector<uint8_t>& file, int count, bool cursor) : cursor_(cursor)
+  {
+    for (int i = 0; i < count; ++i) images_.push_back(DecodeEntry(file, i));
+  }
+  int Count() const override { return int(images_.size()); }
+  TIconEntry Entry(int index) const override
+  {
+    const TIconImage& image = images_.at(size_t(index));
+    return {cursor_, image.pixels.Width(), image.pixels.Height(), image.bitCount};
+  }
+  void Draw(int index, uint32_t transparent, TLinearBitmap& result) const override
+  {
+    TIconImage copy = images_.at(size_t(index));  // drawing takes the pixels over
+    DrawImage(copy, transparent, result);
+  }
+  TIconImage& Image(int index) { return images_.at(size_t(index)); }
+
+private:
+  bool cursor_;
+  std::vector<TIconImage> images_;
+};
+
 void StackImages(std::vector<TIconImage>& images, uint32_t transparent, TLinearBitmap& result)
 {
   int width = 0;
@@ -239,9 +267,18 @@ void TICOLoader::LoadFromStream(TBaseStream& stream, const std::string& ext, TLi
   if (count == 0) RaiseBitmapError("No icons in file");
   if (file.size() < size_t(DirectoryBytes + EntryBytes * count)) RaiseBitmapError("Error in bitmap data");
 
-  const uint32_t transparent = TransparentColor.load();
+  uint32_t transparent = TransparentColor.load();
   TLinearBitmap result;
-  if (ReadingMode.load() == ReadAllImages) {
+  const int mode = ReadingMode.load();
+  if (mode == ReadChosenImage && threadChooser && count > 1) {
+    TDecodedIcons images(file, count, cursor);
+    const int chosen = threadChooser(images, transparent);
+    if (chosen < 0 || chosen >= count) throw EAbort();
+    TransparentColor.store(transparent);
+    TIconImage& image = images.Image(chosen);
+    DrawImage(image, transparent, result);
+    if (cursor) HotSpot.store(image.hotSpot);
+  } else if (mode == ReadAllImages) {
     std::vector<TIconImage> images;
     for (int i = 0; i < count; ++i) images.push_back(DecodeEntry(file, i));
     StackImages(images, transparent, result);
@@ -252,6 +289,19 @@ void TICOLoader::LoadFromStream(TBaseStream& stream, const std::string& ext, TLi
     if (cursor) HotSpot.store(image.hotSpot);
   }
   bitmap.TakeOver(result);
+}
+
+TIconChoice::TIconChoice(TIconChooser chooser)
+{
+  auto& icons = dynamic_cast<TICOLoader&>(BitmapLoaders().FindLoader("ICO"));
+  mode_ = icons.ReadingMode.exchange(TICOLoader::ReadChosenImage);
+  previous_ = std::exchange(threadChooser, std::move(chooser));
+}
+
+TIconChoice::~TIconChoice()
+{
+  dynamic_cast<TICOLoader&>(BitmapLoaders().FindLoader("ICO")).ReadingMode.store(mode_);
+  threadChooser = std::move(previous_);
 }
 
 void TICOLoader::SaveToStream(TBaseStream& stream, const std::string& ext, const TLinearBitmap& bitmap)
