@@ -32,6 +32,7 @@ class QTreeWidget;
 namespace vt {
 
 class TCanvasInteraction;
+class TClipboardCommands;
 class TCommandSearch;
 class TCanvasView;
 class TEditorActions;
@@ -82,6 +83,8 @@ public:
   TCanvasView& Canvas() { return *canvas_; }
   // The mouse, wheel and keys on the canvas, and the undo history.
   TCanvasInteraction& Interaction() { return *interaction_; }
+  // Copy, Cut, Paste, Paste special, Insert picture and dropped pictures.
+  TClipboardCommands& Clipboard() { return *clipboard_; }
   TEditorStatusBar& StatusPanels() { return *statusBar_; }
   TEditorToolBar& Tools() { return *toolBar_; }
   const TEditorMenus& Menus() const { return menus_; }
@@ -129,6 +132,9 @@ private:
   void ConnectFileCommands();
   void RebuildRecentFilesMenu();
   static QStringList DroppedPaths(const QMimeData* data);
+  // The document point a drop at a position of the window lands on: under the mouse on the canvas, else the
+  // last mouse position there.
+  TPoint DropPoint(const QPointF& windowPosition) const;
 
   // MainWindowOptions.cpp
   void ConnectOptionsCommand();
@@ -162,6 +168,7 @@ private:
   QTreeWidget* treeView_;
   TCanvasView* canvas_;
   TCanvasInteraction* interaction_ = nullptr;  // a child of the window
+  TClipboardCommands* clipboard_ = nullptr;     // a child of the window
   QScrollArea* templateScrollBox_;
   QWidget* templateFrame_;
   QTimer* idleTimer_;

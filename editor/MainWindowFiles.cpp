@@ -2,6 +2,9 @@
 #include "editor/MainWindow.h"
 
 #include "editor/Actions.h"
+#include "editor/canvas/CanvasInteraction.h"
+#include "editor/canvas/CanvasView.h"
+#include "editor/ClipboardCommands.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -64,12 +67,28 @@ QStringList TMainForm::DroppedPaths(const QMimeData* data)
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event)
 {
-  if (TFileCommands::AcceptsDroppedFiles(DroppedPaths(event->mimeData()))) event->acceptProposedAction();
+  const QStringList paths = DroppedPaths(event->mimeData());
+  if (TFileCommands::AcceptsDroppedFiles(paths) || IsDroppedPicture(paths)) event->acceptProposedAction();
+}
+
+TPoint TMainForm::DropPoint(const QPointF& windowPosition) const
+{
+  const QWidget* frame = canvas_->CanvasFrame();
+  const QPoint pixel = frame->mapFrom(this, windowPosition.toPoint());
+  if (!frame->rect().contains(pixel)) return interaction_->Tools().MousePos();
+  return DocFromDevice(canvas_->ViewContext(), {pixel.x(), pixel.y()});
 }
 
 void TMainForm::dropEvent(QDropEvent* event)
 {
   const QStringList paths = DroppedPaths(event->mimeData());
+  if (IsDroppedPicture(paths)) {
+    event->acceptProposedAction();
+    const TPoint at = DropPoint(event->position());
+    QMetaObject::invokeMethod(this, [this, path = paths.first(), at] { clipboard_->InsertDroppedPicture(path, at); },
+                              Qt::QueuedConnection);
+    return;
+  }
   if (!TFileCommands::AcceptsDroppedFiles(paths)) return;
   event->acceptProposedAction();
   // Opening may ask questions; the drop finishes first, so the source program is not kept waiting.

@@ -1,9 +1,9 @@
 #include "model/DiagramClipboard.h"
 
 #include "foundation/Errors.h"
+#include "foundation/MemStream.h"
 #include "foundation/TextFormat.h"
 #include "model/DiagramLayer.h"
-
 
 namespace vt {
 
@@ -20,14 +20,18 @@ uint32_t LittleEndian32(const uint8_t* p)
 
 } // namespace
 
-std::vector<uint8_t> DiagramClipboardBlock(TMemStream& record)
+std::vector<uint8_t> DiagramClipboardBlock(std::span<const uint8_t> record)
 {
-  const int64_t length = record.GetSize();
-  std::vector<uint8_t> block(LengthBytes + static_cast<size_t>(length));
-  for (size_t i = 0; i < LengthBytes; ++i) block[i] = static_cast<uint8_t>(uint64_t(length) >> (8 * i));
-  record.Seek(0);
-  record.Read(block.data() + LengthBytes, length);
+  std::vector<uint8_t> block(LengthBytes);
+  for (size_t i = 0; i < LengthBytes; ++i) block[i] = static_cast<uint8_t>(uint64_t(record.size()) >> (8 * i));
+  block.insert(block.end(), record.begin(), record.end());
   return block;
+}
+
+void CheckRoomForObjects(const TDiagramLayer& layer, int count)
+{
+  if (int64_t(layer.Count()) + count > TDiagramLayer::MaxStoredCount)
+    throw Exception(LookupString("A layer holds at most 65535 objects"));
 }
 
 int PasteDiagramBlock(TDiagramLayer& layer, std::span<const uint8_t> block)
@@ -41,8 +45,7 @@ int PasteDiagramBlock(TDiagramLayer& layer, std::span<const uint8_t> block)
   if (record.size() >= CountOffset + 2) {
     const int count = record[CountOffset] | record[CountOffset + 1] << 8;
     if (count == 0) return 0;
-    if (layer.Count() + count > TDiagramLayer::MaxStoredCount)
-      throw Exception(LookupString("A layer holds at most 65535 objects"));
+    CheckRoomForObjects(layer, count);
   }
   TMemBlockStream stream(static_cast<const void*>(record.data()), int64_t(record.size()));
   const int before = layer.Count();

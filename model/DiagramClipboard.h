@@ -7,8 +7,6 @@
 // changes nothing at all, not even the selection.
 #pragma once
 
-#include "foundation/MemStream.h"
-
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -17,8 +15,8 @@ namespace vt {
 
 class TDiagramLayer;
 
-// The clipboard block of the selection record held in record (from its start).
-std::vector<uint8_t> DiagramClipboardBlock(TMemStream& record);
+// The clipboard block of a selection record.
+std::vector<uint8_t> DiagramClipboardBlock(std::span<const uint8_t> record);
 
 // Appends the objects of a clipboard block to layer and selects exactly those; returns how many there
 // were. A block whose length does not fit raises "Damaged clipboard data"; a record that is cut short or
@@ -26,5 +24,8 @@ std::vector<uint8_t> DiagramClipboardBlock(TMemStream& record);
 // "A layer holds at most 65535 objects"; in each case the layer is left as it was. A record of no objects
 // returns 0 and changes nothing.
 int PasteDiagramBlock(TDiagramLayer& layer, std::span<const uint8_t> block);
+
+// Raises "A layer holds at most 65535 objects" when count more objects would not fit in layer.
+void CheckRoomForObjects(const TDiagramLayer& layer, int count);
 
 } // namespace vt

@@ -237,15 +237,16 @@ TEST_F(CommandStateTest, CommandsFollowTheDocumentAndUnbuiltOnesStayDisabled)
   ProcessEvents();
   EXPECT_TRUE(saveButton->isEnabled());
 
-  // An active object allows Cut, Copy and Delete by the rules, but they have no handler yet.
+  // An active object allows Cut, Copy and Delete by the rules; Cut and Delete have no handler yet.
   TDiagramLayer& layer = *Window().ActiveLayer();
   TBaseObject* object = layer[layer.AddObject(std::make_unique<TTextObject>("x"))];
   Window().SetActiveObject(object);
   ProcessEvents();
   EXPECT_TRUE(object->Selected);
-  for (const char* name : {"CutAction", "CopyAction", "DeleteAction", "PropertiesAction", "LineWidthAction"}) {
+  for (const char* name : {"CutAction", "DeleteAction", "PropertiesAction", "LineWidthAction"}) {
     EXPECT_FALSE(actions[name]->isEnabled()) << name;
   }
+  EXPECT_TRUE(actions["CopyAction"]->isEnabled());
 
   Prompts().SaveChoices.push_back(PathInFolder("saved.vtl"));
   actions["SaveAction"]->trigger();

@@ -34,7 +34,7 @@ std::vector<uint8_t> BlockOf(TDiagramLayer& source)
 {
   TMemStream record;
   source.SaveSelection(record);
-  return DiagramClipboardBlock(record);
+  return DiagramClipboardBlock(MemStreamBytes(record));
 }
 
 void SetLength(std::vector<uint8_t>& block, uint32_t length)
