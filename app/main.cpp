@@ -18,12 +18,16 @@ int main(int argc, char** argv)
   vt::InstallCrashHandler();
   vt::TProgramSetup& settings = vt::SettingsStore();
   vt::LoadLanguage();
-  vt::OfferPendingCrashReport();
 
   QStringList arguments = QApplication::arguments();
   arguments.removeFirst();
   vt::TProgramStart start = vt::StartProgram(arguments, settings);
-  if (!start.Window) return 0;
+  if (!start.Window) {
+    // The main window offers the note of a crash itself, together with the documents the crash left
+    // unsaved; a start without it offers the note alone.
+    vt::OfferPendingCrashReport();
+    return 0;
+  }
   start.Window->show();
   return application.exec();
 }

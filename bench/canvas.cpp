@@ -1,17 +1,21 @@
-// One step of a mouse drag on the editor canvas, on a page of 5,000 objects at 100 % on a 1920 x 1080
-// canvas: 2,500 labelled boxes in a grid, each glued to its right neighbour (in the last column to the box
-// below) by an orthogonal connector. A row of 50 boxes is selected and dragged; the connectors glued to
-// them re-route as the boxes move.
+// The editor canvas on a page of labelled boxes in a grid at 100 % on a 1920 x 1080 canvas, each box glued
+// to its right neighbour (in the last column to the box below) by an orthogonal connector. The grid is 50
+// columns wide; the page of 5,000 objects has 50 rows, the one of 60,000 has 600, and both show the same
+// top-left part, so the larger one adds only objects away from the view. A row of 50 boxes is selected
+// and dragged; the connectors glued to them re-route as the boxes move.
 //
-// - DragStep: what the canvas does for one mouse move of the drag, through the canvas tools: the move of
+// - FullRepaint/N: a whole repaint of canvas and hit bitmap, as after any change that is not a drag step.
+//   The figure to watch is the time at 60,000 objects against 5,000 (same pixels on screen).
+// - DragStep/N: what the canvas does for one mouse move of the drag, through the canvas tools: the move of
 //   the selection with grid snapping (and the connectors following), then the repaint of the canvas and
 //   its hit bitmap that the next event needs: only where the moved objects were and are, since the rest
-//   of the picture stays valid. The counter "steps_per_s" is the figure to watch (the target
-//   is 60, one per frame).
+//   of the picture stays valid. The counter "steps_per_s" is the figure to watch (the target is 60, one
+//   per frame), and again 60,000 objects against 5,000.
 // - MoveOnly and PaintOnly: the two halves of the step on their own, to show where the time goes.
 //   PaintOnly also draws, in the same iteration, the same boxes, labels and connector routes straight with
 //   QPainter into a QImage of the canvas size, without a hit bitmap: the lower bound of the paint half.
 //   Its counter "ratio" is our paint / that floor. labels:0 is the same page with boxes without labels.
+#include "RunTimeReporter.h"
 #include "editor/canvas/CanvasTools.h"
 #include "editor/canvas/CanvasView.h"
 #include "model/DiagramContainer.h"
@@ -29,6 +33,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 namespace vt {
@@ -42,18 +47,20 @@ constexpr int32_t Pitch = 25200;   // 10 mm between box origins
 constexpr int32_t BoxSize = 15120; // 6 mm, big enough at 100 % for a body between the handles
 constexpr int DraggedRow = 10;
 
-// The page with its boxes and connectors; the boxes of DraggedRow are selected.
+// The page with its boxes and connectors (a box and a connector per grid place); the boxes of DraggedRow are
+// selected.
 struct TBenchPage {
   TDiagramContainer Document;
 
-  explicit TBenchPage(bool labels = true)
+  explicit TBenchPage(bool labels = true, int rows = Rows)
   {
     Document.New();
-    // Half a metre square: the canvas shows the top-left part of it.
-    (*Document[0]).Width = (*Document[0]).Height = 40000 + Columns * Pitch;
+    // Half a metre wide: the canvas shows the top-left part of it.
+    (*Document[0]).Width = 40000 + Columns * Pitch;
+    (*Document[0]).Height = 40000 + rows * Pitch;
     TDiagramLayer& layer = *(*Document[0])[0];
     std::vector<TBaseObject*> boxes;
-    for (int row = 0; row < Rows; ++row) {
+    for (int row = 0; row < rows; ++row) {
       for (int column = 0; column < Columns; ++column) {
         auto box = TRectangleObject().CreateFrom(nullptr);
         const int32_t x = 20000 + column * Pitch, y = 20000 + row * Pitch;
@@ -64,7 +71,7 @@ struct TBenchPage {
         layer.AddObject(std::move(box));
       }
     }
-    for (int row = 0; row < Rows; ++row) {
+    for (int row = 0; row < rows; ++row) {
       for (int column = 0; column < Columns; ++column) {
         auto line = TConnectorObject().CreateFrom(nullptr);
         auto& connector = static_cast<TBaseConnectorObject&>(*line);
@@ -76,7 +83,7 @@ struct TBenchPage {
           connector.Connect(ceEnd, *boxes[index + 1], 3);
         } else {
           // The last column goes down to the box below (the last box up to the one above).
-          const int below = row + 1 < Rows ? index + Columns : index - Columns;
+          const int below = row + 1 < rows ? index + Columns : index - Columns;
           connector.Connect(ceStart, *boxes[index], 2);
           connector.Connect(ceEnd, *boxes[below], 1);
         }
@@ -160,9 +167,24 @@ private:
 // The canvas pixel of a document point.
 TPoint PixelOf(TBenchCanvas& canvas, TPoint p) { return DocToDevice(canvas.View(), p); }
 
+// A page of state.range(0) objects: two per grid place.
+TBenchPage PageOf(benchmark::State& state)
+{
+  return TBenchPage(true, int(state.range(0)) / (2 * Columns));
+}
+
+void FullRepaint(benchmark::State& state)
+{
+  TBenchPage page = PageOf(state);
+  TBenchCanvas canvas(page);
+  canvas.Paint();
+  for (auto _ : state) canvas.Paint();
+  state.counters["paints_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void DragStep(benchmark::State& state)
 {
-  TBenchPage page;
+  TBenchPage page = PageOf(state);
   TBenchCanvas canvas(page);
   TCanvasTools tools(canvas);
   TCanvasPointer pointer;
@@ -234,7 +256,8 @@ void PaintOnly(benchmark::State& state)
   state.counters["paints_per_s"] = benchmark::Counter(double(state.iterations()) / ours);
 }
 
-BENCHMARK(DragStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(FullRepaint)->Arg(5000)->Arg(60000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DragStep)->Arg(5000)->Arg(60000)->Unit(benchmark::kMillisecond);
 BENCHMARK(MoveOnly)->Unit(benchmark::kMicrosecond);
 // With and without the boxes' labels: how much of the paint is text.
 BENCHMARK(PaintOnly)->ArgName("labels")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
@@ -249,7 +272,15 @@ int main(int argc, char** argv)
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  vt::bench::TRunTimeReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\n60,000 objects / 5,000 objects, same view (at most 1.3 wanted)\n");
+  for (const char* topic : {"FullRepaint", "DragStep"}) {
+    const auto small = reporter.Times.find(std::string(topic) + "/5000");
+    const auto large = reporter.Times.find(std::string(topic) + "/60000");
+    if (small != reporter.Times.end() && large != reporter.Times.end())
+      std::printf("  %-12s %.2f\n", topic, large->second / small->second);
+  }
   benchmark::Shutdown();
   return 0;
 }

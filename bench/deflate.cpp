@@ -1,13 +1,22 @@
-// Our DEFLATE streams against zlib, side by side in one run: the dynamic-block compressor against zlib's
-// level 6, and our decoder against zlib's inflate on the same level-6 data. Inputs: text (the licence texts
-// of a Debian system), binary (this program's own executable) and pixels (a generated 1024 x 1024 24-bit
-// image of gradients with noise). At the end the speed ratios and the compressed sizes are printed.
+// Our DEFLATE streams against zlib and libdeflate, side by side in one run. Inputs: text (the licence
+// texts of a Debian system), binary (this program's own executable) and pixels (a generated 1024 x 1024
+// 24-bit image of gradients with noise).
+//
+// - Deflate<Input>/ours: the dynamic-block compressor. /reference: zlib level 6. /zlib-matched: zlib at
+//   the lowest level whose output is no larger than ours (level 9 when none is), the peer that gives the
+//   same compression. /libdeflate: libdeflate at the lowest of its levels whose output is no larger than
+//   ours, likewise.
+// - Inflate<Input>/...: our decoder, zlib's inflate and libdeflate's whole-buffer decompressor, all on the
+//   same data (zlib's level 6). /ours reads from a memory block in 64 KiB pieces, as a document loader does;
+//   libdeflate decompresses into one buffer of the whole size, its fastest use.
+// At the end the speed ratios, the compressed sizes and the levels chosen are printed.
 #include "foundation/BufferedStream.h"
 #include "foundation/Deflate.h"
 #include "foundation/MemStream.h"
 #include "foundation/MemStreamBytes.h"
 
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -73,10 +82,10 @@ Bytes CompressOurs(const Bytes& data)
   return MemStreamBytes(out);
 }
 
-Bytes CompressZlib(const Bytes& data)
+Bytes CompressZlib(const Bytes& data, int level = 6)
 {
   z_stream z{};
-  deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+  deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
   Bytes compressed(deflateBound(&z, static_cast<uLong>(data.size())));
   z.next_in = const_cast<Bytef*>(data.data());
   z.avail_in = static_cast<uInt>(data.size());
@@ -85,6 +94,15 @@ Bytes CompressZlib(const Bytes& data)
   deflate(&z, Z_FINISH);
   compressed.resize(z.total_out);
   deflateEnd(&z);
+  return compressed;
+}
+
+Bytes CompressLibdeflate(const Bytes& data, int level)
+{
+  libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
+  Bytes compressed(libdeflate_deflate_compress_bound(compressor, data.size()));
+  compressed.resize(libdeflate_deflate_compress(compressor, data.data(), data.size(), compressed.data(), compressed.size()));
+  libdeflate_free_compressor(compressor);
   return compressed;
 }
 
@@ -119,11 +137,31 @@ int64_t DecompressZlib(const Bytes& compressed, Bytes& out)
   return total;
 }
 
+int64_t DecompressLibdeflate(libdeflate_decompressor* decompressor, const Bytes& compressed, Bytes& out)
+{
+  size_t actual = 0;
+  if (libdeflate_deflate_decompress(decompressor, compressed.data(), compressed.size(), out.data(), out.size(),
+                                    &actual) != LIBDEFLATE_SUCCESS)
+    return -1;
+  return static_cast<int64_t>(actual);
+}
+
+// The lowest level from first to last whose output is no larger than limit bytes, else last.
+template <class Compress>
+int MatchingLevel(int first, int last, size_t limit, Compress compress)
+{
+  for (int level = first; level < last; ++level)
+    if (compress(level).size() <= limit) return level;
+  return last;
+}
+
 struct TInput {
   std::string name;
   Bytes data;
   Bytes oursCompressed;
   Bytes zlibCompressed;
+  int zlibLevel = 9;        // the size-matched levels
+  int libdeflateLevel = 12;
 };
 
 std::vector<TInput>& Inputs()
@@ -135,6 +173,10 @@ std::vector<TInput>& Inputs()
       TInput input{name, std::move(data), {}, {}};
       input.oursCompressed = CompressOurs(input.data);
       input.zlibCompressed = CompressZlib(input.data);
+      const size_t ours = input.oursCompressed.size();
+      input.zlibLevel = MatchingLevel(1, 9, ours, [&](int level) { return CompressZlib(input.data, level); });
+      input.libdeflateLevel =
+        MatchingLevel(1, 12, ours, [&](int level) { return CompressLibdeflate(input.data, level); });
       list.push_back(std::move(input));
     }
     return list;
@@ -160,6 +202,12 @@ void RegisterBenchmarks()
              [&input](benchmark::State&, Bytes&) { benchmark::DoNotOptimize(CompressOurs(input.data).size()); });
     Register("Deflate" + input.name + "/reference", size,
              [&input](benchmark::State&, Bytes&) { benchmark::DoNotOptimize(CompressZlib(input.data).size()); });
+    Register("Deflate" + input.name + "/zlib-matched", size, [&input](benchmark::State&, Bytes&) {
+      benchmark::DoNotOptimize(CompressZlib(input.data, input.zlibLevel).size());
+    });
+    Register("Deflate" + input.name + "/libdeflate", size, [&input](benchmark::State&, Bytes&) {
+      benchmark::DoNotOptimize(CompressLibdeflate(input.data, input.libdeflateLevel).size());
+    });
     // All decoders read the same data, zlib's.
     for (bool bytewise : {false, true})
       Register("Inflate" + input.name + (bytewise ? "/ours-bytewise" : "/ours"), size,
@@ -169,6 +217,14 @@ void RegisterBenchmarks()
     Register("Inflate" + input.name + "/reference", size, [&input, size](benchmark::State& state, Bytes& out) {
       if (DecompressZlib(input.zlibCompressed, out) != size) state.SkipWithError("wrong size");
     });
+    benchmark::RegisterBenchmark(("Inflate" + input.name + "/libdeflate").c_str(), [&input, size](benchmark::State& state) {
+      libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+      Bytes out(static_cast<size_t>(size));
+      for (auto _ : state)
+        if (DecompressLibdeflate(decompressor, input.zlibCompressed, out) != size) state.SkipWithError("wrong size");
+      libdeflate_free_decompressor(decompressor);
+      state.SetBytesProcessed(state.iterations() * size);
+    })->Unit(benchmark::kMillisecond);
   }
 }
 
@@ -196,19 +252,33 @@ int main(int argc, char** argv)
   ThroughputReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const auto& rates = reporter.megabytesPerSecond;
-  std::printf("\n%-7s %9s | %-26s | %-26s | %-16s | %-30s\n", "input", "bytes", "compress MB/s ours/zlib-6",
-              "inflate MB/s ours/zlib", "bytewise/zlib", "compressed bytes ours/zlib-6");
+  auto rate = [&](const std::string& name) { return rates.count(name) ? rates.at(name) : 0.0; };
+  auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+  std::printf("\nMB/s; ratios are ours / peer (above 1: ours is faster)\n");
+  std::printf("%-7s %9s | %-25s | %-25s | %-25s\n", "input", "bytes", "compress ours/zlib-6",
+              "compress ours/zlib-matched", "compress ours/libdeflate");
   for (const TInput& input : Inputs()) {
-    auto rate = [&](const std::string& name) { return rates.count(name) ? rates.at(name) : 0.0; };
-    const double deflateOurs = rate("Deflate" + input.name + "/ours"), deflateZlib = rate("Deflate" + input.name + "/reference");
-    const double inflateOurs = rate("Inflate" + input.name + "/ours"), inflateZlib = rate("Inflate" + input.name + "/reference");
-    const double inflateBytewise = rate("Inflate" + input.name + "/ours-bytewise");
-    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-    std::printf("%-7s %9zu | %6.1f / %6.1f = %5.2fx | %6.1f / %6.1f = %5.2fx | %6.1f = %5.2fx | %8zu / %8zu = %5.3f\n",
-                input.name.c_str(), input.data.size(), deflateOurs, deflateZlib, ratio(deflateOurs, deflateZlib),
-                inflateOurs, inflateZlib, ratio(inflateOurs, inflateZlib), inflateBytewise,
-                ratio(inflateBytewise, inflateZlib), input.oursCompressed.size(),
-                input.zlibCompressed.size(), double(input.oursCompressed.size()) / double(input.zlibCompressed.size()));
+    const std::string d = "Deflate" + input.name;
+    const double ours = rate(d + "/ours");
+    std::printf("%-7s %9zu | %6.1f / %6.1f = %5.2fx | %6.1f / %6.1f = %5.2fx | %6.1f / %6.1f = %5.2fx\n",
+                input.name.c_str(), input.data.size(), ours, rate(d + "/reference"), ratio(ours, rate(d + "/reference")),
+                ours, rate(d + "/zlib-matched"), ratio(ours, rate(d + "/zlib-matched")), ours, rate(d + "/libdeflate"),
+                ratio(ours, rate(d + "/libdeflate")));
   }
+  std::printf("%-7s %9s | %-25s | %-25s | %-16s\n", "input", "", "inflate ours/zlib", "inflate ours/libdeflate",
+              "bytewise/zlib");
+  for (const TInput& input : Inputs()) {
+    const std::string i = "Inflate" + input.name;
+    const double ours = rate(i + "/ours");
+    std::printf("%-7s %9s | %6.1f / %6.1f = %5.2fx | %6.1f / %6.1f = %5.2fx | %6.1f = %5.2fx\n", input.name.c_str(),
+                "", ours, rate(i + "/reference"), ratio(ours, rate(i + "/reference")), ours, rate(i + "/libdeflate"),
+                ratio(ours, rate(i + "/libdeflate")), rate(i + "/ours-bytewise"),
+                ratio(rate(i + "/ours-bytewise"), rate(i + "/reference")));
+  }
+  std::printf("%-7s compressed bytes: ours, zlib-6, zlib-matched (level), libdeflate (level)\n", "");
+  for (const TInput& input : Inputs())
+    std::printf("%-7s %8zu %8zu %8zu (%d) %8zu (%d)\n", input.name.c_str(), input.oursCompressed.size(),
+                input.zlibCompressed.size(), CompressZlib(input.data, input.zlibLevel).size(), input.zlibLevel,
+                CompressLibdeflate(input.data, input.libdeflateLevel).size(), input.libdeflateLevel);
   benchmark::Shutdown();
 }

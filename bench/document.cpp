@@ -1,18 +1,23 @@
 // Saving and loading a document of 50,000 objects, and how the time splits between DEFLATE and the model.
 //
-// The document cycles through the twelve stored classes; a class that this build does not contain yet is
-// stood in for by a sample shape (name, rectangle, anchors, line and fill, a short text), so the document
-// gains the real classes as they land. Each direction is measured three ways on the same bytes: the whole
-// file, the model alone on the uncompressed body (object records through a memory stream), and DEFLATE alone
-// on that body. The summary prints model and DEFLATE time per load and save, and their ratio: the model's
+// The document is the benchmarks' sample (SampleDocument.h). Each direction is measured three ways on the
+// same bytes: the whole file, the model alone on the uncompressed body (object records through a memory
+// stream), and DEFLATE alone on that body. The summary prints model and DEFLATE time per load and save, and their ratio: the model's
 // own work should cost less than the DEFLATE work.
+//
+// SaveLayer: one layer of 50,000 objects, a third of them connectors glued at both ends to the boxes, saved
+// plainly (SaveLayer/plain) and, with everything selected, as the selection record that copying, grouping
+// and drag copies write (SaveLayer/selection). The record should cost at most about what the plain save
+// does.
 #include "RunTimeReporter.h"
+#include "SampleDocument.h"
 #include "foundation/Deflate.h"
 #include "foundation/MemStream.h"
 #include "foundation/MemStreamBytes.h"
 #include "model/DiagramContainer.h"
-#include "model/ObjectFactory.h"
-#include "model/PropertyObject.h"
+#include "objects/AxisLineObject.h"
+#include "objects/ConnectorObject.h"
+#include "objects/RectangleObject.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,108 +30,6 @@ namespace {
 
 using namespace vt;
 
-constexpr int ObjectCount = 50000;
-
-class TSampleShape : public TBaseObject {
-public:
-  explicit TSampleShape(int tag) : tag(tag) {}
-
-  int32_t LineWidth = 0;
-  uint32_t LineColor = 0, FillColor = 0;
-  std::string Text;
-
-  const char* ClassName() const override { return "TSampleShape"; }
-  uint32_t GetPropertyMask() const override
-  {
-    return BaseObjectMask | PropertyBit(piLineWidth) | PropertyBit(piLineColor) | PropertyBit(piFillColor) |
-           PropertyBit(piText);
-  }
-  TPropertyValue GetProperty(int id) const override
-  {
-    switch (id) {
-    case piLineWidth: return TPropertyValue::Integer(LineWidth);
-    case piLineColor: return TPropertyValue::Integer(int32_t(LineColor));
-    case piFillColor: return TPropertyValue::Integer(int32_t(FillColor));
-    case piText: return TPropertyValue::Text(Text);
-    default: return TBaseObject::GetProperty(id);
-    }
-  }
-  void SetProperty(int id, const TPropertyValue& value) override
-  {
-    switch (id) {
-    case piLineWidth: LineWidth = value.AsInteger(); break;
-    case piLineColor: LineColor = uint32_t(value.AsInteger()); break;
-    case piFillColor: FillColor = uint32_t(value.AsInteger()); break;
-    case piText: Text = value.AsText(); break;
-    default: TBaseObject::SetProperty(id, value);
-    }
-  }
-  std::unique_ptr<TBaseObject> CreateFrom(const TBaseObject*) const override
-  {
-    return std::make_unique<TSampleShape>(tag);
-  }
-  std::unique_ptr<TBaseObject> Clone() const override { return std::make_unique<TSampleShape>(tag); }
-  int TypeTag() const override { return tag; }
-  void SaveToStream(TBaseStream& stream) override
-  {
-    TBaseObject::SaveToStream(stream);
-    WriteValue<int32_t>(stream, LineWidth);
-    WriteValue<uint32_t>(stream, LineColor);
-    WriteValue<uint32_t>(stream, FillColor);
-    WriteLongString(Text, stream);
-  }
-  void LoadVersioned(TBaseStream& stream, int version) override
-  {
-    TBaseObject::LoadVersioned(stream, version);
-    LineWidth = ReadValue<int32_t>(stream);
-    LineColor = ReadValue<uint32_t>(stream);
-    FillColor = ReadValue<uint32_t>(stream);
-    Text = ReadLongString(stream);
-  }
-
-private:
-  int tag;
-};
-
-template <int Tag>
-std::unique_ptr<TBaseObject> MakeSample()
-{
-  return std::make_unique<TSampleShape>(Tag);
-}
-
-template <int... Tags>
-void RegisterSamples(std::integer_sequence<int, Tags...>)
-{
-  ((FindObjectFactory(Tags + 1) ? void() : void(SetObjectFactory(Tags + 1, MakeSample<Tags + 1>))), ...);
-}
-
-// 50,000 objects on 10 pages of 5,000, styled through the property holder the editor uses for new objects.
-std::unique_ptr<TDiagramContainer> MakeDocument()
-{
-  auto doc = std::make_unique<TDiagramContainer>();
-  while (doc->Count() < 10) {
-    auto page = std::make_unique<TDiagramPage>();
-    page->Reset(nullptr);
-    doc->Add(std::move(page));
-  }
-  doc->Delete(0);
-  TPropertyObject style;
-  style.SetProperty(piLineWidth, TPropertyValue::Integer(666));
-  style.SetProperty(piLineColor, TPropertyValue::Integer(0x000000));
-  style.SetProperty(piFillColor, TPropertyValue::Integer(0xFFFFFF));
-  for (int i = 0; i < ObjectCount; ++i) {
-    std::unique_ptr<TBaseObject> obj = CreateObjectOfTag(i % ObjectTypeCount + 1);
-    style.SetProperty(piName, TPropertyValue::Text("Object " + std::to_string(i)));
-    style.SetProperty(piText, TPropertyValue::Text("Step " + std::to_string(i) + ": check the \\binput\\b"));
-    obj->Assign(style);
-    const int32_t x = (i % 50) * 10080, y = (i / 50 % 100) * 7560;
-    obj->Bounds = {x, y, x + 7560, y + 5040};
-    TDiagramLayer& layer = *(*(*doc)[i / 5000])[0];
-    layer.AddObject(std::move(obj));
-  }
-  return doc;
-}
-
 struct TSamples {
   std::unique_ptr<TDiagramContainer> doc;
   std::vector<uint8_t> file, body, compressedBody;
@@ -135,9 +38,9 @@ struct TSamples {
 const TSamples& Samples()
 {
   static const TSamples samples = [] {
-    RegisterSamples(std::make_integer_sequence<int, ObjectTypeCount>());
     TSamples s;
-    s.doc = MakeDocument();
+    s.doc = std::make_unique<TDiagramContainer>();
+    bench::FillSampleDocument(*s.doc);
     TMemStream file, body;
     s.doc->SaveToStream(file);
     s.doc->SaveBody(body);
@@ -227,6 +130,55 @@ void LoadDeflate(benchmark::State& state)
   }
 }
 
+// One layer: pairs of boxes, each pair joined by a connector glued to both (a third of the objects).
+struct TGluedLayer {
+  TDiagramLayer Layer;
+  TGluedLayer()
+  {
+    while (Layer.Count() + 3 <= bench::SampleObjectCount) {
+      TBaseObject* boxes[2];
+      for (TBaseObject*& box : boxes) {
+        auto made = TRectangleObject().CreateFrom(nullptr);
+        const int32_t x = (Layer.Count() % 50) * 10080, y = (Layer.Count() / 50 % 100) * 7560;
+        made->Bounds = {x, y, x + 7560, y + 5040};
+        static_cast<TTextObject&>(*made).SetText("Box " + std::to_string(Layer.Count()));
+        box = made.get();
+        Layer.AddObject(std::move(made));
+      }
+      auto made = TConnectorObject().CreateFrom(nullptr);
+      auto& connector = static_cast<TBaseConnectorObject&>(*made);
+      Layer.AddObject(std::move(made));
+      connector.Connect(ceStart, *boxes[0], 1);
+      connector.Connect(ceEnd, *boxes[1], 0);
+    }
+    Layer.SelectAll();
+  }
+};
+
+TGluedLayer& GluedLayer()
+{
+  static TGluedLayer layer;
+  return layer;
+}
+
+void SaveLayerPlain(benchmark::State& state)
+{
+  for (auto _ : state) {
+    TMemStream out;
+    GluedLayer().Layer.SaveToStream(out);
+    benchmark::DoNotOptimize(out.GetSize());
+  }
+}
+
+void SaveLayerSelection(benchmark::State& state)
+{
+  for (auto _ : state) {
+    TMemStream out;
+    GluedLayer().Layer.SaveSelection(out);
+    benchmark::DoNotOptimize(out.GetSize());
+  }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -236,13 +188,14 @@ int main(int argc, char** argv)
     const char* name;
     void (*function)(benchmark::State&);
   } benchmarks[] = {{"SaveFile", SaveFile}, {"SaveModel", SaveModel}, {"SaveDeflate", SaveDeflate},
-                    {"LoadFile", LoadFile}, {"LoadModel", LoadModel}, {"LoadDeflate", LoadDeflate}};
+                    {"LoadFile", LoadFile}, {"LoadModel", LoadModel}, {"LoadDeflate", LoadDeflate},
+                    {"SaveLayer/plain", SaveLayerPlain}, {"SaveLayer/selection", SaveLayerSelection}};
   for (const auto& b : benchmarks) benchmark::RegisterBenchmark(b.name, b.function)->Unit(benchmark::kMillisecond);
   vt::bench::TRunTimeReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   const TSamples& s = Samples();
-  std::printf("\n%d objects, body %zu bytes, file %zu bytes\n", ObjectCount, s.body.size(), s.file.size());
+  std::printf("\n%d objects, body %zu bytes, file %zu bytes\n", bench::SampleObjectCount, s.body.size(), s.file.size());
   std::printf("%-5s %10s %10s %10s %18s\n", "", "file ms", "model ms", "DEFLATE ms", "model / DEFLATE");
   for (const char* direction : {"Save", "Load"}) {
     const auto ms = [&](const char* part) {
@@ -253,5 +206,9 @@ int main(int argc, char** argv)
     std::printf("%-5s %10.1f %10.1f %10.1f %17.2fx\n", direction, ms("File"), ms("Model"), deflate,
                 deflate > 0 ? ms("Model") / deflate : 0.0);
   }
+  const double plain = reporter.Times["SaveLayer/plain"], selection = reporter.Times["SaveLayer/selection"];
+  std::printf("\nLayer of %d objects, a third glued connectors: selection record %.2f ms, plain %.2f ms, "
+              "selection / plain %.2fx\n",
+              GluedLayer().Layer.Count(), selection, plain, plain > 0 ? selection / plain : 0.0);
   benchmark::Shutdown();
 }

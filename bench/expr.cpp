@@ -5,14 +5,19 @@
 // SolverRun: the pattern search of num.root on x^3-x-1. Ours evaluates the expression text afresh at each
 // trial point, as the engine defines; the reference runs the same search over muparser's compiled form,
 // which is where a compiling parser shines.
+// ManyDefinitions: 300,000 user definitions in a shuffled order, as a long script makes them, into our symbol
+// table and into muparser's variable table.
 // Every benchmark is a pair "<topic>/ours" and "<topic>/reference"; the ratios are printed at the end.
 #include "RunTimeReporter.h"
 #include "expr/ExpressionEval.h"
+#include "expr/SymbolTable.h"
 
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -93,10 +98,41 @@ void SolverRunReference(benchmark::State& state)
   }
 }
 
+std::vector<std::string> ShuffledNames()
+{
+  std::vector<std::string> names;
+  for (int i = 0; i < 300000; ++i) names.push_back("v" + std::to_string(i));
+  std::shuffle(names.begin(), names.end(), std::mt19937(5));
+  return names;
+}
+
+void ManyDefinitionsOurs(benchmark::State& state)
+{
+  const std::vector<std::string> names = ShuffledNames();
+  for (auto _ : state) {
+    vt::TSymbolTable table;
+    for (const std::string& name : names) table.Define(name, std::make_shared<vt::TSymbolValue>(1));
+    benchmark::DoNotOptimize(table.Count());
+  }
+}
+
+void ManyDefinitionsReference(benchmark::State& state)
+{
+  const std::vector<std::string> names = ShuffledNames();
+  std::vector<double> values(names.size(), 1);
+  for (auto _ : state) {
+    mu::Parser parser;
+    for (size_t i = 0; i < names.size(); ++i) parser.DefineVar(names[i], &values[i]);
+    benchmark::DoNotOptimize(parser.GetVar().size());
+  }
+}
+
 BENCHMARK(FreshStringsOurs)->Name("FreshStrings/ours");
 BENCHMARK(FreshStringsReference)->Name("FreshStrings/reference");
 BENCHMARK(SolverRunOurs)->Name("SolverRun/ours")->Unit(benchmark::kMicrosecond);
 BENCHMARK(SolverRunReference)->Name("SolverRun/reference")->Unit(benchmark::kMicrosecond);
+BENCHMARK(ManyDefinitionsOurs)->Name("ManyDefinitions/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(ManyDefinitionsReference)->Name("ManyDefinitions/reference")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

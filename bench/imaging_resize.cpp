@@ -1,12 +1,12 @@
 // Bilinear scaling of a 4096 x 4096 24-bit picture to 3000 x 3000, ours against QImage::scaled with
 // Qt::SmoothTransformation on the same pixels, side by side in one run. Each iteration runs both, one after
-// the other, so that a busy machine slows both alike; the reported time is ours, and the counters give
-// Qt's time and the speed-up (Qt's total time over ours). Ours runs on every processor through RunBands;
-// Qt's smooth scaler splits its work over its global thread pool.
+// the other, so that a busy machine slows both alike; the reported time is ours. Ours runs on every
+// processor through RunBands; Qt's smooth scaler splits its work over its global thread pool.
 //
+// The headline "speedup" is Qt's time over ours with Qt on its fastest path: Qt scales in 32 bits and
+// converts a 24-bit picture to 32 bits first, so its reference starts from the same pixels already in 32
+// bits (conversion not timed). qt24_ms shows Qt's time from the 24-bit picture, conversion included.
 // Qt has no gamma: with gamma 2.2 ours does the extra table work and is compared with the same Qt run.
-// Qt converts a 24-bit image to 32 bits before it scales; the counter qt_rgb32_ms shows Qt starting from
-// 32-bit pixels, its fastest path, for comparison.
 #include "WallClock.h"
 #include "imaging/LinearBitmap.h"
 #include "render/BitmapResize.h"
@@ -60,9 +60,9 @@ void BilinearResize24bit(benchmark::State& state)
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["ours_ms"] = ours / n;
-  state.counters["qt_ms"] = qt / n;
-  state.counters["qt_rgb32_ms"] = qt32 / n;
-  state.counters["speedup"] = qt / ours;
+  state.counters["qt24_ms"] = qt / n;
+  state.counters["qt_ms"] = qt32 / n;
+  state.counters["speedup"] = qt32 / ours;
   state.SetLabel("gamma " + std::to_string(gamma).substr(0, 3));
 }
 

@@ -12,6 +12,8 @@
 // centred texts, drawn by the objects through the page renderer (RenderPageBitmap).
 // - PagePlain: the page renderer without antialiasing against the same primitives (figure and text at
 //   the place the layout puts it) drawn straight with QPainter; "ratio" is ours / direct (target 1.25).
+// The direct drawings draw their texts as QStaticText laid out once, the fastest way QPainter offers for
+// labels drawn again and again.
 // - PageAntialiased: the page renderer with antialiasing against itself without; "ratio" is antialiased /
 //   plain (target 3).
 // - LinesAntialiased: a page of boxes glued together by arrows and rounded axis connectors, curves of every
@@ -32,6 +34,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStaticText>
 
 #include <benchmark/benchmark.h>
 
@@ -133,12 +136,38 @@ void DrawPageThroughCanvas(TCanvas& canvas, uint8_t mode)
   }
 }
 
+// Texts as a program that draws the same labels again and again gives them to QPainter: laid out once
+// as QStaticText for the font they are drawn in. drawText takes the baseline, drawStaticText the top.
+struct TStaticLabels {
+  std::vector<QStaticText> Texts;
+  int Ascent = 0;
+  TStaticLabels(const QFont& font, const std::vector<std::string>& labels)
+  {
+    Ascent = QFontMetrics(font).ascent();
+    for (const std::string& label : labels) {
+      QStaticText& text = Texts.emplace_back(QString::fromLatin1(label.c_str()));
+      text.setTextFormat(Qt::PlainText);
+      text.prepare(QTransform(), font);
+    }
+  }
+  void Draw(QPainter& painter, size_t index, int x, int baseline) const
+  {
+    painter.drawStaticText(QPoint(x, baseline - Ascent), Texts[index]);
+  }
+};
+
 void DrawPageWithQPainter(QImage& image)
 {
   QPainter painter(&image);
   QFont font("Liberation Sans");
   font.setPixelSize(11);
   painter.setFont(font);
+  static const TStaticLabels labels(font, [] {
+    std::vector<std::string> texts;
+    for (const TFigure& f : Page()) texts.push_back(f.Label);
+    return texts;
+  }());
+  size_t index = 0;
   for (const TFigure& f : Page()) {
     const TRect& r = f.Bounds;
     const QColor line(ColorRed(f.Line), ColorGreen(f.Line), ColorBlue(f.Line));
@@ -159,8 +188,9 @@ void DrawPageWithQPainter(QImage& image)
     }
     if (!f.Label.empty()) {
       painter.setPen(Qt::black);
-      painter.drawText(QPoint(r.Left + 2, r.Top + 2 + 10), QString::fromLatin1(f.Label.c_str()));
+      labels.Draw(painter, index, r.Left + 2, r.Top + 2 + 10);
     }
+    ++index;
   }
 }
 
@@ -292,6 +322,13 @@ void DrawObjectsWithQPainter(QImage& image)
   QFont font("Liberation Sans");
   font.setPixelSize(-FontHeightOfPoints(10));
   painter.setFont(font);
+  static const TStaticLabels labels(font, [&] {
+    std::vector<std::string> texts;
+    for (const TBaseObject* object : *bench.Page()[0])
+      texts.emplace_back(static_cast<const TShapeObject&>(*object).Text);
+    return texts;
+  }());
+  size_t index = 0;
   for (const TBaseObject* object : *bench.Page()[0]) {
     const auto& shape = static_cast<const TShapeObject&>(*object);
     const TRect r = DocRectToDeviceInclusive(bench.Context, shape.Bounds);
@@ -305,7 +342,7 @@ void DrawObjectsWithQPainter(QImage& image)
     else
       painter.drawRect(rect);
     painter.setPen(Qt::black);
-    painter.drawText(QPoint(shape.TextRect.Left, shape.TextRect.Bottom - 3), QString::fromLatin1(shape.Text.c_str()));
+    labels.Draw(painter, index++, shape.TextRect.Left, shape.TextRect.Bottom - 3);
   }
 }
 

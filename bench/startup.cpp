@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QSettings>
@@ -65,9 +66,11 @@ int main(int argc, char** argv)
 {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   vt::TErrorReportingApplication application(argc, argv);
-  // A private settings folder, without the start-up reminder.
+  // A private settings folder, without the start-up reminder, and a private state folder, so that no
+  // recovery copy or crash note of the user's is offered.
   QTemporaryDir settingsFolder;
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+  qputenv("XDG_STATE_HOME", QFile::encodeName(settingsFolder.filePath("state")));
   vt::SettingsStore().WriteBool(vt::SettingKey::ShowPleaseSupport, false);
 
   benchmark::Initialize(&argc, argv);

@@ -1,6 +1,9 @@
 // Our memory and buffered file streams against the C++ and C library equivalents, side by side.
 // Every benchmark is a pair "<topic>/ours" and "<topic>/reference"; after the run the ratio of their
 // times is printed, so that a noisy machine does not change the verdict.
+//
+// The file references use stdio as a program that cares uses it for many small values: a 64 KiB buffer
+// (setvbuf) and the unlocked calls (fwrite_unlocked, fread_unlocked) that skip the per-call lock.
 #include "RunTimeReporter.h"
 #include "foundation/FileStream.h"
 #include "foundation/MemStream.h"
@@ -61,12 +64,24 @@ void SmallWritesOurs(benchmark::State& state)
   state.SetBytesProcessed(state.iterations() * ValueCount * 4);
 }
 
+constexpr size_t StdioBuffer = 64 << 10;
+
+// A file opened for stdio with its own 64 KiB buffer.
+FILE* OpenStdio(const std::string& path, const char* mode, std::vector<char>& buffer)
+{
+  FILE* file = std::fopen(path.c_str(), mode);
+  buffer.resize(StdioBuffer);
+  if (file) std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
+  return file;
+}
+
 void SmallWritesReference(benchmark::State& state)
 {
   const std::string path = TempFile();
+  std::vector<char> buffer;
   for (auto _ : state) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    for (int32_t i = 0; i < ValueCount; ++i) std::fwrite(&i, 4, 1, file);
+    FILE* file = OpenStdio(path, "wb", buffer);
+    for (int32_t i = 0; i < ValueCount; ++i) fwrite_unlocked(&i, 4, 1, file);
     std::fclose(file);
   }
   std::filesystem::remove(path);
@@ -98,12 +113,13 @@ void SmallReadsReference(benchmark::State& state)
 {
   const std::string path = TempFile();
   WriteValueFile(path);
+  std::vector<char> buffer;
   for (auto _ : state) {
-    FILE* file = std::fopen(path.c_str(), "rb");
+    FILE* file = OpenStdio(path, "rb", buffer);
     int64_t sum = 0;
     for (int i = 0; i < ValueCount; ++i) {
       int32_t v = 0;
-      if (std::fread(&v, 4, 1, file) != 1) state.SkipWithError("short read");
+      if (fread_unlocked(&v, 4, 1, file) != 1) state.SkipWithError("short read");
       sum += v;
     }
     std::fclose(file);

@@ -63,6 +63,7 @@ TClipboardCommands::TClipboardCommands(const TClipboardCommandParts& parts, QObj
 {
   const std::pair<const char*, void (TClipboardCommands::*)()> commands[] = {
       {"CopyAction", &TClipboardCommands::CopyActionExecute},
+      {"CutAction", &TClipboardCommands::CutActionExecute},
       {"PasteAction", &TClipboardCommands::PasteActionExecute},
       {"PasteSpecialAction", &TClipboardCommands::PasteSpecialActionExecute},
       {"InsertPictureAction", &TClipboardCommands::InsertPictureActionExecute},

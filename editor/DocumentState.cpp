@@ -37,8 +37,12 @@ int InitialLayerIndex(const TDiagramPage& page)
 
 QString WindowCaption(const QString& fileName, const QString& applicationTitle)
 {
-  if (fileName.isEmpty()) return applicationTitle;
-  return QFileInfo(fileName).completeBaseName() + QStringLiteral(" - ") + applicationTitle;
+  // "[*]" is where the window shows that the document is modified; one that is part of the name is
+  // written twice so that it is shown as it is.
+  const QString mark = QStringLiteral("[*]");
+  if (fileName.isEmpty()) return applicationTitle + mark;
+  return QFileInfo(fileName).completeBaseName().replace(mark, mark + mark) + mark + QStringLiteral(" - ") +
+         applicationTitle;
 }
 
 } // namespace vt

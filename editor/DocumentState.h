@@ -51,7 +51,8 @@ private:
 int InitialLayerIndex(const TDiagramPage& page);
 
 // The caption shown for a file: its name without folder and extension, " - ", the application title; the
-// application title alone without a file name.
+// application title alone without a file name. The modified mark "[*]" follows the name (or the title
+// alone), for QWidget::setWindowModified.
 QString WindowCaption(const QString& fileName, const QString& applicationTitle);
 
 } // namespace vt

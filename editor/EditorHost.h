@@ -49,6 +49,9 @@ public:
   virtual void TakeFocusFromControls() = 0;
   // The quick command search, with the text already typed; only one is open at a time.
   virtual void OpenCommandSearch(const QString& typed) = 0;
+  // Repaints the glyphs of the property buttons whose values changed (the active object's, or the style of
+  // new objects); called after any change of the active object or of its properties.
+  virtual void UpdatePropertyButtons() = 0;
 
 protected:
   ~IEditorHost() = default;

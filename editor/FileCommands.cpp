@@ -29,7 +29,17 @@ QString FileErrorText(const QString& path, const std::exception& error)
   return text.contains(shown) ? text : shown + QStringLiteral("\n\n") + text;
 }
 
-bool IsDocumentFile(const QString& path) { return QFileInfo(path).suffix().toUpper() == QStringLiteral("VTL"); }
+// The previous version that a save kept beside a document.
+bool IsBackupFile(const QString& path) { return path.endsWith(QStringLiteral(".vtl.bak"), Qt::CaseInsensitive); }
+
+// A document, or a kept previous version of one.
+bool IsDocumentFile(const QString& path)
+{
+  return QFileInfo(path).suffix().toUpper() == QStringLiteral("VTL") || IsBackupFile(path);
+}
+
+// The open dialogs offer the kept previous versions as a second choice.
+QString OpenFilter() { return UiText(DiagramFileFilter) + QLatin1Char('|') + UiText(DiagramBackupFilter); }
 
 } // namespace
 
@@ -76,28 +86,43 @@ void TFileCommands::Open()
 {
   if (!CloseQuery()) return;
   QString path = state_.FileName;
-  if (prompts_.SelectOpenFile(path, UiText(DiagramFileFilter))) OpenFile(path);
+  if (prompts_.SelectOpenFile(path, OpenFilter())) OpenFile(path);
   window_.TakeFocusFromControls();
 }
 
 bool TFileCommands::OpenFile(const QString& fileName)
 {
   const QString path = QFileInfo(fileName).absoluteFilePath();
+  if (!ReadDocument(path, path)) return false;
+  editor_.AddRecentFile(path);
+  return true;
+}
+
+bool TFileCommands::OpenRecovered(const QString& copyPath, const QString& originalPath, int pageIndex)
+{
+  if (!ReadDocument(copyPath, originalPath)) return false;
+  if (pageIndex < state_.Document().Count()) editor_.SetActivePage(pageIndex);
+  // Modified, so that the next Save writes it where it belongs (or asks for a name).
+  editor_.SetModifiedCount(1);
+  return true;
+}
+
+bool TFileCommands::ReadDocument(const QString& source, const QString& boundName)
+{
   {
     TBusyCursor busy;
     try {
-      state_.LoadFromFile(path);
+      state_.LoadFromFile(source);
     } catch (const std::exception& error) {
-      prompts_.ShowError(FileErrorText(path, error));
+      prompts_.ShowError(FileErrorText(source, error));
       return false;
     }
     // The old active object went with the old document; it must not be touched again.
     state_.ActiveObject = nullptr;
     editor_.MarkUiStateDirty();
     window_.ApplyDocumentSettings();
-    editor_.SetFileName(path);
-    editor_.AddRecentFile(path);
-    state_.HasFileName = true;
+    editor_.SetFileName(boundName);
+    state_.HasFileName = !boundName.isEmpty();
     editor_.ResetView();
   }
   window_.TakeFocusFromControls();
@@ -107,7 +132,7 @@ bool TFileCommands::OpenFile(const QString& fileName)
 void TFileCommands::OpenInNewWindow()
 {
   QString path = state_.FileName;
-  if (!prompts_.SelectOpenFile(path, UiText(DiagramFileFilter))) return;
+  if (!prompts_.SelectOpenFile(path, OpenFilter())) return;
   // An argument list, so the path reaches the new instance as one argument whatever it contains.
   QProcess starter;
   starter.setProgram(QCoreApplication::applicationFilePath());
@@ -150,15 +175,30 @@ bool TFileCommands::SaveAs()
 
 bool TFileCommands::WriteTo(const QString& fileName)
 {
-  TBusyCursor busy;
-  try {
-    state_.Document().SaveToFile(QFile::encodeName(fileName).toStdString());
-  } catch (const std::exception& error) {
-    prompts_.ShowError(ErrorText(error));
-    return false;
+  // A kept previous version opened as a document has no previous version of its own.
+  const bool keepBackup = window_.KeepsBackup() && !IsBackupFile(fileName);
+  std::string backupProblem;
+  {
+    TBusyCursor busy;
+    try {
+      const std::string path = QFile::encodeName(fileName).toStdString();
+      if (keepBackup) {
+        backupProblem = state_.Document().SaveToFileKeepingBackup(path);
+      } else {
+        state_.Document().SaveToFile(path);
+      }
+    } catch (const std::exception& error) {
+      prompts_.ShowError(ErrorText(error));
+      return false;
+    }
+    state_.ModifiedCount = 0;
+    editor_.MarkUiStateDirty();
   }
-  state_.ModifiedCount = 0;
-  editor_.MarkUiStateDirty();
+  if (!backupProblem.empty()) {
+    prompts_.Ask(UiTextFormat("The diagram was saved, but the previous version was not kept: %s",
+                              QString::fromStdString(backupProblem)),
+                 TMsgDlgType::Warning, mbOK);
+  }
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include "editor/canvas/CanvasInteraction.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/ClipboardCommands.h"
+#include "editor/CommandParts.h"
 #include "editor/DialogBackground.h"
 #include "editor/ExportCommands.h"
 #include "editor/Icons.h"
@@ -11,12 +12,15 @@
 #include "editor/PageCommands.h"
 #include "editor/PixmoraCoupling.h"
 #include "editor/PrintCommands.h"
+#include "editor/PropertyButtons.h"
+#include "editor/recovery/AutoSave.h"
 #include "editor/StatusBar.h"
 #include "editor/TextCommands.h"
 #include "editor/ToolBar.h"
 #include "editor/UserPrompts.h"
 #include "dialogs/FormatAssociation.h"
 #include "expr/ExpressionEval.h"
+#include "imaging/ImageDLLFolders.h"
 #include "services/LanguageSelector.h"
 #include "services/Settings.h"
 #include "services/UiText.h"
@@ -69,6 +73,7 @@ TMainForm::TMainForm(TProgramSetup& settings, TStartRequest start, std::unique_p
     if (uiStateDirty_) UpdateUiState();
   });
   BuildLayout();
+  ConnectRecovery();
   interaction_ = new TCanvasInteraction({*this, *this, *canvas_, *actions_, *statusBar_, *toolBar_->ZoomBox(), state_,
                                          editorOptions_, defaultProperties_, *prompts_});
   ConnectFileCommands();
@@ -76,10 +81,12 @@ TMainForm::TMainForm(TProgramSetup& settings, TStartRequest start, std::unique_p
   new TPageCommands({*this, state_, *this, *actions_, files_, *interaction_, editorOptions_, *prompts_}, this);
   clipboard_ = new TClipboardCommands(
       {*this, *this, *actions_, *interaction_, *canvas_, editorOptions_, *prompts_, imagePath_}, this);
+  ConnectObjectCommands();
   ConnectViewCommands();
   ConnectOutputCommands();
   ConnectHelpCommands();
   ConnectOptionsCommand();
+  ConnectPropertyCommands();
   (*actions_)["MouseEditAction"]->setChecked(true);
 }
 
@@ -170,6 +177,7 @@ void TMainForm::FirstShow()
   const TPixmoraCoupling pixmora = CoupleWithPixmora(ToQString(ProgramFolder()));
   pixmoraFolder_ = pixmora.Folder;
   imagePath_ = pixmora.ImagePath;
+  LoadImagePlugins();
   // The reminder is shown on a first start too, when no settings exist yet; over the window once that is
   // on screen.
   if (settings_.ReadBoolDefault(SettingKey::ShowPleaseSupport, SettingDefault::ShowPleaseSupport)) {
@@ -188,6 +196,7 @@ void TMainForm::FirstShow()
     RebuildRecentFilesMenu();
     files_.New();
     QTimer::singleShot(0, this, [this] { RunGuarded([this] { CarryOutStartRequest(); }); });
+    QTimer::singleShot(0, this, [this] { RunGuarded([this] { OfferRecovery(); }); });
   }
   MarkUiStateDirty();
 }
@@ -242,6 +251,7 @@ void TMainForm::SetDefaultProperties()
                                             {piTextColor, 0},   {piCornerRadius, 0}, {piLineStart, 512},
                                             {piLineEnd, 563}};
   for (const auto& [id, value] : values) defaultProperties_.SetProperty(id, TPropertyValue::Integer(value));
+  UpdatePropertyButtons();
 }
 
 void TMainForm::CarryOutStartRequest()
@@ -264,6 +274,7 @@ void TMainForm::CarryOutStartRequest()
 void TMainForm::closeEvent(QCloseEvent* event)
 {
   if (files_.CloseQuery()) {
+    autoSave_->DocumentClosed();
     event->accept();
   } else {
     event->ignore();

@@ -4,7 +4,8 @@
 // The window's concerns live in separate files: this header and MainWindow.cpp (layout, ownership, first
 // show, the settings it reads and writes), MainWindowView.cpp (active page, layer and object, zoom, command
 // states), MainWindowFiles.cpp (the document commands, recent files, dropped files), MainWindowOutput.cpp
-// (printing, preview mode, page export) and HelpCommands.cpp.
+// (printing, preview mode, page export), MainWindowRecovery.cpp (autosave and the recovery offer at start),
+// MainWindowObjects.cpp (the object, layer, page and property button commands) and HelpCommands.cpp.
 #pragma once
 
 #include "editor/canvas/CanvasPainter.h"
@@ -31,9 +32,12 @@ class QTreeWidget;
 
 namespace vt {
 
+class TAutoSave;
 class TCanvasInteraction;
 class TClipboardCommands;
 class TCommandSearch;
+class TPropertyCommands;
+struct TCommandParts;
 class TCanvasView;
 class TEditorActions;
 class TEditorStatusBar;
@@ -43,6 +47,8 @@ class TOutputPrompts;
 class TPrintCommands;
 class TProgramSetup;
 class TUserPrompts;
+struct TPropertyEditRequest;
+struct TRecoveryOrphan;
 
 class TMainForm : public QMainWindow, public IEditorHost, private IFileCommandHost {
   Q_OBJECT
@@ -71,6 +77,7 @@ public:
   void UpdateScrollRanges() override;
   void TakeFocusFromControls() override;
   void OpenCommandSearch(const QString& typed) override;
+  void UpdatePropertyButtons() override;
 
   // Refreshes the command states now; normally run when the program is idle after MarkUiStateDirty.
   void UpdateUiState() override;
@@ -93,12 +100,21 @@ public:
   // The style given to objects drawn with the mouse.
   const TPropertyObject& DefaultProperties() const { return defaultProperties_; }
   const QString& PixmoraFolder() const { return pixmoraFolder_; }
+  // The companion image editor's last image folder, where picture exports start.
+  const QString& ImagePath() const { return imagePath_; }
   const QString& PalettePath() const { return palettePath_; }
   // Entries of the recent files menu are enabled on opening when their file can be offered.
   void RefreshRecentFileStates(const TVolumeClassifier& classify);
   // Writes the settings the window keeps (done when the window is destroyed).
   void SaveSettings();
   TCommandSearch* CommandSearch() const;
+  // What the object, layer, page and property commands work with (ObjectCommands.h and its neighbours).
+  const TCommandParts& CommandParts() const { return *commandParts_; }
+  TPropertyCommands& PropertyCommands() { return *propertyCommands_; }
+  // The recovery copies of the document.
+  TAutoSave& AutoSave() { return *autoSave_; }
+  // Opens the property editor (MainWindowProperties.cpp); true when the user changed properties.
+  bool EditProperties(const TPropertyEditRequest& request);
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -111,6 +127,7 @@ protected:
 private:
   // IFileCommandHost
   void ApplyDocumentSettings() override;
+  bool KeepsBackup() override;
 
   // MainWindow.cpp
   void BuildLayout();
@@ -139,8 +156,21 @@ private:
   // MainWindowOptions.cpp
   void ConnectOptionsCommand();
 
+  // MainWindowObjects.cpp
+  void ConnectObjectCommands();
+
   // MainWindowOutput.cpp
   void ConnectOutputCommands();
+
+  // MainWindowProperties.cpp
+  void ConnectPropertyCommands();
+  void PropertiesActionExecute();
+
+  // MainWindowRecovery.cpp
+  void ConnectRecovery();
+  // At start: offers the copies that ended instances left, together with the note of a crash.
+  void OfferRecovery();
+  bool RecoverDocument(TRecoveryOrphan& orphan);
 
   // HelpCommands.cpp
   void ConnectHelpCommands();
@@ -169,10 +199,13 @@ private:
   TCanvasView* canvas_;
   TCanvasInteraction* interaction_ = nullptr;  // a child of the window
   TClipboardCommands* clipboard_ = nullptr;     // a child of the window
+  TAutoSave* autoSave_ = nullptr;              // a child of the window
   QScrollArea* templateScrollBox_;
   QWidget* templateFrame_;
   QTimer* idleTimer_;
   QPointer<TCommandSearch> commandSearch_;
+  std::unique_ptr<TCommandParts> commandParts_;
+  std::unique_ptr<TPropertyCommands> propertyCommands_;
   bool uiStateDirty_ = false;
   bool firstShown_ = false;
   std::unique_ptr<TOutputPrompts> outputPrompts_;

@@ -10,6 +10,7 @@
 #include "editor/ToolBar.h"
 #include "editor/UserPrompts.h"
 #include "editor/ZoomText.h"
+#include "editor/recovery/AutoSave.h"
 #include "foundation/CodePage.h"
 #include "foundation/Errors.h"
 #include "services/ErrorReport.h"
@@ -76,6 +77,7 @@ void TMainForm::SetActiveObject(TBaseObject* object)
   state_.ActiveObject = object;
   MarkUiStateDirty();
   InvalidateCanvas();
+  UpdatePropertyButtons();
 }
 
 void TMainForm::SetActivePage(int index)
@@ -163,6 +165,7 @@ void TMainForm::SetFileName(const QString& fileName)
 void TMainForm::SetModifiedCount(int count)
 {
   state_.ModifiedCount = count;
+  autoSave_->DocumentChanged();
   MarkUiStateDirty();
 }
 
@@ -193,6 +196,8 @@ void TMainForm::UpdateUiState()
   const TCommandStates states = EvaluateCommandStates(context);
   for (auto it = states.Allowed.begin(); it != states.Allowed.end(); ++it) actions_->SetAllowed(it.key(), it.value());
   toolBar_->SaveButton()->setEnabled(states.SaveButtonEnabled);
+  setWindowModified(state_.IsModified());
+  autoSave_->FollowModifiedState();
 }
 
 void TMainForm::keyPressEvent(QKeyEvent* event)

@@ -6,8 +6,8 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace vt {
 
@@ -49,6 +49,20 @@ void TZoomBox::focusInEvent(QFocusEvent* event)
   Q_EMIT FocusEntered();
 }
 
+TPropertyButton::TPropertyButton(QWidget* parent) : QPushButton(parent) {}
+
+void TPropertyButton::wheelEvent(QWheelEvent* event)
+{
+  constexpr int Notch = 120;
+  pendingDelta_ += event->angleDelta().y();
+  while (pendingDelta_ >= Notch || pendingDelta_ <= -Notch) {
+    const int direction = pendingDelta_ > 0 ? 1 : -1;
+    pendingDelta_ -= direction * Notch;
+    Q_EMIT WheelTurned(direction);
+  }
+  event->accept();
+}
+
 TEditorToolBar::TEditorToolBar(TEditorActions& actions, QMenu* recentFilesMenu, QWidget* parent)
     : QToolBar(parent), zoomBox_(new TZoomBox(this)), saveButton_(new QToolButton(this))
 {
@@ -86,10 +100,10 @@ TEditorToolBar::TEditorToolBar(TEditorActions& actions, QMenu* recentFilesMenu, 
     addAction(actions[name]);
   }
   addSeparator();
-  // Plain push buttons, framed, so that they show before their glyphs are painted.
+  // Framed push buttons, so that they show as buttons around their glyphs.
   for (const char* name : PropertyButtonActions) {
     QAction* action = actions[name];
-    auto* button = new QPushButton(this);
+    auto* button = new TPropertyButton(this);
     button->setObjectName(QString::fromLatin1(name).replace(QStringLiteral("Action"), QStringLiteral("Button")));
     button->setFixedSize(23, 22);
     button->setFocusPolicy(Qt::NoFocus);
@@ -102,10 +116,10 @@ TEditorToolBar::TEditorToolBar(TEditorActions& actions, QMenu* recentFilesMenu, 
   }
 }
 
-QPushButton* TEditorToolBar::PropertyButton(const QString& actionName) const
+TPropertyButton* TEditorToolBar::PropertyButton(const QString& actionName) const
 {
   QString buttonName = actionName;
-  return findChild<QPushButton*>(buttonName.replace(QStringLiteral("Action"), QStringLiteral("Button")));
+  return findChild<TPropertyButton*>(buttonName.replace(QStringLiteral("Action"), QStringLiteral("Button")));
 }
 
 } // namespace vt

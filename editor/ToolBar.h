@@ -3,12 +3,12 @@
 #pragma once
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QToolBar>
 
 #include <functional>
 
 class QMenu;
-class QPushButton;
 class QToolButton;
 
 namespace vt {
@@ -32,6 +32,23 @@ protected:
   void focusInEvent(QFocusEvent* event) override;
 };
 
+// A property button: a framed 23 x 22 button with a program-painted glyph that also tells when the mouse
+// wheel turns over it, one signal per notch (+1 forward, -1 backward).
+class TPropertyButton : public QPushButton {
+  Q_OBJECT
+public:
+  explicit TPropertyButton(QWidget* parent);
+
+Q_SIGNALS:
+  void WheelTurned(int direction);
+
+protected:
+  void wheelEvent(QWheelEvent* event) override;
+
+private:
+  int pendingDelta_ = 0;  // what high-resolution wheels have turned towards the next notch
+};
+
 class TEditorToolBar : public QToolBar {
   Q_OBJECT
 public:
@@ -40,7 +57,7 @@ public:
   TZoomBox* ZoomBox() const { return zoomBox_; }
   // The Save button follows the modification state, while the Save command stays available.
   QToolButton* SaveButton() const { return saveButton_; }
-  QPushButton* PropertyButton(const QString& actionName) const;
+  TPropertyButton* PropertyButton(const QString& actionName) const;
 
 private:
   TZoomBox* zoomBox_;

@@ -4,6 +4,7 @@
 #include "model/FileVersions.h"
 #include "services/UiText.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace vt {
@@ -115,6 +116,11 @@ int TUndoHistory::ModifiedAfterStep(int modifiedCount) const
   return next <= 0 ? undoCount_ + 1 : next;
 }
 
+int TUndoHistory::ModifiedAfterOutsideChange(int modifiedCount) const
+{
+  return std::max(modifiedCount + 1, undoCount_ + 1);
+}
+
 void TUndoCommands::RecordUndoStep(const QString& caption, bool refreshTree)
 {
   // The change has happened whether or not its snapshot can be taken: it is counted in any case, so that
@@ -149,6 +155,12 @@ void TUndoCommands::ClearUndoHistory()
 void TUndoCommands::TakeUndoSnapshot()
 {
   if (TDiagramLayer* layer = host_.ActiveLayer()) history_.TakeSnapshot(*layer, host_.UndoDepth());
+}
+
+void TUndoCommands::CountChangeOutsideHistory()
+{
+  host_.SetModifiedCount(history_.ModifiedAfterOutsideChange(host_.ModifiedCount()));
+  host_.MarkUiStateDirty();
 }
 
 void TUndoCommands::UndoRedo(int direction)

@@ -51,6 +51,9 @@ public:
   // The modification counter after a recorded step: one change more, except that a step recorded once
   // the saved state has been undone past (counter 0 or below) can never be undone back to it.
   int ModifiedAfterStep(int modifiedCount) const;
+  // The counter after a change outside the history (another page, the document's settings): modified, and
+  // more than the steps left to undo, so that no sequence of undos counts back to the saved state.
+  int ModifiedAfterOutsideChange(int modifiedCount) const;
 
 private:
   struct TEntry {
@@ -100,6 +103,8 @@ public:
   void RestartHistory();
   void ClearUndoHistory();
   void TakeUndoSnapshot();
+  // Counts a change the history does not hold (see TUndoHistory::ModifiedAfterOutsideChange).
+  void CountChangeOutsideHistory();
   // The Undo and Redo commands. They clear the active object first (its object may be replaced); nothing
   // else happens while a drag is under way or when there is no step to take.
   void Undo() { UndoRedo(-1); }

@@ -1,8 +1,8 @@
 #include "export/ImageOutput.h"
 
+#include "foundation/SafeFileSave.h"
 #include "imaging/BitmapLoader.h"
 #include "imaging/LinearBitmap.h"
-#include "model/SafeFileSave.h"
 
 namespace vt {
 

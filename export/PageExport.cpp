@@ -5,10 +5,10 @@
 #include "foundation/CodePage.h"
 #include "foundation/Errors.h"
 #include "foundation/InputLimits.h"
+#include "foundation/SafeFileSave.h"
 #include "foundation/TextFormat.h"
 #include "imaging/BitmapLoader.h"
 #include "model/DiagramContainer.h"
-#include "model/SafeFileSave.h"
 #include "objects/TextLayout.h"
 #include "render/RenderModes.h"
 

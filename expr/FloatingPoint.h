@@ -14,6 +14,7 @@
 
 #include <cfenv>
 #include <cfloat>
+#include <cstdint>
 
 static_assert(LDBL_MANT_DIG == 64, "the evaluator needs the x87 80-bit extended type as long double");
 
@@ -24,10 +25,24 @@ inline void ClearInvalidOperation()
   std::feclearexcept(FE_INVALID);
 }
 
+// The invalid-operation flag of the x87 unit or of the SSE unit is set: what fetestexcept(FE_INVALID)
+// answers, read inline (the library call stores both status words to memory and loads them back, which
+// costs as much as a solver's whole trial evaluation).
+inline bool InvalidOperationFlagged()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+  uint16_t x87Status;
+  __asm__ volatile("fnstsw %0" : "=a"(x87Status));
+  return ((x87Status | __builtin_ia32_stmxcsr()) & FE_INVALID) != 0;
+#else
+  return std::fetestexcept(FE_INVALID) != 0;
+#endif
+}
+
 // True when an invalid operation happened since the flag was last cleared; clears it again.
 inline bool TakeInvalidOperation()
 {
-  if (!std::fetestexcept(FE_INVALID)) return false;
+  if (!InvalidOperationFlagged()) return false;
   ClearInvalidOperation();
   return true;
 }

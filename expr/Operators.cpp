@@ -58,25 +58,13 @@ long double Power(long double base, long double exponent)
   if (exponent == 0) return 1;
   if (base == 0 && exponent > 0) return 0;
   const long double magnitude = std::fabs(exponent);
-  if (magnitude <= 2147483647.0L && std::trunc(exponent) == exponent) {
-    // Repeated squaring keeps integral powers exact where the product is, and defined for negative bases.
-    auto remaining = static_cast<uint32_t>(magnitude);
-    long double result = 1;
-    long double square = base;
-    while (remaining != 0) {
-      if (remaining & 1) result *= square;
-      remaining >>= 1;
-      if (remaining != 0) square *= square;
-    }
-    return exponent < 0 ? 1 / result : result;
-  }
+  if (magnitude <= 2147483647.0L && std::trunc(exponent) == exponent)
+    return RepeatedSquaring(base, static_cast<uint32_t>(magnitude), exponent < 0);
   // A negative base with a non-integral exponent makes the logarithm an invalid operation.
   return std::exp(exponent * std::log(base));
 }
 
-namespace {
-
-long double Combine(TOperator op, long double left, long double right)
+long double CombineUnchecked(TOperator op, long double left, long double right)
 {
   switch (op) {
   case TOperator::Or: return left != 0 || right != 0 ? 1 : 0;
@@ -99,12 +87,10 @@ long double Combine(TOperator op, long double left, long double right)
   return right;
 }
 
-} // namespace
-
 long double ApplyOperator(TOperator op, long double left, long double right, size_t position)
 {
   try {
-    return ComputeChecked([&] { return Combine(op, left, right); });
+    return ComputeChecked([&] { return CombineUnchecked(op, left, right); });
   } catch (const EInvalidOperation& e) {
     if (op == TOperator::Power || op == TOperator::Remainder) throw EExpressionError(e.Message(), position);
     throw;

@@ -3,6 +3,7 @@
 #include "expr/EvaluationLimits.h"
 #include "expr/ExpressionArgument.h"
 #include "expr/ExpressionEval.h"
+#include "expr/ExpressionTree.h"
 #include "expr/FloatingPoint.h"
 #include "foundation/TextFormat.h"
 
@@ -22,10 +23,26 @@ public:
   TSearch(std::string_view expression, TSymbolTable& table, TTemporaryBinding& variable, bool absolute)
     : expression_(expression), table_(table), variable_(variable), absolute_(absolute) {}
 
+  // From now on the trial points are evaluated from the expression read once, where it can be (see
+  // ExpressionTree.h); each still counts as an evaluation of the text against the work limit.
+  void ReadExpressionOnce()
+  {
+    tree_ = TExpressionTree::Build(expression_, table_);
+    // The tree expects a clear flag, and the search keeps it so: a failed trial clears it (below), and the
+    // search compares without raising it.
+    ClearInvalidOperation();
+  }
+
   long double ValueAt(long double x)
   {
     variable_.SetValue(x);
-    const long double value = Evaluate(expression_, &table_, true);
+    long double value;
+    if (tree_) {
+      ChargeEvaluation(expression_.size(), table_.WorkLimit);
+      value = tree_->Evaluate();
+    } else {
+      value = Evaluate(expression_, &table_, true);
+    }
     return absolute_ ? std::fabs(value) : value;
   }
 
@@ -47,6 +64,7 @@ private:
   TSymbolTable& table_;
   TTemporaryBinding& variable_;
   bool absolute_;
+  std::unique_ptr<TExpressionTree> tree_;
 };
 
 struct TSearchResult {
@@ -62,7 +80,8 @@ TSearchResult PatternSearch(TSearch& search, long double x0, long double best)
     long double trial = xbest + step;
     if (trial == xbest) break;
     long double value = search.ValueOrNoBetter(trial, best);
-    if (best > value) {
+    // isgreater is ">" without the invalid-operation flag for a NaN.
+    if (std::isgreater(best, value)) {
       xbest = trial;
       best = value;
       step *= 1.1L;
@@ -70,7 +89,7 @@ TSearchResult PatternSearch(TSearch& search, long double x0, long double best)
     }
     trial = xbest - step;
     value = search.ValueOrNoBetter(trial, best);
-    if (best > value) {
+    if (std::isgreater(best, value)) {
       xbest = trial;
       best = value;
       step *= -1.1L;
@@ -134,6 +153,8 @@ long double TOptimizationFunction::EvaluateCall(std::string_view text, size_t& p
     throw EExpressionError(LookupString("Unable to evaluate guess:") + " " + e.Message(),
                            at > rewriteOffset ? at - rewriteOffset : 0);
   }
+  // The guess was evaluated from the text, so that its errors keep their messages and positions.
+  search.ReadExpressionOnce();
   const TSearchResult result = PatternSearch(search, x0, best);
 
   if (Mode == TOptimizationMode::Min) return SnapToLimits(result.best);

@@ -1,21 +1,11 @@
 #include "expr/SymbolTable.h"
 
-#include <algorithm>
-
 namespace vt {
-
-size_t TSymbolTable::LowerBound(std::string_view name) const
-{
-  // std::string_view compares through char_traits<char>, which orders bytes as unsigned: an ordinal order.
-  const auto it = std::lower_bound(entries_.begin(), entries_.end(), name,
-                                   [](const TEntry& entry, std::string_view key) { return entry.Name < key; });
-  return static_cast<size_t>(it - entries_.begin());
-}
 
 TSymbol* TSymbolTable::Find(std::string_view name) const
 {
-  const size_t index = LowerBound(name);
-  return IsAt(index, name) ? entries_[index].Symbol.get() : nullptr;
+  const auto it = entries_.find(name);
+  return it != entries_.end() ? it->second.get() : nullptr;
 }
 
 TSymbol* TSymbolTable::Define(std::string_view name, std::shared_ptr<TSymbol> symbol)
@@ -27,12 +17,13 @@ TSymbol* TSymbolTable::Define(std::string_view name, std::shared_ptr<TSymbol> sy
 
 std::shared_ptr<TSymbol> TSymbolTable::Exchange(std::string_view name, std::shared_ptr<TSymbol> symbol)
 {
-  const size_t index = LowerBound(name);
-  if (IsAt(index, name)) {
-    std::swap(entries_[index].Symbol, symbol);
+  const auto it = entries_.lower_bound(name);
+  if (it != entries_.end() && it->first == name) {
+    std::swap(it->second, symbol);
     return symbol;
   }
-  entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), TEntry{std::string(name), std::move(symbol)});
+  entries_.emplace_hint(it, std::string(name), std::move(symbol));
+  ordered_.clear();
   return nullptr;
 }
 
@@ -46,10 +37,27 @@ void TSymbolTable::Restore(std::string_view name, std::shared_ptr<TSymbol> previ
 
 bool TSymbolTable::Remove(std::string_view name)
 {
-  const size_t index = LowerBound(name);
-  if (!IsAt(index, name)) return false;
-  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+  const auto it = entries_.find(name);
+  if (it == entries_.end()) return false;
+  entries_.erase(it);
+  ordered_.clear();
   return true;
+}
+
+void TSymbolTable::Clear()
+{
+  entries_.clear();
+  ordered_.clear();
+}
+
+const TSymbolTable::TEntries::value_type& TSymbolTable::Entry(size_t index) const
+{
+  if (ordered_.size() != entries_.size()) {
+    ordered_.clear();
+    ordered_.reserve(entries_.size());
+    for (const auto& entry : entries_) ordered_.push_back(&entry);
+  }
+  return *ordered_.at(index);
 }
 
 TTemporaryBinding::TTemporaryBinding(TSymbolTable& table, std::string_view name, long double value)

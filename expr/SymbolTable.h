@@ -1,10 +1,16 @@
-// The symbol table: names kept sorted by an ordinal, case-sensitive comparison ("Gb" before "abs") and found
-// by binary search. The table owns its symbols; replacing or deleting an entry releases the old symbol.
+// The symbol table: names kept sorted by an ordinal, case-sensitive comparison ("Gb" before "abs"). The table
+// owns its symbols; replacing or deleting an entry releases the old symbol.
+//
+// The names live in a balanced tree, so finding, inserting and removing cost O(log n) even for tables of
+// hundreds of thousands of user definitions (a sorted array would move half of them on every insertion).
+// Access by index, which only the lists that show the table use, goes through an array of the entries in
+// order that is rebuilt on the first such access after the names changed.
 #pragma once
 
 #include "expr/EvaluationLimits.h"
 #include "expr/Symbols.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,25 +34,22 @@ public:
   void Restore(std::string_view name, std::shared_ptr<TSymbol> previous);
   // False when the name is missing.
   bool Remove(std::string_view name);
-  void Clear() { entries_.clear(); }
+  void Clear();
 
   size_t Count() const { return entries_.size(); }
-  const std::string& Name(size_t index) const { return entries_.at(index).Name; }
-  TSymbol& Symbol(size_t index) const { return *entries_.at(index).Symbol; }
+  // The entries in name order; an index beyond the table raises std::out_of_range.
+  const std::string& Name(size_t index) const { return Entry(index).first; }
+  TSymbol& Symbol(size_t index) const { return *Entry(index).second; }
 
 private:
-  struct TEntry {
-    std::string Name;
-    std::shared_ptr<TSymbol> Symbol;
-  };
-  // Index of the first entry whose name is not less than name.
-  size_t LowerBound(std::string_view name) const;
-  bool IsAt(size_t index, std::string_view name) const
-  {
-    return index < entries_.size() && entries_[index].Name == name;
-  }
+  // std::less<> compares std::string with std::string_view through char_traits<char>, which orders the bytes
+  // as unsigned: the ordinal order.
+  using TEntries = std::map<std::string, std::shared_ptr<TSymbol>, std::less<>>;
+  const TEntries::value_type& Entry(size_t index) const;
 
-  std::vector<TEntry> entries_;
+  TEntries entries_;
+  // The entries in order for access by index; empty until the first such access after a change of names.
+  mutable std::vector<const TEntries::value_type*> ordered_;
 };
 
 // Binds a name to a fresh value for the lifetime of the object and puts back whatever the name meant

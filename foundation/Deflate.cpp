@@ -14,11 +14,14 @@ TDeflateStream::TDeflateStream(TBaseStream* source, int direction) : THuffmanBit
     Window = std::make_unique<uint8_t[]>(WindowSize + WindowSlack);
     CanWrite = true;
   } else if (direction == Decompress && source->CanRead) {
-    Window = std::make_unique<uint8_t[]>(WindowSize);
+    Window = std::make_unique_for_overwrite<uint8_t[]>(ReadBufferSize + ReadSlack);
     SeekableSource = dynamic_cast<TSeekableStream*>(source);
-    if (SeekableSource) Lookahead = std::make_unique<uint8_t[]>(LookaheadSize);
-    DynamicLitLen = std::make_unique<THuffmanDecoder>();
-    DynamicDist = std::make_unique<THuffmanDecoder>();
+    // The tables are filled by each block header before they are read; clearing them first would cost as
+    // much as decoding a small document.
+    if (SeekableSource) Lookahead = std::make_unique_for_overwrite<uint8_t[]>(LookaheadSize);
+    CodeLengthDecoder = std::make_unique_for_overwrite<THuffmanDecoder>();
+    DynamicLitLenTable = std::make_unique_for_overwrite<TInflateTable>();
+    DynamicDistTable = std::make_unique_for_overwrite<TInflateTable>();
     CanRead = true;
   }
 }

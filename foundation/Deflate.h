@@ -11,12 +11,16 @@
 // memory: 16.1 MiB of bucket table, 256 KiB of tokens and the window per compressing stream, about 16.8 MiB
 // in all; the table's pages are only allocated as byte pairs occur (text touches a few hundred KiB).
 //
-// Decompressing. Blocks are decoded into the window, which keeps the 32 KiB of history that distances
-// refer to, and handed out from there. Codes are decoded with lookup tables (see Huffman.h). When a Read
-// returns, the stream has taken exactly the bytes of the compressed data it used from its source and
-// nothing after them, so a caller can go on reading whatever follows (a zlib trailer, the next chunk).
-// Other sources are read a byte at a time as bits are needed; a seekable source is read ahead in pieces
-// and set back to the first unused byte at the end of each Read.
+// Decompressing. Blocks are decoded into a straight output buffer that keeps the 32 KiB of history that
+// distances refer to, and handed out from there. Codes are decoded with lookup tables (see Huffman.h);
+// while plenty of input is at hand, a fast loop takes each symbol with its extra bits in one lookup
+// (InflateTables.h), refills a 64-bit bit buffer with one load, takes up to three literals per refill and
+// copies matches a word at a time; near the end of the input the careful loop takes over, which fetches
+// only the bytes a code needs. Both give the same bytes and the same errors. When a Read returns, the
+// stream has taken exactly the bytes of the compressed data it used from its source and nothing after
+// them, so a caller can go on reading whatever follows (a zlib trailer, the next chunk). Other sources
+// are read a byte at a time as bits are needed; a seekable source is read ahead in pieces and set back to
+// the first unused byte at the end of each Read.
 //
 // Finishing. The last block is written by Finish, which may raise like any write; an owner calls it before
 // it considers the data complete. The destructor only frees memory: an error during destruction would be
@@ -24,6 +28,7 @@
 #pragma once
 
 #include "foundation/Huffman.h"
+#include "foundation/InflateTables.h"
 
 #include <cstdint>
 #include <memory>
@@ -84,18 +89,25 @@ private:
   void ReadDynamicCodes();
   void ReadStoredData(int64_t wanted);
   void DecodeHuffmanData(int64_t wanted);
+  void MakeRoomForOutput(int32_t needed);
   int64_t ReadAhead(uint8_t* into, int64_t room);
   void ReleaseLookahead();
 
-  // Ring buffer of WindowSize bytes, indexed modulo WindowSize. The writer mirrors its first WindowSlack
-  // bytes after the end, so that match comparisons (up to 258 bytes, read 8 at a time) need no wrap.
+  // Writer: ring buffer of WindowSize bytes, indexed modulo WindowSize, whose first WindowSlack bytes are
+  // mirrored after the end, so that match comparisons (up to 258 bytes, read 8 at a time) need no wrap.
+  // Reader: the output buffer, ReadBufferSize bytes and ReadSlack more: the history and the bytes decoded
+  // since, from the start; once it is full and handed out, the last ReadHistory bytes move to the front.
+  // The slack takes what word-wise match copies write beyond a match, and a match beyond the bytes asked.
   static constexpr int WindowSize = 65536;
   static constexpr int WindowSlack = 258 + 16;
+  static constexpr int32_t ReadHistory = 32768;
+  static constexpr int32_t ReadBufferSize = 256 * 1024;
+  static constexpr int32_t ReadSlack = 2 * 258 + 32;
   std::unique_ptr<uint8_t[]> Window;
   // Writer: next byte to encode. Reader: next free place for decoded bytes.
-  uint16_t WinPos = 0;
+  uint32_t WinPos = 0;
   // Writer: place where new input is appended. Reader: next byte to hand to the caller.
-  uint16_t WinMark = 0;
+  uint32_t WinMark = 0;
   // Writer: bytes appended but not yet encoded. Reader: decoded bytes not yet handed out.
   int32_t Pending = 0;
   // Writer: the next block header gets BFINAL = 1. Reader: the block being read had BFINAL = 1.
@@ -145,18 +157,17 @@ private:
   enum class TReadState : uint8_t { BlockHeader, StoredData, HuffmanData };
   TReadState ReadState = TReadState::BlockHeader;
   int32_t StoredRemaining = 0;
-  // Bytes decoded so far: no distance may reach before the first of them.
-  int64_t TotalOut = 0;
-  const THuffmanDecoder* LitLenTree = nullptr;
-  const THuffmanDecoder* DistTree = nullptr;
+  const TInflateTable* LitLenTable = nullptr;
+  const TInflateTable* DistTable = nullptr;
   // A seekable source is read ahead in pieces while a Read runs and is set back to the end of the bytes
   // used before it returns, which saves a call into the source per byte.
   TSeekableStream* SeekableSource = nullptr;
-  static constexpr int LookaheadSize = 4096;
+  static constexpr int LookaheadSize = 16384;
   std::unique_ptr<uint8_t[]> Lookahead;
   // Dynamic blocks build their decoders here.
-  std::unique_ptr<THuffmanDecoder> DynamicLitLen;
-  std::unique_ptr<THuffmanDecoder> DynamicDist;
+  std::unique_ptr<THuffmanDecoder> CodeLengthDecoder;
+  std::unique_ptr<TInflateTable> DynamicLitLenTable;
+  std::unique_ptr<TInflateTable> DynamicDistTable;
 };
 
 } // namespace vt

@@ -8,6 +8,7 @@
 #include "foundation/Deflate.h"
 
 #include "foundation/DeflateFormat.h"
+#include "foundation/InflateTables.h"
 #include "foundation/Errors.h"
 #include "foundation/TextFormat.h"
 
@@ -20,16 +21,20 @@ using namespace deflate;
 
 namespace {
 
+// The tables of the fixed codes (RFC 1951, section 3.2.6), made once.
 struct TFixedDecoders {
-  THuffmanDecoder LitLen;
-  THuffmanDecoder Dist;
+  TInflateTable LitLenTable;
+  TInflateTable DistTable;
   TFixedDecoders()
   {
     THuffmanTable table;
+    uint8_t lengths[MaxSymbols];
     FixedLitLenCodes(table);
-    BuildTree(LitLen, table);
+    for (int s = 0; s < table.Count; ++s) lengths[s] = static_cast<uint8_t>(table.Codes[s].Length);
+    LitLenTable.BuildLitLen(lengths, table.Count);
     FixedCodes(table, 5);
-    BuildTree(Dist, table);
+    for (int s = 0; s < table.Count; ++s) lengths[s] = static_cast<uint8_t>(table.Codes[s].Length);
+    DistTable.BuildDistance(lengths, table.Count);
   }
 };
 
@@ -39,25 +44,50 @@ const TFixedDecoders& FixedDecoders()
   return decoders;
 }
 
-// Copies a match inside the 64 KiB ring window.
-void CopyMatch(uint8_t* window, uint32_t to, int length, uint32_t distance)
+inline uint64_t Load64(const uint8_t* p)
 {
-  const uint32_t from = (to - distance) & 0xFFFF;
-  if (to + length + 8 > 65536 || from + length + 8 > 65536) { // runs over the end of the ring
-    for (int i = 0; i < length; ++i) window[(to + i) & 0xFFFF] = window[(from + i) & 0xFFFF];
-    return;
-  }
-  uint8_t* out = window + to;
-  const uint8_t* in = window + from;
+  uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word;
+}
+
+inline void Store64(uint8_t* p, uint64_t word)
+{
+  std::memcpy(p, &word, 8);
+}
+
+// Copies a match of length bytes from distance back to out, in 8-byte words; may write up to 15 bytes past
+// the match (plus the period for short distances), which the output buffer's slack takes.
+inline void CopyMatch(uint8_t* out, uint32_t length, uint32_t distance)
+{
+  const uint8_t* from = out - distance;
+  uint8_t* const end = out + length;
   if (distance >= 8) {
-    // 8 bytes at a time; a source that overlaps the destination is at least 8 bytes behind, so every
-    // piece is complete before it is read. The few bytes written past the end are free places.
-    for (int i = 0; i < length; i += 8) std::memcpy(out + i, in + i, 8);
+    // A source that overlaps the destination is at least 8 bytes behind, so every word is complete
+    // before it is read. Most matches are short: two words without a test.
+    Store64(out, Load64(from));
+    Store64(out + 8, Load64(from + 8));
+    out += 16;
+    from += 16;
+    while (out < end) {
+      Store64(out, Load64(from));
+      out += 8;
+      from += 8;
+    }
   } else if (distance == 1) {
-    std::memset(out, *in, length);
+    const uint64_t repeated = 0x0101010101010101ull * *from;
+    do {
+      Store64(out, repeated);
+      out += 8;
+    } while (out < end);
   } else {
-    // Short periods (3 for 24-bit pixels) repeat the pattern byte by byte.
-    for (int i = 0; i < length; ++i) out[i] = in[i];
+    // Short periods (3 for 24-bit pixels): each word repeats the pattern, and each step completes the next
+    // period's bytes of it.
+    do {
+      Store64(out, Load64(from));
+      out += distance;
+      from += distance;
+    } while (out < end);
   }
 }
 
@@ -71,10 +101,10 @@ int64_t TDeflateStream::Read(void* buffer, int64_t count)
   int64_t delivered = 0;
   while (delivered < count) {
     if (Pending > 0) {
-      int64_t piece = std::min<int64_t>({count - delivered, Pending, WindowSize - WinMark});
+      const int64_t piece = std::min<int64_t>(count - delivered, Pending);
       std::memcpy(out + delivered, Window.get() + WinMark, piece);
       delivered += piece;
-      WinMark = static_cast<uint16_t>(WinMark + piece);
+      WinMark += static_cast<uint32_t>(piece);
       Pending -= static_cast<int32_t>(piece);
       continue;
     }
@@ -130,8 +160,8 @@ void TDeflateStream::ReadBlockHeader()
     break;
   }
   case FixedBlock:
-    LitLenTree = &FixedDecoders().LitLen;
-    DistTree = &FixedDecoders().Dist;
+    LitLenTable = &FixedDecoders().LitLenTable;
+    DistTable = &FixedDecoders().DistTable;
     ReadState = TReadState::HuffmanData;
     break;
   case DynamicBlock:
@@ -152,13 +182,12 @@ void TDeflateStream::ReadDynamicCodes()
 
   uint8_t codeLengthLengths[CodeLengthSymbols] = {};
   for (int i = 0; i < hclen; ++i) codeLengthLengths[CodeLengthOrder[i]] = static_cast<uint8_t>(Reader.Take(3));
-  // The literal/length decoder serves for the code-length code until the real one is built.
-  TreeFromLengths(*DynamicLitLen, codeLengthLengths, CodeLengthSymbols, MaxCodeLengthBits);
+  TreeFromLengths(*CodeLengthDecoder, codeLengthLengths, CodeLengthSymbols, MaxCodeLengthBits);
 
   uint8_t lengths[MaxHLit + MaxHDist];
   const int total = hlit + hdist;
   for (int i = 0; i < total;) {
-    const int symbol = DecodeSymbol(*DynamicLitLen);
+    const int symbol = DecodeSymbol(*CodeLengthDecoder);
     if (symbol < RepeatPrevious) {
       lengths[i++] = static_cast<uint8_t>(symbol);
       continue;
@@ -178,10 +207,21 @@ void TDeflateStream::ReadDynamicCodes()
     std::fill(lengths + i, lengths + i + repeat, value);
     i += repeat;
   }
-  TreeFromLengths(*DynamicLitLen, lengths, hlit, MaxCodeLength);
-  TreeFromLengths(*DynamicDist, lengths + hlit, hdist, MaxCodeLength);
-  LitLenTree = DynamicLitLen.get();
-  DistTree = DynamicDist.get();
+  DynamicLitLenTable->BuildLitLen(lengths, hlit);
+  DynamicDistTable->BuildDistance(lengths + hlit, hdist);
+  LitLenTable = DynamicLitLenTable.get();
+  DistTable = DynamicDistTable.get();
+}
+
+// Keeps at least needed places free behind the output: once the buffer holds too little room, the last
+// ReadHistory bytes (all that distances may refer to) move to its front. Everything decoded has been
+// handed out when this is called.
+void TDeflateStream::MakeRoomForOutput(int32_t needed)
+{
+  if (ReadBufferSize - static_cast<int32_t>(WinPos) >= needed) return;
+  const uint32_t kept = std::min<uint32_t>(WinPos, ReadHistory);
+  std::memmove(Window.get(), Window.get() + WinPos - kept, kept);
+  WinPos = WinMark = kept;
 }
 
 void TDeflateStream::ReadStoredData(int64_t wanted)
@@ -189,70 +229,145 @@ void TDeflateStream::ReadStoredData(int64_t wanted)
   // Straight from the source: the header left the bit reader aligned, and without lookahead it holds no
   // whole byte.
   ReleaseLookahead();
-  const int piece = static_cast<int>(std::min<int64_t>({wanted, StoredRemaining, WindowSize - WinPos}));
+  MakeRoomForOutput(MaxMatch);
+  const int piece = static_cast<int>(
+    std::min<int64_t>({wanted, StoredRemaining, ReadBufferSize - static_cast<int32_t>(WinPos)}));
   if (Source->Read(Window.get() + WinPos, piece) != piece) throw EInOutError(LookupString("Read less than expected"));
   WinMark = WinPos;
-  WinPos = static_cast<uint16_t>(WinPos + piece);
+  WinPos += static_cast<uint32_t>(piece);
   Pending = piece;
-  TotalOut += piece;
   StoredRemaining -= piece;
   if (StoredRemaining == 0) ReadState = TReadState::BlockHeader;
 }
 
-// Decodes symbols into the window until wanted bytes are ready, the end of the block comes, or the
-// window has no room left for a longest match behind the bytes still to hand out. The bit reader and the
-// window position live in locals here; an exception leaves the stream unusable anyway.
+// Decodes symbols into the output buffer until wanted bytes are ready (a match may end up to 257 bytes
+// beyond), the end of the block comes, or the buffer is full. The bit reader and the output position live
+// in locals here; an exception leaves the stream unusable anyway.
+//
+// Two loops share the work. The fast one runs while the lookahead holds at least FastInput bytes: one
+// load refills the bit buffer to 56 bits or more, which cover up to three literals, or a length code with
+// its extra bits; a distance may need one more refill. The careful one decodes a symbol at a time and
+// fetches only the bytes its code needs, so that it neither reads past the end of the data nor reports a
+// truncation that the data does not have; it also serves sources read a byte at a time.
 void TDeflateStream::DecodeHuffmanData(int64_t wanted)
 {
-  constexpr int32_t roomLimit = WindowSize - MaxMatch - 8; // 8: CopyMatch writes in 8-byte steps
-  const int32_t target = static_cast<int32_t>(std::min<int64_t>(wanted, roomLimit));
-  const THuffmanDecoder& litLen = *LitLenTree;
-  const THuffmanDecoder& dist = *DistTree;
-  uint8_t* window = Window.get();
+  MakeRoomForOutput(MaxMatch + 1);
+  const int32_t room = ReadBufferSize - static_cast<int32_t>(WinPos);
+  const int32_t target = static_cast<int32_t>(std::min<int64_t>(wanted, room));
+  const TInflateTable& litLenTable = *LitLenTable;
+  const TInflateTable& distTable = *DistTable;
+  uint8_t* const start = Window.get() + WinPos;
+  uint8_t* out = start;
+  uint8_t* const wantedEnd = start + target;
+  // A distance may reach back to the first byte decoded. Until 32 KiB have been decoded the buffer holds
+  // all of them from its start; later it holds at least 32 KiB before out, the farthest any distance goes.
+  const uint8_t* const firstDecoded = Window.get();
+  const bool historyFull = start - firstDecoded >= MaxDistance;
+  const auto checkDistance = [&](uint32_t distance) {
+    if (!historyFull && distance > static_cast<uint64_t>(out - firstDecoded)) RaiseCorruptData();
+  };
   TBitReader in = Reader;
-  uint32_t pos = WinPos;
-  int32_t produced = 0;
   WinMark = WinPos;
   // Worth it for larger reads only: each Read ends with a seek back.
   const bool readAhead = SeekableSource && target >= 256;
-  while (produced < target) {
-    // 48 bits cover the longest symbol with its extra bits: 15 + 5 + 15 + 13. Refilling tops up to 56 or
-    // more, so literals often come two or three to a refill.
-    if (readAhead && in.Count < 48) {
-      if (in.End - in.Next < 8) {
-        const int64_t kept = in.End - in.Next;
-        if (kept > 0) std::memmove(Lookahead.get(), in.Next, kept);
-        in.Next = Lookahead.get();
-        in.End = in.Next + kept + ReadAhead(Lookahead.get() + kept, LookaheadSize - kept);
-      }
-      if (in.End - in.Next >= 8) in.Refill();
+  // 8 bytes for a refill, 8 more for the second refill before a distance.
+  constexpr int FastInput = 16;
+  const uint32_t litLenMask = (1u << litLenTable.RootBits) - 1;
+  const uint32_t distMask = (1u << distTable.RootBits) - 1;
+  while (out < wantedEnd) {
+    if (readAhead && in.End - in.Next < FastInput) {
+      const int64_t kept = in.End - in.Next;
+      if (kept > 0) std::memmove(Lookahead.get(), in.Next, kept);
+      in.Next = Lookahead.get();
+      in.End = in.Next + kept + ReadAhead(Lookahead.get() + kept, LookaheadSize - kept);
     }
-    const int symbol = vt::DecodeSymbol(in, litLen);
-    if (symbol < EndOfBlock) {
-      window[pos] = static_cast<uint8_t>(symbol);
-      pos = (pos + 1) & 0xFFFF;
-      ++produced;
+    // A fast step writes up to three literals without a test; the careful loop ends the output.
+    if (in.End - in.Next >= FastInput && wantedEnd - out > 3) {
+      // The fast loop, while FastInput bytes remain. Each step starts with a refill to 56 bits or more;
+      // the bits above those counted are the next bytes' own, so the next entry can be looked up before
+      // the step that needs it (a step consumes at most 48 of the 64 bits).
+      const uint8_t* const fastEnd = in.End - FastInput;
+      const auto entryAt = [](const TInflateTable& table, uint32_t mask, uint64_t bits) {
+        return table.Entries[static_cast<uint32_t>(bits) & mask];
+      };
+      const auto consume = [&in](uint32_t entry) {
+        in.Bits >>= entry & 63;  // the shift takes the low six bits only: the consumed field
+        in.Count -= static_cast<int>(TInflateTable::Consumed(entry));
+      };
+      in.Refill();
+      uint32_t entry = entryAt(litLenTable, litLenMask, in.Bits);
+      do {
+        in.Refill();
+        if (entry & TInflateTable::LiteralFlag) {
+          // Up to three literals from one refill (3 x 15 bits).
+          for (int k = 0; k < 3 && (entry & TInflateTable::LiteralFlag); ++k) {
+            consume(entry);
+            *out++ = static_cast<uint8_t>(TInflateTable::Value(entry));
+            entry = entryAt(litLenTable, litLenMask, in.Bits);
+          }
+          continue;
+        }
+        if (entry & TInflateTable::LinkFlag) {
+          consume(entry);
+          const uint32_t subMask = (1u << TInflateTable::CodeBits(entry)) - 1;
+          entry = litLenTable.Entries[TInflateTable::Value(entry) + (static_cast<uint32_t>(in.Bits) & subMask)];
+          if (entry & TInflateTable::LiteralFlag) {
+            consume(entry);
+            *out++ = static_cast<uint8_t>(TInflateTable::Value(entry));
+            entry = entryAt(litLenTable, litLenMask, in.Bits);
+            continue;
+          }
+        }
+        if (entry & TInflateTable::ExceptionFlag) {
+          if (entry & TInflateTable::CorruptFlag) RaiseCorruptData();
+          consume(entry);
+          ReadState = TReadState::BlockHeader;
+          break;
+        }
+        // A length: code and extra bits take at most 20 of the 56 or more bits.
+        const uint32_t length = TInflateTable::Decoded(entry, in.Bits);
+        consume(entry);
+        // A distance takes up to 28 bits (15 + 13).
+        if (in.Count < 28) in.Refill();
+        entry = entryAt(distTable, distMask, in.Bits);
+        if (entry & TInflateTable::LinkFlag) {
+          consume(entry);
+          const uint32_t subMask = (1u << TInflateTable::CodeBits(entry)) - 1;
+          entry = distTable.Entries[TInflateTable::Value(entry) + (static_cast<uint32_t>(in.Bits) & subMask)];
+        }
+        if (entry & TInflateTable::ExceptionFlag) RaiseCorruptData();
+        const uint32_t distance = TInflateTable::Decoded(entry, in.Bits);
+        consume(entry);
+        entry = entryAt(litLenTable, litLenMask, in.Bits);
+        checkDistance(distance);
+        CopyMatch(out, length, distance);
+        out += length;
+      } while (in.Next <= fastEnd && wantedEnd - out > 3);
+      if (ReadState == TReadState::BlockHeader) break;
       continue;
     }
-    if (symbol == EndOfBlock) {
+    // The careful loop, one symbol at a time.
+    const uint32_t entry = DecodeEntry(in, litLenTable);
+    if (entry & TInflateTable::LiteralFlag) {
+      *out++ = static_cast<uint8_t>(TInflateTable::Value(entry));
+      continue;
+    }
+    if (entry & TInflateTable::ExceptionFlag) {  // the end of the block; corrupt codes raised already
       ReadState = TReadState::BlockHeader;
       break;
     }
-    if (symbol > LastLengthSymbol) RaiseCorruptData();
-    const int lengthIndex = symbol - FirstLengthSymbol;
-    const int length = LengthBase[lengthIndex] + static_cast<int>(in.Take(LengthExtra[lengthIndex]));
-    const int distSymbol = vt::DecodeSymbol(in, dist);
-    if (distSymbol >= MaxHDist) RaiseCorruptData();
-    const uint32_t distance = DistBase[distSymbol] + in.Take(DistExtra[distSymbol]);
-    if (distance > TotalOut + produced) RaiseCorruptData();
-    CopyMatch(window, pos, length, distance);
-    pos = (pos + length) & 0xFFFF;
-    produced += length;
+    const uint32_t length = TInflateTable::Value(entry) + in.Take(static_cast<int>(TInflateTable::ExtraBits(entry)));
+    const uint32_t distEntry = DecodeEntry(in, distTable);
+    const uint32_t distance =
+      TInflateTable::Value(distEntry) + in.Take(static_cast<int>(TInflateTable::ExtraBits(distEntry)));
+    checkDistance(distance);
+    CopyMatch(out, length, distance);
+    out += length;
   }
   Reader = in;
-  WinPos = static_cast<uint16_t>(pos);
+  const int32_t produced = static_cast<int32_t>(out - start);
+  WinPos += static_cast<uint32_t>(produced);
   Pending = produced;
-  TotalOut += produced;
 }
 
 } // namespace vt

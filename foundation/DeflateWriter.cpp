@@ -89,7 +89,7 @@ void TDeflateStream::AppendInput(const uint8_t* data, int count)
   uint8_t* window = Window.get();
   std::memcpy(window + WinMark, data, count);
   if (WinMark < WindowSlack) {
-    int mirrored = std::min(count, WindowSlack - WinMark);
+    int mirrored = std::min(count, WindowSlack - static_cast<int>(WinMark));
     std::memcpy(window + WindowSize + WinMark, data, mirrored);
   }
   WinMark = static_cast<uint16_t>(WinMark + count);

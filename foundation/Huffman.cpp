@@ -1,13 +1,13 @@
 #include "foundation/Huffman.h"
 
+#include "foundation/DecodingTable.h"
+
 #include "foundation/Errors.h"
 #include "foundation/TextFormat.h"
 
 #include <algorithm>
 
 namespace vt {
-
-namespace {
 
 uint32_t ReverseBits(uint32_t code, int length)
 {
@@ -18,8 +18,6 @@ uint32_t ReverseBits(uint32_t code, int length)
   }
   return reversed;
 }
-
-} // namespace
 
 void RaiseCorruptData()
 {
@@ -148,77 +146,36 @@ void BuildLimitedCodes(THuffmanTable& table, const uint32_t* frequencies, int ma
   CodesFromLengths(table, lengths, maxLength);
 }
 
-void THuffmanDecoder::Build(const uint8_t* lengths, int count, int maxLength)
+namespace {
+
+// The entries of THuffmanDecoder.
+struct TSymbolEncoding {
+  static uint32_t Symbol(int symbol, int bits) { return (uint32_t(symbol) << 16) | uint32_t(bits); }
+  static uint32_t Invalid(int bits) { return THuffmanDecoder::InvalidFlag | uint32_t(bits); }
+  static uint32_t Link(uint32_t start, int indexBits, int rootBits)
+  {
+    return (start << 16) | (uint32_t(indexBits) << 10) | THuffmanDecoder::LinkFlag | uint32_t(rootBits);
+  }
+  static uint32_t SubtableStart(uint32_t link) { return link >> 16; }
+};
+
+} // namespace
+
+void THuffmanDecoder::Build(const uint8_t* lengths, int count, int maxLength, int rootLimit)
 {
-  int lengthCount[MaxCodeLength + 1] = {};
-  int longest = 0;
-  for (int s = 0; s < count; ++s) {
-    if (lengths[s] > maxLength) RaiseCorruptData();
-    ++lengthCount[lengths[s]];
-    longest = std::max<int>(longest, lengths[s]);
-  }
-  int left = 1;
-  for (int length = 1; length <= MaxCodeLength; ++length) {
-    left = (left << 1) - lengthCount[length];
-    if (left < 0) RaiseCorruptData(); // over-subscribed
-  }
-
-  RootBits = std::clamp(longest, 1, RootBitsLimit);
-  const int rootSize = 1 << RootBits;
-  std::fill(Entries.begin(), Entries.begin() + rootSize, InvalidFlag | RootBits);
-
-  uint32_t nextCode[MaxCodeLength + 2] = {};
-  uint32_t code = 0;
-  lengthCount[0] = 0;
-  for (int length = 1; length <= MaxCodeLength; ++length) {
-    code = (code + lengthCount[length - 1]) << 1;
-    nextCode[length] = code;
-  }
-  uint32_t reversed[MaxSymbols];
-  uint8_t subBits[1 << RootBitsLimit] = {};
-  for (int s = 0; s < count; ++s) {
-    int length = lengths[s];
-    if (length == 0) continue;
-    reversed[s] = ReverseBits(nextCode[length]++, length);
-    if (length <= RootBits) {
-      for (uint32_t i = reversed[s]; i < uint32_t(rootSize); i += 1u << length)
-        Entries[i] = (uint32_t(s) << 16) | length;
-    } else {
-      uint8_t& bits = subBits[reversed[s] & (rootSize - 1)];
-      bits = std::max<uint8_t>(bits, length - RootBits);
-    }
-  }
-  if (longest <= RootBits) return;
-
-  uint32_t start = rootSize;
-  for (int prefix = 0; prefix < rootSize; ++prefix) {
-    if (subBits[prefix] == 0) continue;
-    Entries[prefix] = (start << 16) | (uint32_t(subBits[prefix]) << 10) | LinkFlag | RootBits;
-    std::fill(Entries.begin() + start, Entries.begin() + start + (1 << subBits[prefix]),
-              InvalidFlag | subBits[prefix]);
-    start += 1u << subBits[prefix];
-  }
-  for (int s = 0; s < count; ++s) {
-    int length = lengths[s];
-    if (length <= RootBits) continue;
-    uint32_t link = Entries[reversed[s] & (rootSize - 1)];
-    uint32_t* sub = Entries.data() + (link >> 16);
-    int extra = length - RootBits;
-    for (uint32_t i = reversed[s] >> RootBits; i < (1u << subBits[reversed[s] & (rootSize - 1)]); i += 1u << extra)
-      sub[i] = (uint32_t(s) << 16) | extra;
-  }
+  RootBits = BuildDecodingTable(Entries.data(), lengths, count, maxLength, rootLimit, TSymbolEncoding{});
 }
 
-void BuildTree(THuffmanDecoder& tree, const THuffmanTable& table)
+void BuildTree(THuffmanDecoder& tree, const THuffmanTable& table, int rootLimit)
 {
   uint8_t lengths[MaxSymbols];
   for (int s = 0; s < table.Count; ++s) lengths[s] = static_cast<uint8_t>(table.Codes[s].Length);
-  tree.Build(lengths, table.Count, MaxCodeLength);
+  tree.Build(lengths, table.Count, MaxCodeLength, rootLimit);
 }
 
-void TreeFromLengths(THuffmanDecoder& tree, const uint8_t* lengths, int count, int maxLength)
+void TreeFromLengths(THuffmanDecoder& tree, const uint8_t* lengths, int count, int maxLength, int rootLimit)
 {
-  tree.Build(lengths, count, maxLength);
+  tree.Build(lengths, count, maxLength, rootLimit);
 }
 
 } // namespace vt

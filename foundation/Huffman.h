@@ -56,23 +56,30 @@ public:
   static constexpr uint32_t LinkFlag = 0x100;
   static constexpr uint32_t InvalidFlag = 0x200;
 
-  // Builds the decoder for count symbols from their code lengths (0..maxLength, 0 = no code). An
-  // incomplete code is accepted (its missing codes decode as invalid); over-subscribed lengths raise
-  // "Error in compressed data".
-  void Build(const uint8_t* lengths, int count, int maxLength);
+  // Root bits: 11 serve the literal/length codes, whose common codes then take one lookup; the 30
+  // distance codes do with 8, which keeps their table small to fill for each block.
+  static constexpr int RootBitsLimit = 11;
+  static constexpr int DistanceRootBits = 8;
+
+  // Builds the decoder for count symbols from their code lengths (0..maxLength, 0 = no code), with a
+  // root of at most rootLimit bits. An incomplete code is accepted (its missing codes decode as invalid);
+  // over-subscribed lengths raise "Error in compressed data".
+  void Build(const uint8_t* lengths, int count, int maxLength, int rootLimit = RootBitsLimit);
 
   int RootBits = 0;
-  // The worst case: a 10-bit root and one 32-entry subtable for every code longer than the root
-  // (incomplete codes can spread long codes over that many prefixes).
-  static constexpr int RootBitsLimit = 10;
+  // The worst case: an 11-bit root and one 16-entry subtable for every code longer than the root
+  // (incomplete codes can spread long codes over that many prefixes). The 32 distance symbols under an
+  // 8-bit root need less: 256 + 32 x 128.
   static constexpr int TableSize = (1 << RootBitsLimit) + MaxSymbols * (1 << (MaxCodeLength - RootBitsLimit));
+  static_assert((1 << DistanceRootBits) + 32 * (1 << (MaxCodeLength - DistanceRootBits)) <= TableSize);
   std::array<uint32_t, TableSize> Entries;
 };
 
 // The decoder for the code of table (what the code tree of the table would decode).
-void BuildTree(THuffmanDecoder& tree, const THuffmanTable& table);
+void BuildTree(THuffmanDecoder& tree, const THuffmanTable& table, int rootLimit = THuffmanDecoder::RootBitsLimit);
 // The decoder for count code lengths; as THuffmanDecoder::Build.
-void TreeFromLengths(THuffmanDecoder& tree, const uint8_t* lengths, int count, int maxLength);
+void TreeFromLengths(THuffmanDecoder& tree, const uint8_t* lengths, int count, int maxLength,
+                     int rootLimit = THuffmanDecoder::RootBitsLimit);
 
 // Raises the error of corrupt compressed data, "Error in compressed data".
 [[noreturn]] void RaiseCorruptData();

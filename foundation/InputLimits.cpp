@@ -1,6 +1,5 @@
 #include "foundation/InputLimits.h"
 
-#include "foundation/Errors.h"
 #include "foundation/TextFormat.h"
 
 #include <atomic>
@@ -50,8 +49,12 @@ void CheckPictureSize(int64_t width, int64_t height)
   if (width <= 0 || height <= 0) return;
   const int64_t limit = PictureLimit();
   // width ≤ limit first, so that the product cannot overflow.
-  if (width > limit || height > limit / width)
-    throw ELinearBitmap(FormatText(LookupString("Picture too large (limit %s M pixels)"), {InUnits(limit)}));
+  if (width > limit || height > limit / width) RaisePictureTooLarge();
+}
+
+void RaisePictureTooLarge()
+{
+  throw EPictureTooLarge(FormatText(LookupString("Picture too large (limit %s M pixels)"), {InUnits(PictureLimit())}));
 }
 
 void RaiseDocumentTooLarge()

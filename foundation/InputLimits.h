@@ -11,9 +11,15 @@
 // The limits are read from any thread (pictures load on worker threads), so they are atomic.
 #pragma once
 
+#include "foundation/Errors.h"
+
 #include <cstdint>
 
 namespace vt {
+
+// A picture beyond the picture limit. Readers that turn their own failures into a result code or another
+// error let this one pass as it is, so that the user learns which limit was hit.
+class EPictureTooLarge : public ELinearBitmap { using ELinearBitmap::ELinearBitmap; };
 
 // One M of the limits' units: 2^20 pixels or bytes.
 inline constexpr int64_t LimitUnit = int64_t(1) << 20;
@@ -28,9 +34,12 @@ void SetPictureLimit(int64_t pixels);
 int64_t DocumentLimit();
 void SetDocumentLimit(int64_t bytes);
 
-// Raises ELinearBitmap "Picture too large (limit %s M pixels)" when a picture of width × height pixels
+// Raises EPictureTooLarge "Picture too large (limit %s M pixels)" when a picture of width × height pixels
 // would exceed the picture limit. Sizes below 1 pass: they are the readers' own error.
 void CheckPictureSize(int64_t width, int64_t height);
+
+// Raises EPictureTooLarge for the current limit.
+[[noreturn]] void RaisePictureTooLarge();
 
 // Raises the plain exception "Document too large (limit %s MB)".
 [[noreturn]] void RaiseDocumentTooLarge();

@@ -1,8 +1,10 @@
 // The common body of the picture-handler fuzz targets: load the input through a handler; when it loads,
 // save the picture again with the same handler and load that, so the writer meets whatever the reader
 // accepts. Errors of the system are expected outcomes; anything else (a crash, a sanitizer report, an
-// exception of another kind) is a finding.
+// exception of another kind) is a finding. The targets run with small input limits (InputBudgets.h).
 #pragma once
+
+#include "InputBudgets.h"
 
 #include "foundation/Errors.h"
 #include "foundation/MemStream.h"
@@ -14,13 +16,9 @@
 
 namespace vt::fuzz {
 
-// Pictures larger than this are skipped by the targets whose formats can announce them in a few bytes
-// (run-length escapes that skip rows, a screen around a small frame): allocating them up to the bitmap's
-// 2 GiB limit would only spend the fuzzer's time and memory.
-constexpr uint64_t MaxPixels = 4u << 20;
-
 inline void LoadAndResave(TBitmapLoader& handler, const char* ext, const uint8_t* data, size_t size)
 {
+  UseSmallLimits();
   TMemBlockStream input(static_cast<const void*>(data), int64_t(size));
   TLinearBitmap bitmap;
   try {

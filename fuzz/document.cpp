@@ -3,6 +3,8 @@
 //
 // Classes that this build does not contain are stood in for by a probe object: the common record part and
 // one stored glue index, which exercises the loader's index offset and resolution like a connector does.
+#include "LoadInput.h"
+
 #include "foundation/Errors.h"
 #include "foundation/MemStream.h"
 #include "model/DiagramContainer.h"
@@ -84,12 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   static const bool registered = (RegisterProbes(std::make_integer_sequence<int, ObjectTypeCount>()), true);
   (void)registered;
   TDiagramContainer doc;
-  try {
-    TMemBlockStream input(data, static_cast<int64_t>(size));
-    doc.LoadFromStream(input);
-  } catch (const Exception&) {
-    return 0;
-  }
+  if (!fuzz::LoadInput(doc, data, size)) return 0;
   TMemStream saved;
   doc.SaveToStream(saved);
   saved.Seek(0);

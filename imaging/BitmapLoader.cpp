@@ -7,6 +7,7 @@
 #include "imaging/BMPLoader.h"
 #include "imaging/GIFLoader.h"
 #include "imaging/ICOLoader.h"
+#include "imaging/ImageDLLLoader.h"
 #include "imaging/JPEGLoader.h"
 #include "imaging/LinearBitmap.h"
 #include "imaging/PCXLoader.h"
@@ -238,6 +239,8 @@ TBitmapLoaders& BitmapLoaders()
 {
   static TBitmapLoaders registry = [] {
     TBitmapLoaders builtIn;
+    // The plug-ins come first, so that a plug-in's format takes precedence over a built-in one.
+    builtIn.Add(CreateRegisteredImageDLLLoader());
     builtIn.Add(std::make_unique<TWMFLoader>());
     builtIn.Add(CreateRegisteredPngLoader());
     builtIn.Add(std::make_unique<TBMPLoader>());

@@ -63,8 +63,9 @@ private:
   std::vector<std::unique_ptr<TBitmapLoader>> handlers_;
 };
 
-// The process-wide registry, filled with the built-in handlers on first use (thread-safe). Further
-// handlers are added at program start, before any worker thread runs; afterwards it is only read.
+// The process-wide registry, filled with the built-in handlers on first use (thread-safe), the plug-in
+// handler (imaging/ImageDLLLoader.h) first. Plug-ins join that handler at program start, before any worker
+// thread runs; afterwards the registry is only read.
 TBitmapLoaders& BitmapLoaders();
 
 // The upper-case text after the last "." of the name, when that "." comes after every "\" and ":" in it

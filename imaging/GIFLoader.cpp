@@ -4,13 +4,16 @@
 // (the local one, else the global one, else the gray ramp), the frame is placed on it at its position and
 // clipped to it (interlaced rows put in their places), and the screen around the frame shows the transparent
 // index of the frame's graphic control extension if it has one, else the background index. giflib's errors, and our
-// stream's failures inside its callbacks, become our exceptions once the codec is closed.
+// stream's failures inside its callbacks, become our exceptions once the codec is closed. The frame's rows are
+// kept as they arrive and the screen is made only once the frame is complete; both sizes are held to the
+// picture limit first.
 //
 // Writing reduces colour images to 8 bits first, then keeps only the palette entries the pixels use, so
 // that pictures of at most 2 or 16 colours are written with 1 or 4 bits per pixel.
 #include "imaging/GIFLoader.h"
 
 #include "foundation/Errors.h"
+#include "foundation/InputLimits.h"
 #include "foundation/Streams.h"
 #include "foundation/TextFormat.h"
 #include "imaging/ColorReduction.h"
@@ -134,6 +137,7 @@ void DecodeFirstFrame(GifFileType* gif, const TGifIo& io, TLinearBitmap& result,
   if (DGifGetImageDesc(gif) == GIF_ERROR) RaiseGifError(io, gif->Error);
   const GifImageDesc& desc = gif->Image;
   if (desc.Width <= 0 || desc.Height <= 0) throw ELinearBitmap(LookupString("Invalid bitmap size"));
+  CheckPictureSize(desc.Width, desc.Height);
   // The rows go into a buffer that grows as they arrive, so that a frame announcing more rows than its
   // data holds fails before the screen is allocated.
   std::vector<uint8_t> rows;
@@ -147,6 +151,7 @@ void DecodeFirstFrame(GifFileType* gif, const TGifIo& io, TLinearBitmap& result,
   const int width = noScreen ? desc.Width : gif->SWidth;
   const int height = noScreen ? desc.Height : gif->SHeight;
   const int left = noScreen ? 0 : desc.Left, top = noScreen ? 0 : desc.Top;
+  CheckPictureSize(width, height);
   result.New(width, height, 0, pf8bit);
   CopyColorMap(desc.ColorMap ? desc.ColorMap : gif->SColorMap, result.Palette());
   // The screen around the frame shows its transparent index, or the background where it has none.

@@ -10,6 +10,7 @@
 #include "imaging/ICOLoader.h"
 
 #include "foundation/Errors.h"
+#include "foundation/InputLimits.h"
 #include "foundation/MemStream.h"
 #include "foundation/StreamUtils.h"
 #include "foundation/TextFormat.h"
@@ -87,6 +88,7 @@ void DecodeBitmap(const uint8_t* data, size_t size, TIconImage& image)
   const int64_t width = layout.Width;
   const int64_t height = layout.Rows() / 2;
   if (width <= 0 || height <= 0) RaiseBitmapError("Invalid bitmap size");
+  CheckPictureSize(width, height);
 
   const uint32_t entries = layout.TableEntries();
   const int64_t colorStride = layout.Stride(), maskStride = PaddedRow(width, 1);
@@ -210,6 +212,7 @@ void StackImages(std::vector<TIconImage>& images, uint32_t transparent, TLinearB
     height += image.pixels.Height() + StackGap;
   }
   if (height > MaxBitmapBytes) RaiseBitmapError("Out of memory");
+  CheckPictureSize(width, height);
   result.New(width, int(height), 0, pf24bit);
   result.Clear(transparent);
   int top = 0;

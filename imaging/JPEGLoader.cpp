@@ -5,9 +5,11 @@
 // with libjpeg's message. No C++ object with a destructor lives in the frames a jump skips: the codec state
 // sits on the heap, and stream failures inside the source and destination callbacks are caught there,
 // kept, and raised again after the codec is released. Truncated files are errors, not silently gray rows.
+// The picture limit is checked as soon as the header is read, before libjpeg allocates for the picture.
 #include "imaging/JPEGLoader.h"
 
 #include "foundation/Errors.h"
+#include "foundation/InputLimits.h"
 #include "foundation/Streams.h"
 #include "foundation/TextFormat.h"
 #include "imaging/LinearBitmap.h"
@@ -176,6 +178,7 @@ void CmykRowToBgr(const uint8_t* cmyk, uint8_t* bgr, int width, bool inverted)
 void Decompress(jpeg_decompress_struct& codec, TLinearBitmap& result, std::vector<uint8_t>& cmykRow)
 {
   jpeg_read_header(&codec, TRUE);
+  CheckPictureSize(codec.image_width, codec.image_height);
   const bool gray = codec.jpeg_color_space == JCS_GRAYSCALE;
   const bool cmyk = codec.jpeg_color_space == JCS_CMYK || codec.jpeg_color_space == JCS_YCCK;
   codec.out_color_space = gray ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGR;

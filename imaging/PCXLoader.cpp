@@ -8,6 +8,7 @@
 #include "imaging/PCXLoader.h"
 
 #include "foundation/Errors.h"
+#include "foundation/InputLimits.h"
 #include "foundation/Streams.h"
 #include "foundation/TextFormat.h"
 #include "imaging/BufferedFile.h"
@@ -122,6 +123,7 @@ void Decode(TBufferedFile& file, TLinearBitmap& bitmap)
   if (file.End() - HeaderBytes < MinimumEncodedBytes(rowBytes * height)) RaiseBitmapError("Error in bitmap data");
 
   TLinearBitmap result;
+  CheckPictureSize(width, height);
   result.New(width, height, 0, planes == 1 ? pf8bit : pf24bit);
   std::vector<uint8_t> row(static_cast<size_t>(rowBytes));
   TRunDecoder decoder(file, HeaderBytes);

@@ -2,9 +2,10 @@
 // inflates the IDAT data row by row.
 //
 // Nothing is allocated from a size in the file before it has been checked: IHDR's dimensions against the
-// bitmap limit, chunk lengths against the standard's limit, and the small chunks are read into fixed
-// buffers, whatever length they claim. The image itself is made when its first IDAT chunk arrives, so a file
-// without image data costs no pixel memory.
+// bitmap limit and the picture limit, chunk lengths against the standard's limit, and the small chunks are
+// read into fixed buffers, whatever length they claim. Nor before the data is there: the first row is read
+// into a buffer that grows as its bytes arrive, and only once it is complete are the picture and the other
+// row buffers made. A header that declares a row of gigabytes over a few bytes of data fails after those.
 //
 // Once the image is complete, the file may end anywhere: the buffered stream is made non-strict, and a short
 // read ends the chunk loop (TFileEnded) instead of failing the load.
@@ -15,6 +16,8 @@
 #include "foundation/CRC32Stream.h"
 #include "foundation/Deflate.h"
 #include "foundation/Errors.h"
+#include "foundation/InputLimits.h"
+#include "foundation/StreamUtils.h"
 #include "imaging/PngAdam7.h"
 #include "imaging/PngFilters.h"
 #include "imaging/PngFormat.h"
@@ -74,6 +77,7 @@ private:
   TAfterChunk ReadTransparency(uint32_t length);
   TAfterChunk ReadImage(uint32_t length);
   void ReadRows(TBaseStream& inflater, TAdler32& adler);
+  void AllocateImage();
   void FinishZlibStream(TIDATStream& idat, TDeflateStream& inflater, TAdler32& adler);
   void AlphaFromPalette();
 
@@ -177,7 +181,9 @@ TAfterChunk TPngDecoder::ReadHeader(uint32_t length)
   } else if (header.FilterMethod != FilterMethodAdaptive) {
     RaisePngError(TextInvalidData);
   }
-  // The bitmap's limit, checked before anything is allocated; the row buffers are bounded likewise.
+  // The picture limit and the bitmap's own, checked before anything is allocated; the row buffers are
+  // bounded likewise.
+  CheckPictureSize(header.Width, header.Height);
   const uint64_t pixelBytes = DecodedPixelBytes(header.ColorType, header.BitDepth);
   if (uint64_t(header.Width) * header.Height * pixelBytes > uint64_t(MaxBitmapBytes) ||
       RowBytes(header.Width, header.Samples(), header.BitDepth) >= uint64_t(MaxBitmapBytes))
@@ -270,12 +276,6 @@ TAfterChunk TPngDecoder::ReadImage(uint32_t length)
     Skip(crc, length);
     return TAfterChunk::CheckCrc;
   }
-  image.New(int(header.Width), int(header.Height), 0, header.Format());
-  if (loadAlpha && header.HasAlphaSamples()) {
-    info.AlphaChannel = std::make_unique<TLinearBitmap>(int(header.Width), pf8bit, int(header.Height));
-    info.AlphaChannel->SetGrayPalette();
-  }
-
   TIDATStream idat(buffered, crc, length);
   uint8_t zlibHeader[2];
   idat.Read(zlibHeader, 2);
@@ -294,17 +294,39 @@ TAfterChunk TPngDecoder::ReadImage(uint32_t length)
   return TAfterChunk::CheckCrc;
 }
 
+void TPngDecoder::AllocateImage()
+{
+  image.New(int(header.Width), int(header.Height), 0, header.Format());
+  if (loadAlpha && header.HasAlphaSamples()) {
+    info.AlphaChannel = std::make_unique<TLinearBitmap>(int(header.Width), pf8bit, int(header.Height));
+    info.AlphaChannel->SetGrayPalette();
+  }
+}
+
 void TPngDecoder::ReadRows(TBaseStream& inflater, TAdler32& adler)
 {
   const int samples = header.Samples();
   const int depth = header.BitDepth;
   const size_t bpp = FilterBytesPerPixel(samples, depth);
   const size_t fullRow = size_t(RowBytes(header.Width, samples, depth)) + 1;
-  std::vector<uint8_t> current(fullRow), previous(fullRow);
+  const bool interlaced = header.Interlace == InterlaceAdam7;
+
+  // The first row (of the first pass with pixels) as its bytes arrive; then everything else.
+  std::vector<uint8_t> current;
+  // (The first pass of an interlaced image always has pixels.)
+  const TAdam7Pass firstPass = interlaced ? Adam7Passes[0] : TAdam7Pass{0, 0, 1, 1};
+  const int64_t firstRow = RowBytes(firstPass.Width(header.Width), samples, depth) + 1;
+  if (ReadGrowing(inflater, firstRow, [&current](int64_t size) {
+        current.resize(size_t(size));
+        return reinterpret_cast<std::byte*>(current.data());
+      }) < firstRow)
+    RaiseInOutError("Read less than expected");
+  current.resize(fullRow);
+  std::vector<uint8_t> previous(fullRow);
+  AllocateImage();
   uint8_t* row = current.data();
   uint8_t* above = previous.data();
-
-  const bool interlaced = header.Interlace == InterlaceAdam7;
+  bool firstRowRead = true;
   const size_t pixelBytes = size_t(image.BytesPerPixel());
   TLinearBitmap* alpha = info.AlphaChannel.get();
   // An interlaced row is decoded here first and then spread over its columns.
@@ -322,7 +344,8 @@ void TPngDecoder::ReadRows(TBaseStream& inflater, TAdler32& adler)
     const size_t rowBytes = size_t(RowBytes(width, samples, depth));
     std::memset(above, 0, rowBytes + 1);
     for (uint32_t j = 0; j < height; ++j) {
-      inflater.Read(row, int64_t(rowBytes + 1));
+      if (!firstRowRead) inflater.Read(row, int64_t(rowBytes + 1));
+      firstRowRead = false;
       adler.Update(row, rowBytes + 1);
       UnfilterRow(row[0], row + 1, above + 1, rowBytes, bpp);
       const int y = int(pass.Y0 + j * pass.DY);

@@ -4,6 +4,7 @@
 #include "imaging/UniDIB.h"
 
 #include "foundation/Errors.h"
+#include "foundation/InputLimits.h"
 #include "foundation/MemStream.h"
 #include "foundation/StreamUtils.h"
 #include "foundation/Streams.h"
@@ -157,6 +158,7 @@ int Decode(TBaseStream& stream, std::unique_ptr<TUniDIB>& dib)
   const int64_t height = layout.Rows();
   if (width <= 0 || height <= 0) return dibFailed;
   const int64_t padded = layout.Stride();
+  CheckPictureSize(width, height);
   if (padded * height > MaxBitmapBytes) return dibFailed;
   if (!layout.RunLength()) {
     const int64_t fileRow = header.rowBytes != 0 ? header.rowBytes : padded;
@@ -202,6 +204,8 @@ int ReadDIB(TBaseStream& stream, std::unique_ptr<TUniDIB>& dib)
 {
   try {
     return Decode(stream, dib);
+  } catch (const EPictureTooLarge&) {
+    return dibTooLarge;
   } catch (const EInOutError&) {
     return dibReadError;
   } catch (...) {
@@ -212,7 +216,9 @@ int ReadDIB(TBaseStream& stream, std::unique_ptr<TUniDIB>& dib)
 void ReadDIBInto(TBaseStream& stream, TLinearBitmap& bitmap)
 {
   std::unique_ptr<TUniDIB> dib;
-  if (ReadDIB(stream, dib) != dibOk) throw EUnsupportedFileFormat(LookupString("Unsupported file format"));
+  const int result = ReadDIB(stream, dib);
+  if (result == dibTooLarge) RaisePictureTooLarge();
+  if (result != dibOk) throw EUnsupportedFileFormat(LookupString("Unsupported file format"));
   bitmap.TakeOver(dib->Picture);
 }
 

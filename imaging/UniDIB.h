@@ -37,12 +37,14 @@ enum : int {
   dibFailed = 1,          // any failure not listed below
   dibNoReader = 2,        // the buffered reader could not be made
   dibReadError = 3,       // the stream raised a read error or ended early
+  dibTooLarge = 4,        // the picture is beyond the picture limit (InputLimits.h)
   dibUnsupported = 5,     // signature, header size, plane count, bit count or compression not supported
 };
 
 // Reads a bitmap file from the stream's current position. Raises nothing; on success dib holds the image.
 int ReadDIB(TBaseStream& stream, std::unique_ptr<TUniDIB>& dib);
-// Reads a bitmap file into bitmap; raises EUnsupportedFileFormat when it cannot.
+// Reads a bitmap file into bitmap; raises EPictureTooLarge for a picture beyond the picture limit and
+// EUnsupportedFileFormat for every other failure.
 void ReadDIBInto(TBaseStream& stream, TLinearBitmap& bitmap);
 
 // Writes an 8-, 24- or 32-bit image as a device-independent bitmap: the 14-byte file header when asked,

@@ -1,6 +1,7 @@
 #include "imaging/WMFLoader.h"
 
 #include "foundation/Errors.h"
+#include "foundation/InputLimits.h"
 #include "foundation/Streams.h"
 #include "foundation/TextFormat.h"
 #include "imaging/LinearBitmap.h"
@@ -98,6 +99,7 @@ void TWMFLoader::LoadFromStream(TBaseStream& stream, const std::string&, TLinear
     const double scale = double(MaxMetafilePictureSide) / longer;
     size = {std::max(1, int(std::lround(size.Width * scale))), std::max(1, int(std::lround(size.Height * scale)))};
   }
+  CheckPictureSize(size.Width, size.Height);
   TLinearBitmap picture;
   picture.New(size.Width, size.Height, int(AlignedStride(size.Width, 24)), pf24bit);
   picture.Fill(0xFF);

@@ -1,9 +1,9 @@
 #include "model/DiagramContainer.h"
 
+#include "foundation/SafeFileSave.h"
 #include "foundation/TextFormat.h"
 #include "model/DocumentFile.h"
 #include "model/FileVersions.h"
-#include "model/SafeFileSave.h"
 
 #include <algorithm>
 #include <utility>
@@ -70,6 +70,14 @@ void TDiagramContainer::LoadFromStream(TBaseStream& stream)
 void TDiagramContainer::SaveToFile(const std::string& fileName)
 {
   SaveFileSafely(fileName, [this](TBaseStream& stream) { SaveToStream(stream); });
+}
+
+std::string TDiagramContainer::SaveToFileKeepingBackup(const std::string& fileName)
+{
+  std::string backupProblem;
+  SaveFileSafely(fileName, [this](TBaseStream& stream) { SaveToStream(stream); }, TSaveTemporary::Unnamed,
+                 &backupProblem);
+  return backupProblem;
 }
 
 void TDiagramContainer::TakeContents(TDiagramContainer& other)

@@ -43,6 +43,9 @@ public:
   void LoadFromStream(TBaseStream& stream) override;
   // Through a temporary file renamed over fileName (SaveFileSafely): a failed save keeps the old file.
   void SaveToFile(const std::string& fileName) override;
+  // The same, keeping the file it replaces as NAME.bak beside it (SaveFileSafely); returns why that could
+  // not be done, or empty. Whether the save itself succeeds does not depend on it.
+  std::string SaveToFileKeepingBackup(const std::string& fileName);
 
   // The uncompressed body alone, as written in the current version and read for a given version. LoadBody
   // replaces the contents as it reads; LoadFromStream is the form that keeps them on failure.

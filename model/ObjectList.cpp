@@ -86,9 +86,22 @@ TBaseObject* TBaseObjectList::LastSelected() const
   return nullptr;
 }
 
+const TObjectPositions* TBaseObjectList::Positions() const
+{
+  if (positionScope_ && !positions_) positions_ = std::make_unique<TObjectPositions>(*this);
+  return positions_.get();
+}
+
+int TBaseObjectList::PositionOf(const TBaseObject* obj) const
+{
+  if (const TObjectPositions* positions = Positions()) return positions->PositionOf(obj);
+  return IndexOf(obj);
+}
+
 int TBaseObjectList::SelectedIndexOf(const TBaseObject* obj) const
 {
   if (!obj || !obj->Selected) return -1;
+  if (const TObjectPositions* positions = Positions()) return positions->SelectedIndexOf(obj);
   int before = 0;
   for (const TBaseObject* item : *this) {
     if (item == obj) return before;
@@ -146,6 +159,7 @@ void TBaseObjectList::SendToBack(TBaseObject& obj)
 
 void TBaseObjectList::StoreAllLinkIndices()
 {
+  const TObjectPositionScope positions(*this);
   for (TBaseObject* obj : *this) obj->StoreLinkIndices();
 }
 
@@ -166,18 +180,19 @@ TRect TBaseObjectList::GetExtent() const
 
 void TBaseObjectList::MoveSelected(int32_t dx, int32_t dy, TPoint& delta, uint32_t flags, TPoint grid, int handle)
 {
-  const int selected = SelectedCount();
-  if (selected == 1) {
-    LastSelected()->MoveHandle(dx, dy, delta, flags, grid, handle);
+  // One walk over a large layer finds the selection; the moves then visit only it, in list order.
+  std::vector<TBaseObject*> selected;
+  for (TBaseObject* obj : *this)
+    if (obj->Selected) selected.push_back(obj);
+  if (selected.size() == 1) {
+    selected.front()->MoveHandle(dx, dy, delta, flags, grid, handle);
     return;
   }
-  if (selected == 0) return;
+  if (selected.empty()) return;
   const int64_t gx = std::max<int32_t>(grid.X, 1), gy = std::max<int32_t>(grid.Y, 1);
   delta = {SaturatedInt32(gx * RoundInt64(double(dx) / double(gx))),
            SaturatedInt32(gy * RoundInt64(double(dy) / double(gy)))};
-  for (int i = 0; i < Count(); ++i) {
-    TBaseObject* obj = (*this)[i];
-    if (!obj->Selected) continue;
+  for (TBaseObject* obj : selected) {
     TPoint moved;
     obj->MoveHandle(delta.X, delta.Y, moved, 0, grid, hdPlainMove);
   }
@@ -245,12 +260,14 @@ void TBaseObjectList::LoadVersioned(TBaseStream& stream, int version)
 void TBaseObjectList::SaveToStream(TBaseStream& stream)
 {
   WriteStoredCount(stream, Count(), TooManyObjects);
+  const TObjectPositionScope positions(*this);
   for (TBaseObject* obj : *this) WriteObjectRecord(stream, *obj, false);
 }
 
 void TBaseObjectList::SaveSelectedObjects(TBaseStream& stream)
 {
   WriteStoredCount(stream, SelectedCount(), TooManyObjects);
+  const TObjectPositionScope positions(*this);
   for (TBaseObject* obj : *this)
     if (obj->Selected) WriteObjectRecord(stream, *obj, true);
 }

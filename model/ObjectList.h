@@ -5,6 +5,7 @@
 
 #include "foundation/DynamicLists.h"
 #include "model/BaseObject.h"
+#include "model/ObjectPositions.h"
 
 #include <memory>
 
@@ -35,6 +36,8 @@ public:
   TBaseObject* LastSelected() const;
   // The number of selected objects before obj; -1 when obj is not selected or not in the list.
   int SelectedIndexOf(const TBaseObject* obj) const;
+  // The index of obj, or -1. Both are scans, or lookups while a TObjectPositionScope is open on the list.
+  int PositionOf(const TBaseObject* obj) const;
 
   void DeleteSelected();
   // Both keep the relative order of the moved objects.
@@ -74,6 +77,13 @@ public:
 protected:
   // Writes the selected objects as SaveToStream writes all, through their selection records.
   void SaveSelectedObjects(TBaseStream& stream);
+
+private:
+  friend class TObjectPositionScope;
+  // The table of an open position scope, built at its first question.
+  const TObjectPositions* Positions() const;
+  mutable bool positionScope_ = false;
+  mutable std::unique_ptr<TObjectPositions> positions_;
 };
 
 // Writes a list count as uint16; a count beyond 65535 raises message (a pattern with the count's %d) instead

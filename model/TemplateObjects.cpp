@@ -1,5 +1,6 @@
 #include "model/TemplateObjects.h"
 
+#include "foundation/SafeFileSave.h"
 #include "foundation/StreamUtils.h"
 #include "foundation/TextFormat.h"
 #include "model/DiagramLayer.h"
@@ -9,7 +10,6 @@
 #include "model/Geometry.h"
 #include "model/ObjectFactory.h"
 #include "model/PropertyIds.h"
-#include "model/SafeFileSave.h"
 
 #include <algorithm>
 #include <array>

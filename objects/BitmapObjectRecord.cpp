@@ -95,7 +95,8 @@ void TBitmapObject::LoadVersioned(TBaseStream& stream, int version)
   const uint8_t bitsPerPixel = ReadValue<uint8_t>(stream);
   if (bitsPerPixel != 8 && bitsPerPixel != 24) RaiseInvalidRecord();
   const TPixelFormat format = bitsPerPixel == 8 ? pf8bit : pf24bit;
-  if (width <= 0 || height <= 0 || int64_t(width) * height * (bitsPerPixel / 8) > MaxBitmapBytes)
+  // Unsigned: two sides of up to 2^31 and three bytes a pixel stay inside 64 bits.
+  if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) * (bitsPerPixel / 8) > uint64_t(MaxBitmapBytes))
     RaiseInvalidRecord();
   CheckPictureSize(width, height);
 

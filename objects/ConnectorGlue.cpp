@@ -41,7 +41,7 @@ TBaseConnectorObject::~TBaseConnectorObject()
 void TBaseConnectorObject::Connect(int end, TBaseObject& target, int linkPoint)
 {
   TConnectorGlue& glue = Glue(end);
-  glue.Index = Owner ? Owner->IndexOf(&target) : -1;
+  glue.Index = Owner ? Owner->PositionOf(&target) : -1;
   if (glue.Object) glue.Object->RemoveLinkedObject(*this);
   glue.Object = &target;
   glue.LinkPoint = linkPoint;
@@ -110,10 +110,10 @@ void TBaseConnectorObject::LinkPointDeleted(TBaseObject& source, int index)
 int32_t TBaseConnectorObject::ListIndexOf(const TConnectorGlue& glue) const
 {
   if (!Owner || !glue.Object) return -1;
-  // The kept index is right unless the list changed without StoreLinkIndices; only then is it searched, so
-  // saving a large list does not scan it once for every glued end.
+  // The kept index is right unless the list changed without StoreLinkIndices; only then is it looked up
+  // (a scan, or a table lookup while the list walks all its objects).
   if (glue.Index >= 0 && glue.Index < Owner->Count() && (*Owner)[glue.Index] == glue.Object) return glue.Index;
-  return Owner->IndexOf(glue.Object);
+  return Owner->PositionOf(glue.Object);
 }
 
 void TBaseConnectorObject::StoreLinkIndices()

@@ -9,12 +9,14 @@
 // Sampling is bounded: the Catmull-Rom steps of a whole curve are thinned proportionally when its chords add
 // up to more than MaxCatmullRomPieces, so a curve whose points lie kilometres apart cannot stall drawing or
 // exhaust memory. Curves of less than about a kilometre of chords in all are sampled exactly as above.
+// Drawn onto a canvas, the long stretches that lie outside what it shows are not sampled at all.
 #pragma once
 
 #include "model/DrawContext.h"
 #include "model/Geometry.h"
 #include "objects/RealPoint.h"
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -29,7 +31,10 @@ double CatmullRom(double a, double b, double c, double d, double t);
 
 // The device polyline of each form, starting at the first point. Callers draw them only for two points
 // or more.
-std::vector<TPoint> CatmullRomPolyline(std::span<const TPoint> points, const TDrawContext& context);
+// With a device area, the Catmull-Rom samples of long parts that cannot meet it are left out (a part gets
+// only its last sample, so what meets the area is the same line as without one).
+std::vector<TPoint> CatmullRomPolyline(std::span<const TPoint> points, const TDrawContext& context,
+                                       const std::optional<TRect>& deviceArea = std::nullopt);
 std::vector<TPoint> LegacyPolyline(std::span<const TPoint> points, const TDrawContext& context);
 // The device points padded by repeating the last one to 3k + 1 entries: a Bézier chain's control points.
 std::vector<TPoint> PaddedControlPoints(std::span<const TPoint> points, const TDrawContext& context);

@@ -8,6 +8,7 @@
 #include "model/ObjectFieldVisitor.h"
 #include "model/ObjectList.h"
 #include "model/SelectionHandles.h"
+#include "objects/CurveClipping.h"
 #include "objects/CurveForms.h"
 #include "objects/HitArea.h"
 #include "objects/PointTurn.h"
@@ -151,21 +152,45 @@ void TCurveLineObject::Draw(TCanvas& canvas, const TDrawContext& context, uint32
   // The first antialiasing pass leaves the whole curve to the supersampled pass; the hit canvas always
   // gets it.
   TCanvas* visible = context.Mode != rmAntialiasFirstPass ? &canvas : nullptr;
-  if (Points.size() > 1) {
-    const auto polyline = [&](const std::vector<TPoint>& line) {
-      if (visible) visible->Polyline(line);
-      if (hit) hit->Polyline(line);
+  if (Points.size() > 1 && (visible || hit)) {
+    // Each canvas gets the pieces that meet what it shows, widened by its pen and a margin that keeps a curve
+    // wandering just off the edge in one piece. The samples are taken once for both, for their two areas.
+    std::optional<TRect> areas[2];
+    TCanvas* targets[2] = {visible, hit};
+    std::optional<TRect> sampled;
+    bool everywhere = false;
+    for (int i = 0; i < 2; ++i) {
+      if (!targets[i]) continue;
+      areas[i] = VisibleArea(*targets[i], std::max(targets[i]->Pen().Width, 1) + CurveClipMargin);
+      if (!areas[i]) everywhere = true;
+      else if (!sampled) sampled = areas[i];
+      else sampled = TRect{std::min(sampled->Left, areas[i]->Left), std::min(sampled->Top, areas[i]->Top),
+                           std::max(sampled->Right, areas[i]->Right), std::max(sampled->Bottom, areas[i]->Bottom)};
+    }
+    if (everywhere) sampled.reset();
+    const auto draw = [&](const std::vector<TPoint>& points, bool bezier) {
+      for (int i = 0; i < 2; ++i) {
+        if (!targets[i]) continue;
+        TCanvas& target = *targets[i];
+        const auto drawRun = [&](std::span<const TPoint> run) {
+          if (bezier)
+            target.PolyBezier(run);
+          else
+            target.Polyline(run);
+        };
+        if (!areas[i])
+          drawRun(points);
+        else if (bezier)
+          ForEachVisibleBezierRun(points, *areas[i], drawRun);
+        else
+          ForEachVisibleRun(points, *areas[i], drawRun);
+      }
     };
     switch (CurveType) {
-    case ctCatmullRom: polyline(CatmullRomPolyline(Points, context)); break;
-    case ctLegacy: polyline(LegacyPolyline(Points, context)); break;
-    case ctBezier: {
-      const std::vector<TPoint> controls = PaddedControlPoints(Points, context);
-      if (visible) visible->PolyBezier(controls);
-      if (hit) hit->PolyBezier(controls);
-      break;
-    }
-    case ctLineSegments: polyline(PaddedControlPoints(Points, context)); break;
+    case ctCatmullRom: draw(CatmullRomPolyline(Points, context, sampled), false); break;
+    case ctLegacy: draw(LegacyPolyline(Points, context), false); break;
+    case ctBezier: draw(PaddedControlPoints(Points, context), true); break;
+    case ctLineSegments: draw(PaddedControlPoints(Points, context), false); break;
     default: break;
     }
   }

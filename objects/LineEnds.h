@@ -7,6 +7,7 @@
 // same figure comes out whichever way round the line is drawn.
 #pragma once
 
+#include "foundation/TextFormat.h"
 #include "platform/Canvas.h"
 
 #include <array>
@@ -34,19 +35,19 @@ struct TMarkerStyleInfo {
   std::string_view Name;
 };
 
-// The order and names of the property editor's list.
+// The order and names of the property editor's list, which the line end buttons cycle through.
 inline constexpr std::array<TMarkerStyleInfo, 11> MarkerStyles = {{
-    {msNone, "None"},
-    {msArrowOpen, "Arrow 1"},
-    {msArrowFilled, "Arrow 2"},
-    {msArrowBarbed, "Arrow 3"},
-    {msDoubleArrow, "Double arrow"},
-    {msStop, "Stop"},
-    {msCircle, "Circle"},
-    {msBall, "Ball"},
-    {msDiamond, "Diamond"},
-    {msUmlIsA, "UML is a"},
-    {msUmlHasA, "UML has a"},
+    {msNone, Translatable("None")},
+    {msArrowOpen, Translatable("Arrow 1")},
+    {msArrowFilled, Translatable("Arrow 2")},
+    {msArrowBarbed, Translatable("Arrow 3")},
+    {msDoubleArrow, Translatable("Double arrow")},
+    {msStop, Translatable("Stop")},
+    {msCircle, Translatable("Circle")},
+    {msBall, Translatable("Ball")},
+    {msDiamond, Translatable("Diamond")},
+    {msUmlIsA, Translatable("UML is a")},
+    {msUmlHasA, Translatable("UML has a")},
 }};
 
 constexpr uint8_t MarkerStyleOf(int32_t code) { return static_cast<uint8_t>(code); }

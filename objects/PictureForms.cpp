@@ -69,9 +69,61 @@ TFastBitmap OpaqueForm(const TLinearBitmap& picture)
   return form;
 }
 
+namespace {
+
+// round(coverage * channel / 255) for coverage and channel in 0..255. The quotient is never exactly a half
+// (255 is odd), and for products up to 255 * 255 the shifts give the rounded quotient exactly.
+inline uint8_t Premultiplied(unsigned coverage, unsigned channel)
+{
+  const unsigned x = coverage * channel + 128;
+  return static_cast<uint8_t>((x + (x >> 8)) >> 8);
+}
+
+// One row: the picture's blue, green, red (at bgr(x)) weighted by the coverage, which also becomes the
+// fourth byte.
+template <class PixelAt>
+void PremultiplyRow(const uint8_t* coverage, uint8_t* out, int width, PixelAt bgr)
+{
+  for (int x = 0; x < width; ++x, out += 4) {
+    const uint8_t* in = bgr(x);
+    const unsigned m = coverage[x];
+    out[0] = Premultiplied(m, in[0]);
+    out[1] = Premultiplied(m, in[1]);
+    out[2] = Premultiplied(m, in[2]);
+    out[3] = static_cast<uint8_t>(m);
+  }
+}
+
+// One pass from the stored forms (24 bits, or 8 bits with a palette of blue, green, red) to premultiplied
+// 32 bits: what converting the picture to 32 bits and then weighting every pixel gives, without the two
+// intermediate bitmaps.
+TFastBitmap PremultipliedFromStoredForm(const TLinearBitmap& picture, const TLinearBitmap& mask)
+{
+  TFastBitmap result;
+  const int width = picture.Width(), height = picture.Height();
+  result.SetSizeUnfilled(width, height, 32);
+  const uint8_t* palette = picture.Palette();
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* in = picture.ScanLine(y);
+    if (picture.PixelFormat() == pf8bit)
+      PremultiplyRow(mask.ScanLine(y), result.Row(y), width, [&](int x) { return palette + 3 * in[x]; });
+    else
+      PremultiplyRow(mask.ScanLine(y), result.Row(y), width, [&](int x) { return in + 3 * x; });
+  }
+  return result;
+}
+
+} // namespace
+
 TFastBitmap PremultipliedForm(const TLinearBitmap& picture, const TLinearBitmap& mask)
 {
-  // The mask's rows need the 4-byte alignment of a pixel-buffer view.
+  const bool storedForm = picture.Present() && (picture.PixelFormat() == pf24bit ||
+                                                (picture.PixelFormat() == pf8bit && picture.Palette()));
+  if (storedForm && mask.Present() && mask.PixelFormat() == pf8bit && mask.Width() == picture.Width() &&
+      mask.Height() == picture.Height())
+    return PremultipliedFromStoredForm(picture, mask);
+  // Other depths go through the canvas's conversion. The mask's rows need the 4-byte alignment of a
+  // pixel-buffer view.
   TFastBitmap coverage;
   coverage.SetSizeUnfilled(mask.Width(), mask.Height(), 8);
   const size_t rowBytes = size_t(std::max(mask.Width(), 0));

@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -233,5 +234,10 @@ private:
   std::vector<TState> saved_;
   TPoint penPos_;
 };
+
+// The part of the drawing coordinates that canvas shows: its surface widened by margin device pixels and
+// taken back through the inverse of its world transform (the clip is not looked at). None when the
+// transform cannot be inverted. Drawing that lies wholly outside it cannot change a pixel.
+std::optional<TRect> VisibleArea(const TCanvas& canvas, int32_t margin);
 
 } // namespace vt

@@ -25,6 +25,9 @@ std::u16string Utf16FromCp1252(std::string_view bytes, bool symbolFont);
 
 // A metafile the player cannot read: not a metafile, or a record that is structurally broken.
 class EMetafileError : public Exception { using Exception::Exception; };
+// Playback that ended because the metafile costs more drawing than one playback may do (GdiPainter.h); no
+// record is damaged, so the players pass it on as it is.
+class EMetafileTooComplex : public EMetafileError { using EMetafileError::EMetafileError; };
 
 // The error that ends playback at a broken record: which record, of which type, where, and what is wrong.
 EMetafileError DamagedRecord(uint32_t index, uint32_t type, size_t offset, const std::string& what);

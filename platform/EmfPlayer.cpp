@@ -392,6 +392,8 @@ void PlayEmf(std::span<const uint8_t> bytes, TCanvas& canvas, const TRect& dest)
     if (index > 0) {
       try {
         PlayRecord(painter, type, TRecordBytes(bytes.subspan(offset, size)));
+      } catch (const EMetafileTooComplex&) {
+        throw;
       } catch (const EMetafileError& error) {
         throw DamagedRecord(index, type, offset, error.what());
       }

@@ -1,5 +1,6 @@
 #include "platform/GdiPainter.h"
 
+#include "foundation/TextFormat.h"
 #include "platform/EmfBytes.h"
 #include "platform/EmfFormat.h"
 
@@ -271,8 +272,10 @@ void TGdiPainter::LineTo(TPoint p)
     ApplyPen();
     const TPoint from = ToCanvas(dc_.Position);
     const TPoint to = ToCanvas(p);
-    canvas_.MoveTo(from.X, from.Y);
-    canvas_.LineTo(to.X, to.Y);
+    if (Charge(std::array{from, to})) {
+      canvas_.MoveTo(from.X, from.Y);
+      canvas_.LineTo(to.X, to.Y);
+    }
   }
   dc_.Position = p;
 }
@@ -294,6 +297,7 @@ void TGdiPainter::Stroke(std::span<const TPoint> points, bool curves)
   Prepare();
   ApplyPen();
   const std::vector<TPoint> onCanvas = ToCanvas(points);
+  if (!Charge(onCanvas)) return;
   if (curves) canvas_.PolyBezier(onCanvas); else canvas_.Polyline(onCanvas);
 }
 
@@ -372,6 +376,9 @@ void TGdiPainter::FillAndOutline(const std::vector<std::vector<TPoint>>& figures
   ApplyBrush();
   const TPen pen = canvas_.Pen();
   const TBrush brush = canvas_.Brush();
+  std::vector<TPoint> all;
+  for (const std::vector<TPoint>& figure : figures) all.insert(all.end(), figure.begin(), figure.end());
+  if (all.empty() || !Charge(all)) return;
   if (figures.size() == 1 && fill && outline) {
     canvas_.Polygon(figures[0]);
     return;
@@ -433,13 +440,14 @@ void TGdiPainter::Rectangle(const TRect& box)
   ApplyPen();
   ApplyBrush();
   const TRect r = ToCanvas(box);
-  canvas_.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
+  if (Charge(r)) canvas_.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
 }
 
 void TGdiPainter::Ellipse(const TRect& box)
 {
   if (inPath_) {
-    const TPoint start{box.Right, (box.Top + box.Bottom) / 2};
+    // The edges of a box from a file may lie anywhere in the integer range: their sum is taken in 64 bits.
+    const TPoint start{box.Right, static_cast<int32_t>((int64_t(box.Top) + box.Bottom) / 2)};
     AddClosedFigure(ArcPoints(box, start, start));
     return;
   }
@@ -447,7 +455,7 @@ void TGdiPainter::Ellipse(const TRect& box)
   ApplyPen();
   ApplyBrush();
   const TRect r = ToCanvas(box);
-  canvas_.Ellipse(r.Left, r.Top, r.Right, r.Bottom);
+  if (Charge(r)) canvas_.Ellipse(r.Left, r.Top, r.Right, r.Bottom);
 }
 
 void TGdiPainter::RoundRect(const TRect& box, TSize corner)
@@ -461,7 +469,7 @@ void TGdiPainter::RoundRect(const TRect& box, TSize corner)
   ApplyBrush();
   const TRect r = ToCanvas(box);
   const TPoint c = ToCanvas(TPoint{corner.Width, corner.Height});
-  canvas_.RoundRect(r.Left, r.Top, r.Right, r.Bottom, c.X, c.Y);
+  if (Charge(r)) canvas_.RoundRect(r.Left, r.Top, r.Right, r.Bottom, c.X, c.Y);
 }
 
 // Points along the ellipse of the box from the ray through start to the ray through end, in the arc
@@ -507,7 +515,8 @@ void TGdiPainter::Arc(TArcKind kind, const TRect& box, TPoint start, TPoint end)
   } else {
     Prepare();
     ApplyPen();
-    canvas_.Polyline(ToCanvas(points));
+    const std::vector<TPoint> onCanvas = ToCanvas(points);
+    if (Charge(onCanvas)) canvas_.Polyline(onCanvas);
   }
   if (kind == TArcKind::ArcTo)
     dc_.Position = {ClampToCanvas(points.back().first), ClampToCanvas(points.back().second)};
@@ -533,6 +542,7 @@ void TGdiPainter::SetPixel(TPoint p, TColor color)
   if (inPath_ || DrawsNothing()) return;
   Prepare();
   const TPoint c = ToCanvas(p);
+  if (!Charge(TRect{c.X, c.Y, c.X + unit_, c.Y + unit_})) return;
   canvas_.SetBrush(TBrush::SolidBrush(color));
   canvas_.FillRect({c.X, c.Y, c.X + unit_, c.Y + unit_});
 }
@@ -578,7 +588,8 @@ void TGdiPainter::DrawPath(bool fill, bool stroke)
     FillAndOutline(closed, false, true);
     Prepare();
     ApplyPen();
-    for (const std::vector<TPoint>& figure : open) canvas_.Polyline(figure);
+    for (const std::vector<TPoint>& figure : open)
+      if (Charge(figure)) canvas_.Polyline(figure);
   }
   figures_.clear();
   figureOpen_ = false;
@@ -650,10 +661,13 @@ void TGdiPainter::Text(TPoint reference, std::u16string_view text, std::span<con
   if (options & ETO_OPAQUE) {
     canvas_.SetBrush(TBrush::SolidBrush(dc_.BackgroundColor));
     const TRect r = ToCanvas(rect);
-    canvas_.FillRect({std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
-                      std::max(r.Top, r.Bottom)});
+    if (Charge(r))
+      canvas_.FillRect({std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
+                        std::max(r.Top, r.Bottom)});
   }
   if (text.empty()) return;
+  // Where a text lands is known only once the canvas has measured it; each character costs the minimum.
+  ChargeCost(MinimumDrawingCost * double(text.size()));
   const bool clipped = (options & ETO_CLIPPED) != 0;
   if (clipped) {
     canvas_.SaveState();
@@ -725,7 +739,8 @@ void TGdiPainter::DrawBitmap(const TRect& dest, TDibPicture& picture, uint32_t r
 {
   if (inPath_ || (rop != SRCCOPY && rop != MERGECOPY)) return; // other operations combine with the target
   Prepare();
-  canvas_.StretchDraw(ToCanvas(dest), picture.View(), dc_.SmoothStretch);
+  const TRect r = ToCanvas(dest);
+  if (Charge(r)) canvas_.StretchDraw(r, picture.View(), dc_.SmoothStretch);
 }
 
 void TGdiPainter::AlphaBlendBitmap(const TRect& dest, TDibPicture& picture, uint8_t opacity, bool perPixelAlpha)
@@ -735,7 +750,7 @@ void TGdiPainter::AlphaBlendBitmap(const TRect& dest, TDibPicture& picture, uint
   TRect r = ToCanvas(dest);
   if (r.Left > r.Right) std::swap(r.Left, r.Right);
   if (r.Top > r.Bottom) std::swap(r.Top, r.Bottom);
-  canvas_.AlphaBlend(r, picture.View(), opacity, perPixelAlpha);
+  if (Charge(r)) canvas_.AlphaBlend(r, picture.View(), opacity, perPixelAlpha);
 }
 
 void TGdiPainter::PatternBlt(const TRect& dest, uint32_t rop)
@@ -750,8 +765,37 @@ void TGdiPainter::PatternBlt(const TRect& dest, uint32_t rop)
     return; // operations that combine with the target
   }
   const TRect r = ToCanvas(dest);
+  if (!Charge(r)) return;
   canvas_.FillRect({std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
                     std::max(r.Top, r.Bottom)});
+}
+
+bool TGdiPainter::Charge(std::span<const TPoint> points)
+{
+  const std::optional<TRect> area = VisibleArea(canvas_, 2);
+  if (!area || points.empty()) {
+    ChargeCost(MinimumDrawingCost);
+    return true;
+  }
+  double left = points[0].X, right = left, top = points[0].Y, bottom = top;
+  for (const TPoint& p : points.subspan(1)) {
+    left = std::min<double>(left, p.X), right = std::max<double>(right, p.X);
+    top = std::min<double>(top, p.Y), bottom = std::max<double>(bottom, p.Y);
+  }
+  const double pen = canvas_.Pen().Style == TPenStyle::Clear ? 0 : std::max(canvas_.Pen().Width, 1);
+  left = std::max<double>(left - pen, area->Left), right = std::min<double>(right + pen, area->Right);
+  top = std::max<double>(top - pen, area->Top), bottom = std::min<double>(bottom + pen, area->Bottom);
+  if (left > right || top > bottom) return false;
+  const TXForm t = canvas_.WorldTransform();
+  const double devicePixels = (right - left + 1) * (bottom - top + 1) * std::abs(t.eM11 * t.eM22 - t.eM12 * t.eM21);
+  ChargeCost(std::max(devicePixels, MinimumDrawingCost));
+  return true;
+}
+
+void TGdiPainter::ChargeCost(double pixels)
+{
+  spent_ += pixels;
+  if (spent_ > PixelBudget) throw EMetafileTooComplex(LookupString("Metafile too complex to draw"));
 }
 
 } // namespace vt

@@ -12,12 +12,21 @@
 //
 // The canvas's state is saved when playback starts and restored when the painter goes, also when a damaged
 // record ends playback early.
+//
+// Drawing budget. A metafile of a few kilobytes can hold a million records that each cover the whole
+// picture, and at a large size each of them costs the raster surface milliseconds (and a vector output its
+// bytes). So every figure is first measured against what the canvas shows (VisibleArea): one that lies
+// wholly outside is not handed to the canvas at all, and one that does show is charged the device pixels
+// its box covers there, at least MinimumDrawingCost. Once a playback has spent PixelBudget, it ends with
+// EMetafileTooComplex "Metafile too complex to draw" (an EMetafileError): what was drawn stays, and a picture object then
+// marks the rest as missing with its placeholder frame, as it does for a damaged record.
 #pragma once
 
 #include "platform/Canvas.h"
 #include "platform/EmfDeviceContext.h"
 #include "platform/EmfDib.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -38,6 +47,11 @@ struct TPageMapping {
 class TGdiPainter {
 public:
   static constexpr size_t MaxSavedContexts = 256;
+  // Device pixels of drawing one playback may do: some thirty full-picture records at the picture limit,
+  // or a thousand at a page exported at 300 dots per inch, and a second or two of raster work in all.
+  static constexpr double PixelBudget = 8.0 * (int64_t(1) << 30);
+  // What any figure or character costs however small, so that the number of calls is bounded too.
+  static constexpr double MinimumDrawingCost = 1024;
 
   TGdiPainter(TCanvas& canvas, const TXForm& deviceToCanvas, const TPageMapping& mapping);
   ~TGdiPainter();
@@ -127,6 +141,11 @@ private:
   void DrawPath(bool fill, bool stroke);
   TFigure ArcPoints(const TRect& box, TPoint start, TPoint end) const;
   void RestoreCanvasState();
+  // After Prepare: false when no part of the box of these canvas points (widened by the pen) shows, else
+  // charges what it covers; raises once the budget is spent.
+  bool Charge(std::span<const TPoint> points);
+  bool Charge(const TRect& box) { return Charge(std::array{TPoint{box.Left, box.Top}, TPoint{box.Right, box.Bottom}}); }
+  void ChargeCost(double pixels);
 
   TCanvas& canvas_;
   TXForm deviceToCanvas_;
@@ -142,6 +161,8 @@ private:
   double deviceScale_ = 1;   // device pixels per logical unit, on average over both axes
   double deviceStretch_ = 1; // along the axis the mapping stretches most
   double deviceShrink_ = 1;  // and along the one it stretches least
+
+  double spent_ = 0;  // of PixelBudget
 
   bool inPath_ = false;
   bool figureOpen_ = false;

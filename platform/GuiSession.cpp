@@ -18,4 +18,9 @@ void EnsureGuiApplication()
   (void)application;
 }
 
+bool GuiApplicationRuns()
+{
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
 } // namespace vt

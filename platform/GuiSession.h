@@ -8,4 +8,7 @@ namespace vt {
 // Creates an offscreen GUI application object unless one exists. It lives until the program ends.
 void EnsureGuiApplication();
 
+// Whether a GUI application object exists; a program with only a core application object cannot draw text.
+bool GuiApplicationRuns();
+
 } // namespace vt

@@ -551,7 +551,7 @@ void TQtCanvas::TextOut(int32_t x, int32_t y, std::string_view text)
   if (turned) {
     painter_->save();
     painter_->translate(x, y);
-    painter_->rotate(-Font().Escapement / 10.0);
+    painter_->rotate(-(Font().Escapement / 10.0));  // negated as a real: -INT_MIN is no integer
   } else {
     dx += x;
     dy += y;

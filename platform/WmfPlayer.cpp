@@ -301,6 +301,8 @@ void PlayWmf(std::span<const uint8_t> bytes, TCanvas& canvas, const TRect& dest)
     if (function == META_EOF) return;
     try {
       PlayRecord(painter, function, TRecordBytes(bytes.subspan(offset, size_t(size))), header.Objects);
+    } catch (const EMetafileTooComplex&) {
+      throw;
     } catch (const EMetafileError& error) {
       throw DamagedRecord(index, function, offset, error.what());
     }

@@ -1,6 +1,7 @@
 #include "services/CrashNote.h"
 
 #include "services/ErrorReport.h"
+#include "services/StateFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,9 +88,7 @@ void OnFatalSignal(int signal, siginfo_t* info, void*)
 
 std::string CrashNotePath()
 {
-  QString stateHome = qEnvironmentVariable("XDG_STATE_HOME");
-  if (stateHome.isEmpty() || QDir::isRelativePath(stateHome)) stateHome = QDir::homePath() + "/.local/state";
-  return (stateHome + "/Kelmaro/Vantrel/crash-note.txt").toStdString();
+  return ProgramStateFolder() + "/crash-note.txt";
 }
 
 void InstallCrashHandler(const std::string& notePath)

@@ -77,13 +77,16 @@ void RunGuarded(const QObject* sender, const std::function<void()>& handler) noe
   }
 }
 
+void OfferCrashReport(const std::string& note)
+{
+  ShowReport(LookupString(CrashReportMessage), BuildCrashReport(note), false);
+}
+
 bool OfferPendingCrashReport()
 {
   const std::string note = TakeCrashNote(CrashNotePath());
   if (note.empty()) return false;
-  ShowReport(LookupString("Vantrel ended unexpectedly the last time it ran. You can send a report about it "
-                          "to help fix the fault."),
-             BuildCrashReport(note), false);
+  OfferCrashReport(note);
   return true;
 }
 

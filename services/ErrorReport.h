@@ -5,7 +5,8 @@
 // for the user) show their message; internal faults (logic errors, bad casts, unknown exceptions) show the
 // error report window, which offers to ignore the error, to send a report by mail, or to terminate the
 // program. A crash (a fatal signal) cannot be survived: InstallCrashHandler makes it leave a short note in
-// the user's state folder, and OfferPendingCrashReport offers that note as a report at the next start.
+// the user's state folder, and OfferPendingCrashReport offers that note as a report at the next start (the
+// editor's main window does so itself, in one window with the documents the crash left unsaved).
 //
 // The program's start therefore reads:
 //   vt::TErrorReportingApplication application(argc, argv);
@@ -20,6 +21,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 class QObject;
@@ -61,5 +63,10 @@ void InstallCrashHandler();
 // Offers the note of a crash during the last run as an error report and removes it; false when there
 // was none.
 bool OfferPendingCrashReport();
+// The same for a note already taken (TakeCrashNote), by whoever shows it together with other news of the
+// last run; CrashReportMessage is what the report window says about it.
+void OfferCrashReport(const std::string& note);
+inline constexpr std::string_view CrashReportMessage =
+    "Vantrel ended unexpectedly the last time it ran. You can send a report about it to help fix the fault.";
 
 } // namespace vt

@@ -45,6 +45,11 @@ inline constexpr std::string_view ShowPleaseSupport = "ShowPleaseSupport";
 inline constexpr std::string_view MaxPictureMpx = "MaxPictureMpx";
 // Integer: the decoded-document limit in MB (2^20 bytes); values below 1 mean the default.
 inline constexpr std::string_view MaxDocumentMB = "MaxDocumentMB";
+// Integer: minutes between the recovery copies of a document with unsaved changes; 0 or less switches
+// them off.
+inline constexpr std::string_view AutoSaveMinutes = "AutoSaveMinutes";
+// Boolean: each save keeps the file it replaces as NAME.vtl.bak beside it.
+inline constexpr std::string_view KeepBackup = "KeepBackup";
 
 // In the companion image editor's store: its program folder and its last image folder (strings).
 inline constexpr std::string_view PixmoraPath = "PixmoraPath";
@@ -60,6 +65,8 @@ inline constexpr bool ActiveLayerOnly = false;
 inline constexpr bool ShowPleaseSupport = true;
 inline constexpr std::int32_t MaxPictureMpx = 256;
 inline constexpr std::int32_t MaxDocumentMB = 1024;
+inline constexpr std::int32_t AutoSaveMinutes = 2;
+inline constexpr bool KeepBackup = true;
 } // namespace SettingDefault
 
 // Sets the picture and document limits (InputLimits.h) from MaxPictureMpx and MaxDocumentMB.

@@ -14,6 +14,7 @@
 
 namespace vt {
 
+class TCanvasIndex;
 class TDiagramContainer;
 class THitCanvas;
 
@@ -30,6 +31,9 @@ struct TCanvasScene {
   int32_t GridY = 2520;
   // Repaint only this part of both pictures (canvas pixels); the rest keeps what the last paint left.
   std::optional<TRect> Damage;
+  // When given, only the objects that the index finds near the painted part are drawn (the same pixels,
+  // without visiting the rest of large layers). The index lives on between paints.
+  TCanvasIndex* Index = nullptr;
 };
 
 // Paints the scene into canvas (of the given pixel size) and hit; view holds origin, scale and default

@@ -17,14 +17,20 @@ bool Intersects(const TRect& a, const TRect& b)
 }
 
 template <class DrawOne>
-void DrawLimited(TDiagramLayer& layer, const TDrawContext& context, const TRect* only, DrawOne drawOne)
+void DrawLimited(TDiagramLayer& layer, const TDrawContext& context, const TRect* only,
+                 const std::vector<int>* candidates, DrawOne drawOne)
 {
   TDrawContext withoutHits = context;
   withoutHits.HitCanvas = nullptr;
-  for (int i = 0; i < layer.Count(); ++i) {
+  const auto drawAt = [&](int i) {
     TBaseObject& object = *layer[i];
-    if (only && !Intersects(DrawnExtent(object, context), *only)) continue;
+    if (only && !Intersects(DrawnExtent(object, context), *only)) return;
     drawOne(object, i <= MaxHitObjectIndex ? context : withoutHits, i);
+  };
+  if (candidates) {
+    for (const int i : *candidates) drawAt(i);
+  } else {
+    for (int i = 0; i < layer.Count(); ++i) drawAt(i);
   }
 }
 
@@ -36,16 +42,18 @@ THitCode DecodeHitColor(TColor color)
   return {static_cast<int>(color & 0xFFFF), static_cast<int>((color >> 16) & 0xFF)};
 }
 
-void DrawObjectsWithHits(TDiagramLayer& layer, TCanvas& canvas, const TDrawContext& context, const TRect* only)
+void DrawObjectsWithHits(TDiagramLayer& layer, TCanvas& canvas, const TDrawContext& context, const TRect* only,
+                         const std::vector<int>* candidates)
 {
-  DrawLimited(layer, context, only, [&canvas](TBaseObject& object, const TDrawContext& c, int index) {
+  DrawLimited(layer, context, only, candidates, [&canvas](TBaseObject& object, const TDrawContext& c, int index) {
     object.Draw(canvas, c, static_cast<uint32_t>(index));
   });
 }
 
-void DrawSelectionsWithHits(TDiagramLayer& layer, TCanvas& canvas, const TDrawContext& context, const TRect* only)
+void DrawSelectionsWithHits(TDiagramLayer& layer, TCanvas& canvas, const TDrawContext& context, const TRect* only,
+                            const std::vector<int>* candidates)
 {
-  DrawLimited(layer, context, only, [&canvas](TBaseObject& object, const TDrawContext& c, int index) {
+  DrawLimited(layer, context, only, candidates, [&canvas](TBaseObject& object, const TDrawContext& c, int index) {
     object.DrawSelection(canvas, c, static_cast<uint32_t>(index));
   });
 }

@@ -9,6 +9,8 @@
 
 #include "platform/Canvas.h"
 
+#include <vector>
+
 namespace vt {
 
 class TBaseObject;
@@ -26,12 +28,13 @@ struct THitCode {
 THitCode DecodeHitColor(TColor color);
 
 // The objects of layer, those up to MaxHitObjectIndex also into the context's hit canvas. With only (canvas
-// pixels), objects whose painted extent (DrawnExtent) misses it are left out.
+// pixels), objects whose painted extent (DrawnExtent) misses it are left out. With candidates (ascending
+// list positions), only those are considered.
 void DrawObjectsWithHits(TDiagramLayer& layer, TCanvas& canvas, const TDrawContext& context,
-                         const TRect* only = nullptr);
+                         const TRect* only = nullptr, const std::vector<int>* candidates = nullptr);
 // The selection handles of layer's objects, likewise.
 void DrawSelectionsWithHits(TDiagramLayer& layer, TCanvas& canvas, const TDrawContext& context,
-                            const TRect* only = nullptr);
+                            const TRect* only = nullptr, const std::vector<int>* candidates = nullptr);
 
 // Where an object paints, in canvas pixels: what it paints itself (TBaseObject::PaintedExtent) and its
 // selection handles around that.

@@ -155,6 +155,7 @@ void TCanvasView::Paint()
   const auto canvas = picture_.CreateCanvas();
   TCanvasScene scene = scene_();
   scene.Damage = damage;
+  scene.Index = &index_;
   PaintCanvas(*canvas, size, *hit_, view_, scene);
 }
 

@@ -7,6 +7,7 @@
 
 #include "editor/canvas/CanvasDamage.h"
 #include "editor/canvas/CanvasPainter.h"
+#include "editor/canvas/SpatialIndex.h"
 #include "platform/HitCanvas.h"
 #include "render/FastBitmap.h"
 
@@ -77,6 +78,7 @@ private:
   double zoomFactor_ = 1.0;
   TColor surround_ = 0x808080;
   TCanvasDamage damage_;
+  TCanvasIndex index_;
   TFastBitmap picture_;
   std::unique_ptr<THitCanvas> hit_;
 };

@@ -79,7 +79,7 @@ TEST_F(DocumentLifecycleTest, NewAsksFirstAndReplacesTheDocumentOnlyWhenAllowed)
   EXPECT_TRUE(State().FileName.isEmpty());
   EXPECT_FALSE(State().HasFileName);
   EXPECT_FALSE(State().IsModified());
-  EXPECT_EQ(Window().windowTitle(), "Vantrel");
+  EXPECT_EQ(Window().windowTitle(), "Vantrel[*]");
   ProcessEvents();
   EXPECT_FALSE(Window().Actions()["ReloadAction"]->isEnabled());
 }
@@ -100,7 +100,7 @@ TEST_F(DocumentLifecycleTest, AFailedOpenLeavesTheOpenDocumentAndItsName)
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the busy cursor went with the error
   EXPECT_EQ(Window().Document().Count(), 2);
   EXPECT_EQ(State().FileName, plan_);
-  EXPECT_EQ(Window().windowTitle(), "plan - Vantrel");
+  EXPECT_EQ(Window().windowTitle(), "plan[*] - Vantrel");
   EXPECT_EQ(Window().RecentFiles().Paths(), QStringList{plan_});
 
   // A cancelled dialog opens nothing.

@@ -11,8 +11,10 @@ namespace {
 
 TEST(DocumentStateTest, CaptionsAndTheLayerAPageOpensOn)
 {
-  EXPECT_EQ(WindowCaption("", "Vantrel"), "Vantrel");
-  EXPECT_EQ(WindowCaption("/d/plan.v2.vtl", "Vantrel"), "plan.v2 - Vantrel");
+  // "[*]" marks where the window shows the modified state; one in the name itself is escaped by doubling.
+  EXPECT_EQ(WindowCaption("", "Vantrel"), "Vantrel[*]");
+  EXPECT_EQ(WindowCaption("/d/plan.v2.vtl", "Vantrel"), "plan.v2[*] - Vantrel");
+  EXPECT_EQ(WindowCaption("/d/a[*]b.vtl", "Vantrel"), "a[*][*]b[*] - Vantrel");
 
   TDiagramPage page;
   EXPECT_EQ(InitialLayerIndex(page), -1);

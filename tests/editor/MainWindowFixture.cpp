@@ -28,9 +28,10 @@ TModalResult TScriptedPrompts::Ask(const QString& text, TMsgDlgType, TMsgDlgButt
   return answer;
 }
 
-bool TScriptedPrompts::SelectOpenFile(QString& path, const QString&)
+bool TScriptedPrompts::SelectOpenFile(QString& path, const QString& filter)
 {
   ++OpenDialogs;
+  OpenFilter = filter;
   return Choose(OpenChoices, path);
 }
 
@@ -59,6 +60,8 @@ void MainWindowTest::SetUp()
             QString::fromLatin1(TestApplication.data(), TestApplication.size()))
       .clear();
   settings_ = std::make_unique<TProgramSetupRegistry>(SettingsOrganisation, TestApplication);
+  // Crash notes and recovery copies of the test's own, never those of other tests or of the user.
+  qputenv("XDG_STATE_HOME", QFile::encodeName(folder_.filePath("state")));
   // The reminder would wait for a person.
   settings_->WriteBool(SettingKey::ShowPleaseSupport, false);
 }

@@ -26,6 +26,7 @@ public:
   std::deque<std::optional<QString>> SaveChoices;
   QStringList Questions;
   QStringList Errors;
+  QString OpenFilter;  // of the last open dialog
   int OpenDialogs = 0;
   int SaveDialogs = 0;
 
@@ -49,6 +50,8 @@ protected:
   void DestroyWindow();
 
   TMainForm& Window() { return *start_.Window; }
+  TFileCommands& Files() { return Window().FileCommands(); }
+  const TDocumentState& State() { return Window().State(); }
   TScriptedPrompts& Prompts() { return *prompts_; }
   TProgramSetup& Settings() { return *settings_; }
 

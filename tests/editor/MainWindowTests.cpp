@@ -35,7 +35,7 @@ TEST_F(StartTest, WithoutArgumentsANewDocumentIsShown)
   EXPECT_EQ(Window().Document().Count(), 1);
   EXPECT_EQ(Window().ActivePageIndex(), 0);
   EXPECT_TRUE(Window().State().FileName.isEmpty());
-  EXPECT_EQ(Window().windowTitle(), "Vantrel");
+  EXPECT_EQ(Window().windowTitle(), "Vantrel[*]");
   EXPECT_EQ(Window().StatusPanels().PanelText(TEditorStatusBar::LayerPanel), "Layer 1");
   EXPECT_EQ(Window().StatusPanels().PanelText(TEditorStatusBar::PagePanel), "Page 1");
   EXPECT_TRUE(Window().Actions()["MouseEditAction"]->isChecked());
@@ -49,7 +49,7 @@ TEST_F(StartTest, ADocumentIsOpenedAlsoFromAPathSplitAtItsBlanks)
   EXPECT_EQ(Window().State().FileName, path);
   EXPECT_TRUE(Window().State().HasFileName);
   EXPECT_EQ(Window().Document().Count(), 2);
-  EXPECT_EQ(Window().windowTitle(), "my big plan - Vantrel");
+  EXPECT_EQ(Window().windowTitle(), "my big plan[*] - Vantrel");
   EXPECT_EQ(Window().RecentFiles().Paths(), QStringList{path});
   EXPECT_TRUE(Prompts().Errors.isEmpty());
 }
@@ -237,16 +237,16 @@ TEST_F(CommandStateTest, CommandsFollowTheDocumentAndUnbuiltOnesStayDisabled)
   ProcessEvents();
   EXPECT_TRUE(saveButton->isEnabled());
 
-  // An active object allows Cut, Copy and Delete by the rules; Cut and Delete have no handler yet.
+  // An active object allows Cut, Copy and Delete by the rules.
   TDiagramLayer& layer = *Window().ActiveLayer();
+  EXPECT_FALSE(actions["DeleteAction"]->isEnabled());
   TBaseObject* object = layer[layer.AddObject(std::make_unique<TTextObject>("x"))];
   Window().SetActiveObject(object);
   ProcessEvents();
   EXPECT_TRUE(object->Selected);
-  for (const char* name : {"CutAction", "DeleteAction", "PropertiesAction", "LineWidthAction"}) {
-    EXPECT_FALSE(actions[name]->isEnabled()) << name;
+  for (const char* name : {"CutAction", "CopyAction", "DeleteAction", "PropertiesAction"}) {
+    EXPECT_TRUE(actions[name]->isEnabled()) << name;
   }
-  EXPECT_TRUE(actions["CopyAction"]->isEnabled());
 
   Prompts().SaveChoices.push_back(PathInFolder("saved.vtl"));
   actions["SaveAction"]->trigger();

@@ -7,6 +7,7 @@
 #include "editor/Actions.h"
 #include "editor/MainWindow.h"
 #include "editor/ProgramStart.h"
+#include "editor/recovery/RecoveryWindow.h"
 #include "model/DiagramContainer.h"
 #include "model/DiagramLayer.h"
 #include "objects/TextObject.h"
@@ -165,6 +166,16 @@ protected:
     WalkWindowsOpenedBy([&] { ShowLanguageSelector(true, *settings_, folders); }, "LanguageSelector", texts);
     WalkWindowsOpenedBy([&] { AssociateFileFormats(ProgramFormatsFilter(), {0, 0}, true, true); },
                         "FormatAssociation", texts);
+    // The recovery offer after a crash, with a copy of a document never saved (and no time, which the
+    // locale would write).
+    std::vector<TRecoveryOrphan> orphans(1);
+    const TRecoveryFolder recovery(folder_.filePath("recovery"));
+    WalkWindowsOpenedBy(
+        [&] {
+          TRecoveryWindow(orphans, recovery, [](TRecoveryOrphan&) { return false; }, "Signal: SIGSEGV", &window)
+              .exec();
+        },
+        "RecoveryWindow", texts);
     return texts;
   }
 

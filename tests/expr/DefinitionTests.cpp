@@ -105,6 +105,11 @@ TEST(SymbolTable, SortedOrdinallyAndOwning)
 
   RemoveSymbol(table, "a");
   EXPECT_EQ(FindSymbol(table, "a"), nullptr);
+  table.Define("b", std::make_shared<TSymbolValue>(3));
+  names.clear();
+  for (size_t i = 0; i < table.Count(); ++i) names.push_back(table.Name(i));
+  EXPECT_EQ(names, (std::vector<std::string>{"Gb", "Z", "_x", "a.b", "abs", "b"})) << "in order after changes";
+  EXPECT_THROW(table.Name(6), std::out_of_range);
   try {
     RemoveSymbol(table, "a");
     ADD_FAILURE() << "removing a missing symbol succeeded";

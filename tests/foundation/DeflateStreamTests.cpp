@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
 #include <set>
 #include <string>
 
@@ -136,6 +138,51 @@ TEST(DeflateDecoder, FlippedBitsEndInOutputOrAnError)
       }
     }
     EXPECT_GT(failed, 0) << "damage that no trial noticed";
+  }
+}
+
+// What a decoder makes of some data: the bytes it delivered, and the message it stopped with.
+struct TDecoded {
+  Bytes Delivered;
+  std::string Error;
+  friend bool operator==(const TDecoded&, const TDecoded&) = default;
+};
+
+TDecoded DecodeInPieces(const Bytes& compressed, test::TSourceKind kind, size_t piece)
+{
+  TMemBlockStream block(compressed.data(), static_cast<int64_t>(compressed.size()));
+  TBufferedStream forwarder(&block, 0, 0);
+  TDeflateStream inflater(kind == test::TSourceKind::Seekable ? static_cast<TBaseStream*>(&block) : &forwarder,
+                          TDeflateStream::Decompress);
+  inflater.SetStrict(false);
+  TDecoded result;
+  Bytes buffer(piece);
+  try {
+    while (const int64_t n = inflater.Read(buffer.data(), static_cast<int64_t>(piece)))
+      result.Delivered.insert(result.Delivered.end(), buffer.begin(), buffer.begin() + n);
+  } catch (const Exception& e) {
+    result.Error = e.what();
+  }
+  return result;
+}
+
+TEST(DeflateDecoder, FastAndCarefulDecodingAgreeOnEveryStream)
+{
+  // A seekable source is decoded by the fast loop while enough input is at hand, a byte-wise one always
+  // by the careful loop: sound or damaged, they must deliver the same bytes and stop with the same error.
+  const Bytes data = test::MixedSample(200000, 24);
+  std::mt19937 random(25);
+  for (const Bytes& compressed : {test::CompressOurs(data), test::CompressOurs(data, TDeflateMode::Fixed),
+                                  test::DeflateZlib(data, 1), test::DeflateZlib(test::TextSample(150000, 26), 9)}) {
+    for (int trial = 0; trial < 60; ++trial) {
+      Bytes damaged = compressed;
+      for (int flips = trial % 4; flips > 0; --flips) damaged[random() % damaged.size()] ^= uint8_t(1 << random() % 8);
+      if (trial % 5 == 4) damaged.resize(random() % damaged.size());
+      const size_t piece = std::array<size_t, 4>{1 << 16, 300, 7, 1 << 20}[trial % 4];
+      EXPECT_TRUE(DecodeInPieces(damaged, test::TSourceKind::Seekable, piece) ==
+                  DecodeInPieces(damaged, test::TSourceKind::Forwarding, piece))
+        << "trial " << trial;
+    }
   }
 }
 

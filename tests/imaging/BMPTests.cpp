@@ -2,6 +2,7 @@
 #include "ImageTestSupport.h"
 
 #include "foundation/Errors.h"
+#include "foundation/InputLimits.h"
 #include "imaging/BMPLoader.h"
 #include "imaging/UniDIB.h"
 
@@ -224,7 +225,6 @@ TEST(BMP, RefusesWhatItCannotRead)
     {"truncated rows", truncated, dibReadError},
     {"truncated header", std::vector<uint8_t>(eightBit.begin(), eightBit.begin() + 30), dibReadError},
     {"truncated run-length data", BitmapFile(40, 3, 2, 8, 1, Table, {1, 3, 0}), dibReadError},
-    {"beyond the size limit", huge, dibFailed},
     {"zero width", BitmapFile(40, 0, 2, 8, 0, Table, {}), dibFailed},
     {"row shorter than its pixels", TBytes().U16(0).U16(30).U16(1).U16(1).U8({1, 1}).U8({0, 0}).data, dibFailed},
   };
@@ -241,6 +241,11 @@ TEST(BMP, RefusesWhatItCannotRead)
       EXPECT_STREQ(e.what(), "Unsupported file format");
     }
   }
+  // Beyond the picture limit: its own result, and its own message.
+  TMemBlockStream stream(static_cast<const void*>(huge.data()), int64_t(huge.size()));
+  std::unique_ptr<TUniDIB> dib;
+  EXPECT_EQ(ReadDIB(stream, dib), dibTooLarge);
+  EXPECT_THROW(Read(huge), EPictureTooLarge);
 }
 
 TEST(BMP, WritesWhatItReads)

@@ -117,7 +117,7 @@ TEST(PngChunks, DamagedFilesRaiseTheirErrors)
     {"width 0", [&](auto c) { c[0].Data = Ihdr(0, 11, 8, 2); return join(c); }, "Invalid PNG data"},
     {"width above 2^31 - 1", [&](auto c) { c[0].Data = Ihdr(0x80000000u, 1, 8, 0); return join(c); },
      "Invalid PNG data"},
-    {"dimensions beyond the bitmap limit", [&](auto c) { c[0].Data = Ihdr(65536, 65536, 8, 2); return join(c); },
+    {"a row beyond the bitmap limit", [&](auto c) { c[0].Data = Ihdr(268435456, 1, 16, 6); return join(c); },
      "Out of memory"},
     {"IDAT before IHDR", [&](auto c) { std::swap(c[0], c[1]); return join(c); }, "Invalid PNG data"},
     {"zlib method 7", [&](auto c) { c[1].Data[0] = 0x77; return join(c); }, "Invalid PNG data"},

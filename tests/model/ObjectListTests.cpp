@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,9 +78,19 @@ TEST(ObjectListSelection, SelectedIndexOfCountsTheSelectedBefore)
   outside.Selected = true;
   const struct {
     const TBaseObject* obj;
-    int expected;
-  } cases[] = {{list[1], 0}, {list[3], 1}, {list[4], 2}, {list[0], -1}, {&outside, -1}, {nullptr, -1}};
-  for (const auto& c : cases) EXPECT_EQ(list.SelectedIndexOf(c.obj), c.expected);
+    int selectedIndex;
+    int position;
+  } cases[] = {{list[1], 0, 1},     {list[3], 1, 3},  {list[4], 2, 4}, {list[0], -1, 0},
+               {&outside, -1, -1}, {nullptr, -1, -1}};
+  // The answers of a scan and of the table a position scope builds must agree.
+  for (const bool scoped : {false, true}) {
+    std::optional<TObjectPositionScope> scope;
+    if (scoped) scope.emplace(list);
+    for (const auto& c : cases) {
+      EXPECT_EQ(list.SelectedIndexOf(c.obj), c.selectedIndex) << scoped;
+      EXPECT_EQ(list.PositionOf(c.obj), c.position) << scoped;
+    }
+  }
   EXPECT_EQ(list.SelectedCount(), 3);
   EXPECT_EQ(list.LastSelected(), list[4]);
   list.DeselectAll();

@@ -1,8 +1,8 @@
 #include "tests/support/TestObjects.h"
 
 #include "foundation/Errors.h"
+#include "foundation/SafeFileSave.h"
 #include "model/DiagramContainer.h"
-#include "model/SafeFileSave.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +93,18 @@ TEST_F(SafeSave, WritesANewFileAndReplacesAnOldOneKeepingItsPermissions)
   }
 }
 
+TEST_F(SafeSave, ANewFileGetsThePermissionsOfTheUmask)
+{
+  const mode_t old = ::umask(027);
+  for (const TSaveTemporary temporary : {TSaveTemporary::Unnamed, TSaveTemporary::Hidden}) {
+    const fs::path file = dir / (temporary == TSaveTemporary::Unnamed ? "unnamed.vtl" : "hidden.vtl");
+    SaveFileSafely(file.string(), [](TBaseStream& out) { out.Write("x", 1); }, temporary);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read) << file;
+  }
+  EXPECT_EQ(::umask(old), 027) << "saving leaves the umask as it was";
+}
+
 TEST_F(SafeSave, TheOwnerAndGroupOfAReplacedFileAreKept)
 {
   if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
@@ -171,9 +183,34 @@ TEST_F(SafeSave, ASaveKilledAtAnyMomentLeavesNothingBehind)
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"doc.vtl"})) << "trial " << trial;
     EXPECT_EQ(Contents(target), complete) << "trial " << trial;
+    // Only a kill in the instant between naming the complete new file and renaming it over the target
+    // leaves something: that file, under the child's hidden name, which the next save removes.
+    const std::string childsPrefix = ".doc.vtl." + std::to_string(child) + ".";
+    for (const std::string& entry : Entries())
+      EXPECT_TRUE(entry == "doc.vtl" || entry.rfind(childsPrefix, 0) == 0) << entry << " in trial " << trial;
+    doc.SaveToFile(target.string());
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"doc.vtl"})) << "trial " << trial;
   }
+}
+
+// What a killed save left under its hidden name goes with the next save of that file; what a running
+// process holds, and hidden files of other names, stay.
+TEST_F(SafeSave, TheNextSaveRemovesWhatKilledSavesLeft)
+{
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string dead = std::to_string(child), alive = std::to_string(::getpid());
+  const fs::path target = dir / "doc.vtl";
+  Write(target, "old");
+  for (const std::string name : {".doc.vtl." + dead + ".aB3dE9", ".doc.vtl.bak." + dead + ".aB3dE9",
+                                 ".doc.vtl." + alive + ".aB3dE9", ".other.vtl." + dead + ".aB3dE9"})
+    Write(dir / name, "left");
+  SaveFileSafely(target.string(), [](TBaseStream& stream) { stream.Write("new", 3); });
+  EXPECT_EQ(Entries(), (std::vector<std::string>{".doc.vtl." + alive + ".aB3dE9", ".other.vtl." + dead + ".aB3dE9",
+                                                 "doc.vtl"}));
 }
 
 // Under a file size limit the save fails with the write error; the process is not ended by the signal.
@@ -272,6 +309,84 @@ TEST_F(SafeSave, AReadOnlyTargetIsRefused)
   TDiagramContainer doc;
   EXPECT_THROW(doc.SaveToFile(target.string()), EInOutError);
   EXPECT_EQ(Contents(target), "old");
+}
+
+// Saves text over target, keeping the replaced file as NAME.bak; returns the backup problem.
+std::string SaveKeepingBackup(const fs::path& target, const std::string& text, TSaveTemporary temporary)
+{
+  std::string problem = "not called";
+  SaveFileSafely(target.string(), [&](TBaseStream& out) { out.Write(text.data(), int64_t(text.size())); },
+                 temporary, &problem);
+  return problem;
+}
+
+TEST_F(SafeSave, TheReplacedFileIsKeptAsBakAndReplacesAnOlderOne)
+{
+  for (const TSaveTemporary temporary : {TSaveTemporary::Unnamed, TSaveTemporary::Hidden}) {
+    SCOPED_TRACE(temporary == TSaveTemporary::Unnamed ? "unnamed" : "hidden");
+    fs::remove_all(dir / "real.vtl");
+    fs::remove_all(dir / "real.vtl.bak");
+    fs::remove_all(dir / "link.vtl");
+    const fs::path target = dir / "real.vtl";
+    EXPECT_EQ(SaveKeepingBackup(target, "v1", temporary), "");
+    EXPECT_FALSE(fs::exists(dir / "real.vtl.bak")) << "a new file replaces nothing";
+
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    struct stat first {};
+    ASSERT_EQ(::stat(target.c_str(), &first), 0);
+    EXPECT_EQ(SaveKeepingBackup(target, "v2", temporary), "");
+    EXPECT_EQ(Contents(target), "v2");
+    EXPECT_EQ(Contents(dir / "real.vtl.bak"), "v1");
+    struct stat kept {};
+    ASSERT_EQ(::stat((dir / "real.vtl.bak").c_str(), &kept), 0);
+    EXPECT_EQ(kept.st_ino, first.st_ino) << "the old file itself, not a copy";
+    EXPECT_EQ(kept.st_mode & 07777, 0640u);
+
+    // Through a symbolic link: beside the file it points to.
+    fs::create_symlink("real.vtl", dir / "link.vtl");
+    EXPECT_EQ(SaveKeepingBackup(dir / "link.vtl", "v3", temporary), "");
+    EXPECT_EQ(Contents(target), "v3");
+    EXPECT_EQ(Contents(dir / "real.vtl.bak"), "v2");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"link.vtl", "real.vtl", "real.vtl.bak"}));
+  }
+}
+
+TEST_F(SafeSave, ABackupThatCannotBeKeptIsReportedAndTheFileIsSavedAnyway)
+{
+  // A read-only folder stands where the backup would go.
+  const fs::path target = dir / "doc.vtl";
+  Write(target, "old");
+  fs::create_directory(dir / "doc.vtl.bak");
+  Write(dir / "doc.vtl.bak" / "inside", "kept");
+  fs::permissions(dir / "doc.vtl.bak", fs::perms::owner_read | fs::perms::owner_exec);
+
+  const std::string problem = SaveKeepingBackup(target, "new", TSaveTemporary::Unnamed);
+  EXPECT_EQ(problem.rfind("The previous version could not be kept as \"" + (dir / "doc.vtl.bak").string() + "\" - ", 0),
+            0u) << problem;
+  EXPECT_EQ(Contents(target), "new");
+  EXPECT_EQ(Contents(dir / "doc.vtl.bak" / "inside"), "kept");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"doc.vtl", "doc.vtl.bak"}));
+  fs::permissions(dir / "doc.vtl.bak", fs::perms::owner_all);
+}
+
+TEST_F(SafeSave, WithoutASecondHardLinkTheReplacedFileIsRenamedToTheBackup)
+{
+  // A file system without hard links behaves for this as a file that has as many links as it may have.
+  const fs::path target = dir / "doc.vtl";
+  Write(target, "old");
+  fs::create_directory(dir / "links");
+  int links = 1;
+  while (links < 100000 && ::link(target.c_str(), (dir / "links" / std::to_string(links)).c_str()) == 0) ++links;
+  if (errno != EMLINK) GTEST_SKIP() << "this file system has no small limit of hard links";
+  struct stat old {};
+  ASSERT_EQ(::stat(target.c_str(), &old), 0);
+
+  EXPECT_EQ(SaveKeepingBackup(target, "new", TSaveTemporary::Unnamed), "");
+  EXPECT_EQ(Contents(target), "new");
+  struct stat kept {};
+  ASSERT_EQ(::stat((dir / "doc.vtl.bak").c_str(), &kept), 0);
+  EXPECT_EQ(kept.st_ino, old.st_ino);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"doc.vtl", "doc.vtl.bak", "links"}));
 }
 
 } // namespace

@@ -105,6 +105,24 @@ TEST(CurveForms, PointsFarApartAreSampledWithinBounds)
   EXPECT_EQ(line.back(), (TPoint{2'000'000'000, 2'000'000'000}));
 }
 
+TEST(CurveForms, WithAnAreaOnlyThePartsThatCanMeetItAreSampled)
+{
+  const TDrawContext context = HundredDpi();
+  const std::vector<TPoint> far = {{-2'000'000'000, -2'000'000'000}, {5 * Inch, 5 * Inch}, {2'000'000'000, 0}};
+  const TRect area{0, 0, 1000, 1000};
+  const std::vector<TPoint> whole = CatmullRomPolyline(far, context);
+  const std::vector<TPoint> seen = CatmullRomPolyline(far, context, area);
+  EXPECT_LT(seen.size(), whole.size() / 100);
+  const auto inside = [&](TPoint p) { return p.X >= 0 && p.X <= 1000 && p.Y >= 0 && p.Y <= 1000; };
+  std::vector<TPoint> wholeInside, seenInside;
+  std::ranges::copy_if(whole, std::back_inserter(wholeInside), inside);
+  std::ranges::copy_if(seen, std::back_inserter(seenInside), inside);
+  EXPECT_GT(wholeInside.size(), 100u);
+  EXPECT_EQ(seenInside, wholeInside) << "the same samples where they can be seen";
+  EXPECT_EQ(seen.front(), whole.front());
+  EXPECT_EQ(seen.back(), whole.back());
+}
+
 TEST(CurveDrawing, TwoPointsDrawAStraightLineInEveryType)
 {
   const TDrawContext context = HundredDpi();
@@ -115,6 +133,41 @@ TEST(CurveDrawing, TwoPointsDrawAStraightLineInEveryType)
     EXPECT_EQ(drawn.front(), TPoint(0, 0)) << int(type);
     EXPECT_EQ(drawn.back(), TPoint(100, 50)) << int(type);
     for (TPoint p : drawn) EXPECT_TRUE(p == TPoint(0, 0) || p == TPoint(100, 50)) << int(type);
+  }
+}
+
+// A curve from far left of the page through its middle to far right and beyond: only the pieces that
+// meet the 1000 x 1000 canvas are drawn.
+TEST(CurveDrawing, OnlyThePiecesThatMeetTheCanvasAreDrawn)
+{
+  const TDrawContext context = HundredDpi();
+  const TPoint middle{5 * Inch, 5 * Inch};  // (500, 500) on the canvas
+  const TPoint left{-2'000'000'000, 0}, right{2'000'000'000, 0}, below{2'000'000'000, 2'000'000'000},
+      farBelow{-2'000'000'000, 2'000'000'000};
+  const struct {
+    uint8_t type;
+    std::vector<TPoint> points;
+    size_t mostPoints;  // in all the calls together
+  } cases[] = {
+      {ctCatmullRom, {left, middle, right}, 20000},
+      {ctLineSegments, {left, middle, right, below, farBelow}, 3},
+      {ctBezier, {left, middle, middle, below, farBelow, farBelow, below}, 4},
+  };
+  for (const auto& c : cases) {
+    TCurveLineObject curve;
+    WithPoints(curve, c.points, c.type);
+    TFixedMetricsCanvas canvas;
+    curve.Draw(canvas, context, 0);
+    const std::vector<TCanvasCall> calls = canvas.CallsOf(c.type == ctBezier ? TKind::PolyBezier : TKind::Polyline);
+    ASSERT_FALSE(calls.empty()) << int(c.type);
+    size_t points = 0;
+    bool throughMiddle = false;
+    for (const TCanvasCall& call : calls) {
+      points += call.Points.size();
+      throughMiddle = throughMiddle || Contains(call.Points, {500, 500});
+    }
+    EXPECT_LE(points, c.mostPoints) << int(c.type);
+    EXPECT_TRUE(throughMiddle) << int(c.type);
   }
 }
 

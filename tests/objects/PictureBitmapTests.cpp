@@ -12,10 +12,12 @@
 #include "foundation/Rounding.h"
 #include "model/DiagramPage.h"
 #include "model/FileVersions.h"
+#include "objects/PictureForms.h"
 #include "platform/HitCanvas.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <numbers>
 
 namespace vt {
@@ -99,6 +101,40 @@ TEST(BitmapForms, MasksAreGrayCoverageOfThePicturesSize)
 
   object.SetProperty(piColorKeyMask, TPropertyValue::Bitmap(nullptr));
   EXPECT_FALSE(object.ColorKeyMask);
+}
+
+TEST(BitmapForms, PremultipliedFormWeightsEveryPixelAsTheCanvasConversionDoes)
+{
+  // Every coverage level against every channel value somewhere, over a 24-bit and a palette picture.
+  constexpr int side = 256;
+  TLinearBitmap mask;
+  mask.New(side, side, 0, pf8bit);
+  mask.SetGrayPalette();
+  TLinearBitmap colour, paletted;
+  colour.New(side, side, 0, pf24bit);
+  paletted.New(side, side, 0, pf8bit);
+  for (int i = 0; i < 256; ++i) {
+    paletted.Palette()[3 * i] = uint8_t(i);
+    paletted.Palette()[3 * i + 1] = uint8_t(255 - i);
+    paletted.Palette()[3 * i + 2] = uint8_t(i * 7);
+  }
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      mask.ScanLine(y)[x] = uint8_t(y);
+      uint8_t* p = colour.ScanLine(y) + 3 * x;
+      p[0] = uint8_t(x), p[1] = uint8_t(x * 3 + y), p[2] = uint8_t(255 - x);
+      paletted.ScanLine(y)[x] = uint8_t(x + y);
+    }
+  for (const TLinearBitmap* picture : {&colour, &paletted}) {
+    TFastBitmap coverage(side, side, 8, clBlack);
+    for (int y = 0; y < side; ++y) std::memcpy(coverage.Row(y), mask.ScanLine(y), side);
+    const TFastBitmap expected = MakePremultiplied(OpaqueForm(*picture).View(), coverage.View());
+    const TFastBitmap actual = PremultipliedForm(*picture, mask);
+    ASSERT_EQ(actual.Width(), side);
+    ASSERT_EQ(actual.Height(), side);
+    for (int y = 0; y < side; ++y)
+      ASSERT_EQ(std::memcmp(actual.Row(y), expected.Row(y), 4 * side), 0) << picture->PixelFormat() << " row " << y;
+  }
 }
 
 TEST(BitmapProperties, ForcedColourMakesOneOpaquePixel)
@@ -386,6 +422,7 @@ TEST(BitmapRecord, BrokenRecordsAreNotDiagrams)
       {"no width", BitmapRecord(CurrentFileVersion, 24, 0, 1)},
       {"negative height", BitmapRecord(CurrentFileVersion, 24, 2, -1)},
       {"beyond any picture", BitmapRecord(CurrentFileVersion, 24, 100000, 100000)},
+      {"sides at the top of the range", BitmapRecord(CurrentFileVersion, 24, 0x7FFFFFFF, 0x7FFFFFFF)},
   };
   for (const TCase& c : cases) {
     TBitmapObject object;

@@ -11,6 +11,7 @@
 #include "model/FileVersions.h"
 #include "model/ObjectFieldVisitor.h"
 #include "platform/EmfRecorder.h"
+#include "platform/FixedMetricsCanvas.h"
 #include "platform/HitCanvas.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,22 @@ TEST(MetafileRecord, UnreadableBytesAreKeptSavedAndShownAsAPlaceholder)
   EXPECT_EQ(target.At(0, 0), 0x808080u);
   EXPECT_EQ(target.At(20, 10), 0x808080u) << "the inclusive far corner of the frame";
   EXPECT_EQ(target.At(10, 2), clWhite);
+}
+
+TEST(MetafileDrawing, APictureBeyondTheDrawingBudgetIsDrawnAsFarAsItGoesAndFramed)
+{
+  TEmfRecorder recorder({100, 100});
+  recorder.SetBrush(TBrush::SolidBrush(Red));
+  for (int i = 0; i < 1000; ++i) recorder.Rectangle(0, 0, 100, 100);
+  TMetafileObject object(recorder.Finish());
+  object.Bounds = {0, 0, 100000, 100000};
+  // On this canvas every record covers 10^10 device pixels, beyond what one playback may draw.
+  TFixedMetricsCanvas canvas({100000, 100000});
+  TDrawContext context;
+  context.ScaleX = context.ScaleY = 1;
+  object.Draw(canvas, context, 0);
+  EXPECT_LE(canvas.CallsOf(TCanvasCall::TKind::Rectangle).size(), 1u);
+  ASSERT_EQ(canvas.CallsOf(TCanvasCall::TKind::FrameRect).size(), 1u) << "the placeholder frame";
 }
 
 TEST(MetafileRecord, SizesRunningPastTheRecordAreNotDiagrams)

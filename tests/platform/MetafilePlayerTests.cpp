@@ -8,11 +8,13 @@
 #include "platform/EmfFormat.h"
 #include "platform/EmfRecorder.h"
 #include "platform/EmfWriter.h"
+#include "platform/FixedMetricsCanvas.h"
 #include "platform/Metafile.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace vt {
 namespace {
@@ -189,6 +191,74 @@ TEST(MetafilePlayer, DamagedRecordsEndPlaybackWithAnErrorNamingThem)
     bitmap.Canvas().FillRect({40, 40, 45, 45}); // no clip was left behind
     EXPECT_EQ(bitmap.At(42, 42), Red);
   }
+}
+
+// Coordinates and angles from a file may lie anywhere in the integer range; playing them must not overflow
+// (the sanitizers of the test build report any overflow as a failure).
+TEST(MetafilePlayer, ValuesAtTheEndsOfTheIntegerRangePlayWithoutOverflow)
+{
+  constexpr int32_t Top = std::numeric_limits<int32_t>::max();
+  constexpr int32_t Lowest = std::numeric_limits<int32_t>::min();
+  const struct {
+    const char* what;
+    std::function<void(TEmfWriter&)> body;
+  } cases[] = {
+      {"an ellipse in a path at the top of the range", [](TEmfWriter& w) {
+         w.Begin(EMR_BEGINPATH), w.End();
+         w.Begin(EMR_ELLIPSE), w.Rect({Top - 100, Top - 100, Top, Top}), w.End();
+         w.Begin(EMR_ENDPATH), w.End();
+         w.Begin(EMR_STROKEPATH), w.Rect({}), w.End();
+       }},
+      {"text in a font turned by the lowest escapement", [](TEmfWriter& w) {
+         w.Begin(EMR_EXTCREATEFONTINDIRECTW), w.U32(1), w.I32(-20), w.I32(0), w.I32(Lowest), w.I32(Lowest), w.I32(400);
+         for (int i = 0; i < 2; ++i) w.U32(0);  // italic .. pitch and family
+         w.U32(0x00720041), w.U32(0x00610069), w.U32(0x0000006C);  // "Arial"
+         for (int i = 0; i < 13; ++i) w.U32(0);
+         w.End();
+         w.Begin(EMR_SELECTOBJECT), w.U32(1), w.End();
+         w.Begin(EMR_EXTTEXTOUTW), w.Rect({}), w.U32(1), w.F32(0), w.F32(0), w.Point({10, 30});
+         w.U32(2), w.U32(76), w.U32(0), w.Rect({}), w.U32(0), w.U32(0x00410041), w.End();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto bytes = MakeEmf({50, 50}, c.body);
+    TTestBitmap bitmap(50, 50);
+    try {
+      TMetafile(bytes).Draw(bitmap.Canvas(), {0, 0, 50, 50});
+    } catch (const EMetafileError&) {
+      // Refusing the record is as good as drawing it; only the overflow is a fault.
+    }
+  }
+}
+
+// The drawing budget, on a canvas that only records its calls: what lies outside the picture is never handed
+// to the canvas, and a metafile whose records cover far more than the budget ends with its error.
+TEST(MetafilePlayer, DrawsOnlyWhatShowsAndNoMoreThanTheBudget)
+{
+  const auto rectangles = [](const TRect& r, int count) {
+    return MakeEmf({100, 100}, [&](TEmfWriter& w) {
+      SolidRedBrushAndPen(w);
+      for (int i = 0; i < count; ++i) RectangleRecord(w, r);
+    });
+  };
+  const auto drawn = [](const TFixedMetricsCanvas& canvas) { return canvas.CallsOf(TCanvasCall::TKind::Rectangle).size(); };
+
+  TFixedMetricsCanvas small({100, 100});
+  TMetafile(rectangles({1000, 1000, 1100, 1100}, 1000)).Draw(small, {0, 0, 100, 100});
+  EXPECT_EQ(drawn(small), 0u) << "a thousand rectangles outside the picture";
+  TMetafile(rectangles({10, 10, 90, 90}, 1000)).Draw(small, {0, 0, 100, 100});
+  EXPECT_EQ(drawn(small), 1000u) << "within the budget every one is drawn";
+
+  // Each record covers 10^10 device pixels of this canvas: the budget allows no more than one.
+  TFixedMetricsCanvas large({100000, 100000});
+  try {
+    TMetafile(rectangles({0, 0, 100, 100}, 1000)).Draw(large, {0, 0, 100000, 100000});
+    ADD_FAILURE() << "no error";
+  } catch (const EMetafileError& error) {
+    EXPECT_STREQ(error.what(), "Metafile too complex to draw");
+  }
+  EXPECT_LE(drawn(large), 1u);
 }
 
 TEST(MetafilePlayer, RecordSizesThatDoNotFitTheFileAreErrors)

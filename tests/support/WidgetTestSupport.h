@@ -2,6 +2,7 @@
 // escaping exceptions into error reports), a private settings folder, and a way to answer modal windows.
 #pragma once
 
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 
@@ -13,6 +14,10 @@
 inline void PrintTo(const QString& text, std::ostream* out)
 {
   *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& texts, std::ostream* out)
+{
+  *out << "{\"" << texts.join("\", \"").toStdString() << "\"}";
 }
 
 namespace vt::test {

@@ -1,12 +1,24 @@
 #include "tests/support/DocumentBytes.h"
 #include "tests/support/TestObjects.h"
 
+#include "foundation/InputLimits.h"
+#include "foundation/MemStreamBytes.h"
 #include "imaging/LinearBitmap.h"
 #include "imaging/PNGLoader.h"
 #include "model/DiagramContainer.h"
+#include "model/DiagramLayer.h"
+#include "model/DiagramPage.h"
+#include "objects/BitmapObject.h"
+#include "objects/TextObject.h"
 #include "tools/vantrel-convert/Convert.h"
 
 #include <gtest/gtest.h>
+
+#include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's own count of the bytes in use (its allocator bypasses malloc's statistics).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -294,6 +306,124 @@ TEST_F(ConvertTool, ImageConvertsBetweenFormatsByExtension)
   EXPECT_EQ(Entries(), before + 1);  // only doc.png was added: no partial output
 }
 
+// A document whose one text object carries 2 MB of text (a few KB compressed), and one with a picture of
+// 2 M pixels; both of classes the program itself reads.
+std::vector<uint8_t> SavedFile(TDiagramContainer& doc)
+{
+  TMemStream stream;
+  doc.SaveToStream(stream);
+  return MemStreamBytes(stream);
+}
+
+std::vector<uint8_t> LargeTextDocument()
+{
+  TDiagramContainer doc;
+  (*doc[0])[0]->AddObject(std::make_unique<TTextObject>(std::string(2 * LimitUnit, 't')));
+  return SavedFile(doc);
+}
+
+std::vector<uint8_t> LargePictureDocument()
+{
+  TLinearBitmap picture;
+  picture.New(2048, 1024, 0, pf8bit);
+  picture.Fill(7);
+  TDiagramContainer doc;
+  (*doc[0])[0]->AddObject(std::make_unique<TBitmapObject>(picture, nullptr));
+  return SavedFile(doc);
+}
+
+TEST_F(ConvertTool, TheLimitOptionsRefuseWhatIsTooLargeInOneLine)
+{
+  const std::string text = File("text.vtl", LargeTextDocument());
+  const std::string picture = File("picture.vtl", LargePictureDocument());
+  const std::string out = (dir / "out.vtl").string();
+  const std::string documentTooLarge = ": Document too large (limit 1 MB)";
+  const std::string pictureTooLarge = ": Picture too large (limit 1 M pixels)";
+  const struct {
+    std::vector<std::string> args;
+    std::string error;  // after "vantrel-convert: "; empty for success
+  } cases[] = {
+      {{"info", text}, ""},
+      {{"--max-document-mb", "1", "info", text}, text + documentTooLarge},
+      {{"info", text, "--max-document-mb=1"}, text + documentTooLarge},
+      {{"resave", text, out, "--max-document-mb", "1"}, text + documentTooLarge},
+      {{"--max-document-mb", "3", "info", text}, ""},
+      {{"info", picture}, ""},
+      {{"--max-picture-mpx", "1", "info", picture}, picture + pictureTooLarge},
+      {{"render", picture, "-o", (dir / "out.png").string(), "--max-picture-mpx", "1"}, picture + pictureTooLarge},
+      {{"--max-picture-mpx", "2", "info", picture}, ""},
+      {{"--max-document-mb", "0", "info", text}, "--max-document-mb expects a positive number (see vantrel-convert --help)"},
+      {{"--max-picture-mpx", "x", "info", text}, "--max-picture-mpx expects a positive number (see vantrel-convert --help)"},
+      {{"info", text, "--max-picture-mpx"}, "--max-picture-mpx needs a value (see vantrel-convert --help)"},
+  };
+  for (const auto& c : cases) {
+    const TRun run = Convert(c.args);
+    if (c.error.empty()) {
+      EXPECT_EQ(run.code, 0) << c.args[1] << run.err;
+      EXPECT_EQ(run.err, "");
+      continue;
+    }
+    EXPECT_EQ(run.code, 1) << c.error;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "vantrel-convert: " + c.error + "\n");
+  }
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_FALSE(fs::exists(dir / "out.png"));
+}
+
+int64_t AllocatedBytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+  return int64_t(__sanitizer_get_current_allocated_bytes());
+#else
+  return int64_t(mallinfo2().uordblks);
+#endif
+}
+
+// Counts what reaches it and the most memory in use while it does, above what was in use at Start.
+class TMemoryWatchingBuffer : public std::streambuf {
+public:
+  int64_t Start = AllocatedBytes();
+  int64_t Bytes = 0;
+  int64_t PeakGrowth = 0;
+
+private:
+  void Sample() { PeakGrowth = std::max(PeakGrowth, AllocatedBytes() - Start); }
+  std::streamsize xsputn(const char*, std::streamsize n) override
+  {
+    Sample();
+    Bytes += n;
+    return n;
+  }
+  int overflow(int c) override
+  {
+    Sample();
+    ++Bytes;
+    return c;
+  }
+};
+
+TEST_F(ConvertTool, InfoWritesAFullPageAsItGoes)
+{
+  TDiagramContainer doc;
+  for (int i = 0; i < 65535; ++i) AddBox(*(*doc[0])[0], {i, i, i + 10, i + 10}).Text = "box";
+  const std::string file = File("full.vtl", SavedFile(doc));
+  doc.New();
+  // What the loaded document itself takes.
+  const int64_t before = AllocatedBytes();
+  doc.LoadFromFile(file);
+  const int64_t loaded = AllocatedBytes() - before;
+  doc.New();
+
+  TMemoryWatchingBuffer watched;
+  std::ostream out(&watched);
+  std::ostringstream err;
+  ASSERT_EQ(RunConvert({"info", file}, out, err), 0) << err.str();
+  EXPECT_GT(watched.Bytes, 16 << 20) << "the JSON of 65535 objects";
+  EXPECT_LT(watched.PeakGrowth - loaded, 1 << 20)
+      << "memory beside the document's own while " << watched.Bytes << " bytes were written";
+}
+
 TEST_F(ConvertTool, ImageKeepsWhatAPngFileSaysBesidesItsPixels)
 {
   TLinearBitmap picture(8, pf8bit, 2);
@@ -374,6 +504,23 @@ TEST_F(ConvertTool, TheProgramKeepsStandardOutputEmptyOnFailure)
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(Contents(out), "");
   EXPECT_EQ(Contents(err), "vantrel-convert: " + doc + ": Invalid diagram\n");
+
+  // A budget's refusal is the same one line.
+  const std::string text = File("text.vtl", LargeTextDocument());
+  const std::string limited =
+      std::string(VT_CONVERT_PROGRAM) + " --max-document-mb 1 info '" + text + "' > '" + out + "' 2> '" + err + "'";
+  const int limitedStatus = std::system(limited.c_str());
+  ASSERT_TRUE(WIFEXITED(limitedStatus));
+  EXPECT_EQ(WEXITSTATUS(limitedStatus), 1);
+  EXPECT_EQ(Contents(out), "");
+  EXPECT_EQ(Contents(err), "vantrel-convert: " + text + ": Document too large (limit 1 MB)\n");
+
+  // The window library's notes (here: no runtime folder) never reach standard error.
+  const std::string metafile = std::string(VT_TEST_DATA) + "/metafiles/shapes.emf";
+  const std::string image = "env -u XDG_RUNTIME_DIR " + std::string(VT_CONVERT_PROGRAM) + " image '" + metafile +
+                            "' '" + (dir / "shapes.png").string() + "' 2> '" + err + "'";
+  EXPECT_EQ(std::system(image.c_str()), 0);
+  EXPECT_EQ(Contents(err), "");
 
   const std::string help = std::string(VT_CONVERT_PROGRAM) + " --help > '" + out + "'";
   EXPECT_EQ(std::system(help.c_str()), 0);

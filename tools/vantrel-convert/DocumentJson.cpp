@@ -7,15 +7,17 @@
 #include "model/TemplateObjects.h"
 #include "tools/vantrel-convert/JsonWriter.h"
 
+#include <ostream>
+
 namespace vt {
 
 namespace {
 
 class TDocumentWriter : private TObjectFieldVisitor {
 public:
+  explicit TDocumentWriter(std::ostream& out) : json(out) {}
   void Document(const TDiagramContainer& doc);
   void Palette(const TTemplateSheet& sheet);
-  const std::string& Json() const { return json.Text(); }
 
 private:
   void Layer(const TDiagramLayer& layer);
@@ -23,7 +25,7 @@ private:
   void Object(const TBaseObject& obj);
   void Property(int id, const TPropertyValue& value);
   void Rect(const TRect& r);
-  void Text(const std::string& stored) { json.String(Cp1252ToUtf8(stored)); }
+  void Text(const std::string& stored);
 
   void Integer(std::string_view name, int64_t value) override;
   void Points(std::string_view name, const std::vector<TPoint>& points) override;
@@ -34,6 +36,17 @@ private:
 
   TJsonWriter json;
 };
+
+// A text can be as long as the document limit allows, so it is converted a piece at a time; Windows-1252
+// has one byte per character, so any cut is between characters.
+void TDocumentWriter::Text(const std::string& stored)
+{
+  constexpr size_t Piece = 0x10000;
+  json.BeginString();
+  for (size_t start = 0; start < stored.size(); start += Piece)
+    json.StringPart(Cp1252ToUtf8(std::string_view(stored).substr(start, Piece)));
+  json.EndString();
+}
 
 bool IsBooleanProperty(int id) { return id == piInnerBounds || id == piHalftone; }
 bool IsColorProperty(int id) { return id == piLineColor || id == piFillColor || id == piTextColor; }
@@ -238,18 +251,16 @@ void TDocumentWriter::Record(std::string_view name,
 
 } // namespace
 
-std::string DocumentJson(const TDiagramContainer& doc)
+void WriteDocumentJson(const TDiagramContainer& doc, std::ostream& out)
 {
-  TDocumentWriter writer;
-  writer.Document(doc);
-  return writer.Json() + "\n";
+  TDocumentWriter(out).Document(doc);
+  out << '\n';
 }
 
-std::string PaletteJson(const TTemplateSheet& sheet)
+void WritePaletteJson(const TTemplateSheet& sheet, std::ostream& out)
 {
-  TDocumentWriter writer;
-  writer.Palette(sheet);
-  return writer.Json() + "\n";
+  TDocumentWriter(out).Palette(sheet);
+  out << '\n';
 }
 
 } // namespace vt

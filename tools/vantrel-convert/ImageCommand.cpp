@@ -20,7 +20,8 @@ int RunImage(std::span<const std::string> args, std::ostream& out);
 const TSubcommand Image{
     "image", "IN OUT",
     "convert the picture IN to OUT; both formats follow the file extensions (BMP, PNG, MNG, JPEG,\n"
-    "GIF, PCX, ICO, CUR); OUT is replaced only once it has been written completely",
+    "GIF, PCX, ICO, CUR, and those of the image plug-ins in the installation's plug-in folder and in\n"
+    "$XDG_DATA_HOME/Kelmaro/Vantrel/plugins); OUT is replaced only once it has been written completely",
     RunImage};
 const TSubcommandRegistrar registrar{Image};
 

@@ -1,5 +1,7 @@
-// vantrel-convert info FILE: the JSON description of a document on standard output.
+// vantrel-convert info FILE: the JSON description of a document on standard output, written as the loaded
+// document is walked.
 #include "foundation/FileStream.h"
+#include "foundation/TextFormat.h"
 #include "model/DiagramContainer.h"
 #include "model/DocumentFile.h"
 #include "model/TemplateObjects.h"
@@ -37,15 +39,18 @@ int RunInfo(std::span<const std::string> args, std::ostream& out)
   const std::string& file = args[0];
   bool palette = false;
   ForFile(file, [&] { palette = IsPaletteFile(file); });
+  // Everything that can go wrong with the file happens while it loads, before the first byte is written.
   if (palette) {
     TTemplateSheet sheet;
     ForFile(file, [&] { sheet.LoadFromFile(file); });
-    out << PaletteJson(sheet);
+    ForFile(file, [&] { WritePaletteJson(sheet, out); });
   } else {
     TDiagramContainer doc;
     ForFile(file, [&] { doc.LoadFromFile(file); });
-    out << DocumentJson(doc);
+    ForFile(file, [&] { WriteDocumentJson(doc, out); });
   }
+  out.flush();
+  if (!out) throw EFileFailure(file, LookupString("Error writing to standard output"));
   return 0;
 }
 

@@ -10,8 +10,6 @@
 #include "platform/GuiSession.h"
 #include "tools/vantrel-convert/Subcommand.h"
 
-#include <QtGlobal>
-
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -95,13 +93,6 @@ TRenderOptions ParseOptions(std::span<const std::string> args)
   return options;
 }
 
-// Standard error carries one line per failure and nothing else, so the notes of the window library
-// (such as a missing runtime folder on a machine without a session) are dropped.
-void SilenceWindowLibrary()
-{
-  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-}
-
 // OUT-N.EXT: the page number goes before the extension.
 std::string NumberedFileName(const std::string& fileName, int number)
 {
@@ -129,7 +120,6 @@ int RunRender(std::span<const std::string> args, std::ostream&)
     std::iota(pages.begin(), pages.end(), options.AllPages ? 0 : options.Page - 1);
     // Every picture is known to fit before the first file is written.
     CheckExportSizes(doc, pages, options.Dpi);
-    SilenceWindowLibrary();
     EnsureGuiApplication();
   });
 

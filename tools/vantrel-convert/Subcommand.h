@@ -31,7 +31,7 @@ class EUsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Runs step, turning any error it raises into an EFileFailure of file.
+// Runs step, turning any error it raises into an EFileFailure of file; a failed allocation is "Out of memory".
 template <class TStep>
 auto ForFile(const std::string& file, TStep&& step)
 {

@@ -4,7 +4,12 @@
 // the target's name, so the target is always either the old file or the complete new one. Where the file
 // system supports it the new file is created without a name (O_TMPFILE) and linked into the folder only
 // once it is complete: a save that is killed half way leaves nothing behind. Elsewhere it is a hidden file
-// next to the target (".NAME.XXXXXX"), removed on every error the process lives to see.
+// next to the target (".NAME.PID.XXXXXX"), removed on every error the process lives to see.
+//
+// Replacing an existing file still takes a name for the new one during the instant between linking it and
+// renaming it over the target (and the same for the link that keeps a backup). A save killed in that
+// instant leaves the complete new file under its hidden name; the next save of the same file removes such
+// files of processes that no longer run.
 #pragma once
 
 #include "foundation/Streams.h"
@@ -33,7 +38,20 @@ enum class TSaveTemporary {
 //
 // In the rare system where a file without a name can be made but not linked (no /proc), write is called a
 // second time for a hidden file, so it must be able to write the same data again.
+//
+// With backupProblem, the file that the save replaces is kept beside it under its name + ".bak" (for a
+// symbolic link, the name of the file it points to), in place of an older one: the complete new file is
+// written first, then the old one gets that second name by a hard link, or where the file system has none
+// by renaming it, and only then the new file takes the target's name. The document's bytes are never
+// copied for it. Keeping the old file may fail while the save succeeds (say, a folder has that name);
+// *backupProblem then says why, and is empty otherwise.
 void SaveFileSafely(const std::string& fileName, const std::function<void(TBaseStream&)>& write,
-                    TSaveTemporary temporary = TSaveTemporary::Unnamed);
+                    TSaveTemporary temporary = TSaveTemporary::Unnamed, std::string* backupProblem = nullptr);
+
+// The same for a writer that opens the file itself by name (an image-format plug-in): write gets the name
+// of a new hidden file next to the target, ".NAME-XXXXXX.EXT" with the target's extension kept for writers
+// that go by it, already given the old file's permissions, owner and group. Once write returns, the file is
+// handed to the storage device and renamed over fileName; on any error it is removed.
+void SaveFileSafelyByName(const std::string& fileName, const std::function<void(const std::string& temporaryName)>& write);
 
 } // namespace vt

@@ -1,0 +1,45 @@
+#include "editor/CommandDialogs.h"
+
+#include "dialogs/StoredText.h"
+#include "foundation/Errors.h"
+#include "services/UiText.h"
+
+#include <QColorDialog>
+#include <QFontDialog>
+
+#include <algorithm>
+
+namespace vt {
+
+bool ChooseColor(QWidget* parent, TColor& color)
+{
+  const QColor start = color == clNone ? QColor(Qt::black)
+                                       : QColor(ColorRed(color), ColorGreen(color), ColorBlue(color));
+  const QColor chosen = QColorDialog::getColor(start, parent);
+  if (!chosen.isValid()) return false;
+  color = RGBColor(static_cast<uint8_t>(chosen.red()), static_cast<uint8_t>(chosen.green()),
+                   static_cast<uint8_t>(chosen.blue()));
+  return true;
+}
+
+bool ChooseFont(QWidget* parent, std::string& name, int32_t& size)
+{
+  const QFont start(FromStoredText(name), std::clamp(size, MinFontSize, MaxFontSize));
+  QFontDialog dialog(start, parent);
+  // A name the desktop knows only as an alias ("Arial") is offered as the family it stands for; confirmed
+  // unchanged, the document keeps the name it had.
+  const QString offered = dialog.currentFont().family();
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QFont chosen = dialog.selectedFont();
+  if (chosen.family() != offered) {
+    if (!CharactersOutsideCp1252(chosen.family()).isEmpty()) {
+      throw Exception(FormatText(LookupString("The font name %s cannot be stored in a diagram"),
+                                 {chosen.family().toStdString()}));
+    }
+    name = ToStoredText(chosen.family());
+  }
+  size = std::clamp(chosen.pointSize(), MinFontSize, MaxFontSize);
+  return true;
+}
+
+} // namespace vt
