@@ -213,7 +213,7 @@ void TFileCommands::OpenRecentFile(const QString& path)
 
 bool TFileCommands::AcceptsDroppedFiles(const QStringList& paths)
 {
-  // Palettes and pictures are accepted once the palette panel and picture insertion exist.
+  // Palettes are accepted once the palette panel exists; pictures go to the picture insertion of the window.
   return !paths.isEmpty() && IsDocumentFile(paths.first());
 }
 

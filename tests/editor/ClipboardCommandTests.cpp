@@ -185,6 +185,23 @@ TEST_F(ClipboardTest, ObjectsPasteIntoAnotherDocumentWithTheirGlueAndOneGridStep
   EXPECT_EQ(Layer()[Layer().Count() - 4]->Bounds.Left % 2520, 0) << "on the grid";
 }
 
+TEST_F(ClipboardTest, CutCopiesThenDeletesAsOneDeleteStep)
+{
+  TBaseObject& kept = AddBox({0, 0, 25200, 25200});
+  TBaseObject& cut = AddBox({50400, 0, 75600, 25200});
+  Settle();
+  Window().SetActiveObject(&cut);
+  Trigger("CutAction");
+  ASSERT_EQ(Layer().Count(), 1);
+  EXPECT_EQ(Layer()[0], &kept);
+  EXPECT_EQ(UndoText(), "Undo Delete");
+  ASSERT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(Diagram));
+  MoveMouseTo({10000, 10000});
+  Trigger("PasteAction");
+  ASSERT_EQ(Layer().Count(), 2);
+  EXPECT_EQ(Layer()[1]->Bounds, (TRect{50400 + 2520, 2520, 75600 + 2520, 25200 + 2520}));
+}
+
 TEST_F(ClipboardTest, DamagedOrEmptyRecordsChangeNothingAndRecordNoStep)
 {
   TBaseObject& box = AddBox({0, 0, 25200, 25200});
