@@ -13,6 +13,7 @@
 #include <QFutureWatcher>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -35,7 +36,8 @@ public:
     setAlignment(Qt::AlignCenter);
     setFrameShape(QFrame::StyledPanel);
     connect(&watcher_, &QFutureWatcher<QImage>::finished, this, [this] {
-      const QImage image = watcher_.result();
+      // The empty future set for a selection that is no file finishes too, without a result.
+      const QImage image = watcher_.future().resultCount() > 0 ? watcher_.result() : QImage();
       if (image.isNull()) {
         clear();
       } else {
@@ -46,6 +48,8 @@ public:
 
   void Show(const QString& path)
   {
+    if (path == path_) return;
+    path_ = path;
     clear();
     // Setting a new future drops what the watcher would have said about the previous one.
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
@@ -56,6 +60,7 @@ public:
   }
 
 private:
+  QString path_;
   QFutureWatcher<QImage> watcher_;
 };
 
@@ -99,7 +104,13 @@ bool SelectPictureFile(std::string& path, std::string_view filter)
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
       grid->addWidget(pane, 0, grid->columnCount(), grid->rowCount(), 1);
     }
+    // The current file changes with the keys and the mouse in the list; a file chosen by typing its name,
+    // or selected by the dialog itself, shows in the name box.
     QObject::connect(&dialog, &QFileDialog::currentChanged, pane, [pane](const QString& file) { pane->Show(file); });
+    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+      QObject::connect(name, &QLineEdit::textChanged, pane,
+                       [pane, &dialog] { pane->Show(dialog.selectedFiles().value(0)); });
+    }
   });
 }
 

@@ -1,6 +1,7 @@
 // New objects from outside data, without the window: the sizes of pasted and inserted pictures (64-bit,
 // refused when empty or out of range), pasted text, the masks that PNG files give, the readers' settings
 // around each load, and the pictures Copy offers to other programs.
+#include "dialogs/PictureOpenDialog.h"
 #include "editor/ClipboardPictures.h"
 #include "editor/DiagramMimeData.h"
 #include "editor/PictureInsertion.h"
@@ -23,7 +24,13 @@
 #include "platform/Metafile.h"
 #include "tests/support/WidgetTestSupport.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -249,6 +256,57 @@ TEST_F(PictureFiles, MetafileFilesBecomeMetafileObjectsNamedAfterTheFile)
   ASSERT_TRUE(dynamic_cast<TMetafileObject*>(object.get()));
   EXPECT_EQ(object->Name, "Metafile plan");
   EXPECT_EQ(object->Bounds, (TRect{10, 20, 10 + 64008, 20 + 32004}));
+}
+
+TEST_F(PictureFiles, PreviewsAreReadByOurReadersAndFitTheirBox)
+{
+  TLinearBitmap wide(400, pf24bit, 100);
+  wide.Clear(0x0000FF);
+  const QImage picture = PicturePreview(Write("wide.png", wide), QSize(200, 200));
+  EXPECT_EQ(picture.size(), QSize(200, 50));
+  EXPECT_EQ(picture.pixel(100, 25), qRgb(255, 0, 0));
+  TLinearBitmap small(20, pf24bit, 10);
+  small.Clear(0x00FF00);
+  EXPECT_EQ(PicturePreview(Write("small.bmp", small), QSize(200, 200)).size(), QSize(20, 10)) << "never enlarged";
+
+  const std::string emf = folder_.filePath("plan.emf").toStdString();
+  const std::vector<uint8_t> bytes = MetafileWithFrame({0, 0, 2540, 1270}).Bytes();
+  FILE* out = std::fopen(emf.c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), out);
+  std::fclose(out);
+  EXPECT_EQ(PicturePreview(emf, QSize(48, 48)).size(), QSize(48, 24));
+  EXPECT_TRUE(PicturePreview(folder_.filePath("none.png").toStdString(), QSize(48, 48)).isNull());
+}
+
+TEST_F(PictureFiles, ThePictureDialogShowsThePictureWhoseNameIsTyped)
+{
+  TLinearBitmap picture(40, pf24bit, 20);
+  picture.Clear(0xFF0000);
+  const std::string path = Write("blue.png", picture);
+  ASSERT_TRUE(QDir(folder_.path()).mkdir("sub"));
+  std::optional<QSize> shown;
+  test::AnswerNextModal([&](QWidget& window) {
+    auto& dialog = dynamic_cast<QFileDialog&>(window);
+    auto* pane = dialog.findChild<QLabel*>("PreviewPane");
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_TRUE(pane && name);
+    // A folder first, which has no preview, then the picture. The preview is read on a worker thread and
+    // arrives through the event loop.
+    for (const char* typed : {"sub", "blue.png"}) {
+      name->setText(typed);
+      for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    for (int i = 0; i < 200 && pane->pixmap().isNull(); ++i) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      QThread::msleep(5);
+    }
+    shown = pane->pixmap().size();
+    static_cast<QDialog&>(dialog).done(QDialog::Accepted);
+  });
+  std::string chosen = folder_.filePath("").toStdString() + "/";
+  EXPECT_TRUE(SelectPictureFile(chosen, "Pictures (*.png)|*.png"));
+  EXPECT_EQ(chosen, path);
+  EXPECT_EQ(shown, QSize(40, 20));
 }
 
 // The copied objects: a rectangle of 10 x 5 mm at (5 mm, 5 mm).
