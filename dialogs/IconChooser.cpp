@@ -1,6 +1,7 @@
 #include "dialogs/IconChooser.h"
 
 #include "dialogs/LinearGraphic.h"
+#include "dialogs/OkCancelButtons.h"
 #include "foundation/TextFormat.h"
 #include "imaging/ICOLoader.h"
 #include "services/UiText.h"
@@ -49,14 +50,7 @@ TIconChooserForm::TIconChooserForm(const TIconImages& images, uint32_t transpare
   color_->setObjectName(QStringLiteral("TransparentColorButton"));
   color_->setAutoDefault(false);
 
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(UiText("OK"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("OKButton"));
-  ok->setDefault(true);
-  QPushButton* cancel = buttons->addButton(UiText("Cancel"), QDialogButtonBox::RejectRole);
-  cancel->setObjectName(QStringLiteral("CancelButton"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(*this);
   connect(list_, &QListWidget::currentRowChanged, this, [this] { ShowSelected(); });
   connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
   connect(color_, &QPushButton::clicked, this, [this] {

@@ -1,12 +1,12 @@
 #include "dialogs/PasteSpecial.h"
 
+#include "dialogs/OkCancelButtons.h"
 #include "services/UiText.h"
 
 #include <QBoxLayout>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 
 namespace vt {
 
@@ -32,14 +32,7 @@ TPasteSpecialForm::TPasteSpecialForm(const std::vector<TPasteEntry>& entries, QW
   }
   if (list_->count() > 0) list_->setCurrentRow(0);
 
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(UiText("OK"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("OKButton"));
-  ok->setDefault(true);
-  QPushButton* cancel = buttons->addButton(UiText("Cancel"), QDialogButtonBox::RejectRole);
-  cancel->setObjectName(QStringLiteral("CancelButton"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(*this);
   connect(list_, &QListWidget::itemDoubleClicked, this, [this] {
     if (list_->currentItem()) accept();
   });

@@ -258,7 +258,8 @@ TEST_F(ClipboardTest, WhatCopyTookDoesNotChangeAfterwards)
 
   // The object moves, the document casts shadows from now on, then is replaced altogether.
   box.Bounds = {0, 0, 100800, 100800};
-  Window().Document().Shadows = true;
+  Trigger("ObjectShadowsAction");
+  ASSERT_TRUE(Window().Document().Shadows);
   const QByteArray later = QApplication::clipboard()->mimeData()->data("image/x-emf");
   EXPECT_EQ(later, shadowless);
   const std::span<const uint8_t> emf(reinterpret_cast<const uint8_t*>(later.constData()), size_t(later.size()));
