@@ -32,6 +32,8 @@ public:
   // record is a selection record as the layer's SaveSelection writes it. Raises its reader's errors.
   TClipboardPictures(std::vector<uint8_t> record, const TClipboardPictureSetup& setup);
 
+  // The selection record the pictures are drawn from.
+  const std::vector<uint8_t>& Record() const { return record_; }
   // The size of every picture in pixels; valid only when Fits.
   TSize Size() const { return size_; }
   bool Fits() const { return fits_; }

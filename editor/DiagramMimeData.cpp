@@ -20,7 +20,7 @@ QByteArray ToByteArray(const std::vector<uint8_t>& bytes)
 } // namespace
 
 TDiagramMimeData::TDiagramMimeData(std::vector<uint8_t> record, const TClipboardPictureSetup& setup)
-    : record_(record), pictures_(std::move(record), setup)
+    : pictures_(std::move(record), setup)
 {
   formats_ << MimeName(DiagramMimeType);
   if (pictures_.Fits())
@@ -50,11 +50,12 @@ QVariant TDiagramMimeData::retrieveData(const QString& mimeType, QMetaType) cons
 QByteArray TDiagramMimeData::Render(const QString& mimeType) const
 {
   const std::string type = mimeType.toStdString();
-  if (type == DiagramMimeType) return ToByteArray(DiagramClipboardBlock(record_));
+  if (type == DiagramMimeType) return ToByteArray(DiagramClipboardBlock(pictures_.Record()));
   if (type == SvgMimeType) return ToByteArray(pictures_.Svg());
   if (type == EmfMimeType) return ToByteArray(pictures_.Emf());
   if (type == PngMimeType) return ToByteArray(pictures_.Png());
-  return ToByteArray(pictures_.Bmp());
+  if (type == BmpMimeType) return ToByteArray(pictures_.Bmp());
+  return {};
 }
 
 } // namespace vt

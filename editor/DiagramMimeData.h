@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QMimeData>
 
+#include <cstdint>
 #include <vector>
 
 namespace vt {
@@ -33,7 +34,6 @@ protected:
 private:
   QByteArray Render(const QString& mimeType) const;
 
-  std::vector<uint8_t> record_;
   TClipboardPictures pictures_;
   QStringList formats_;
   mutable QHash<QString, QByteArray> rendered_;
