@@ -51,13 +51,6 @@ bool Contains(const TRect& r, TPoint p) { return p.X >= r.Left && p.X < r.Right 
 
 } // namespace
 
-bool IsDroppedPicture(const QStringList& paths)
-{
-  if (paths.isEmpty()) return false;
-  const std::string ext = ExtractExtension(paths.first().toStdString());
-  return ext != "VTL" && ext != "VTP";
-}
-
 TClipboardCommands::TClipboardCommands(const TClipboardCommandParts& parts, QObject* parent)
     : QObject(parent), parts_(parts)
 {

@@ -34,10 +34,6 @@ class TDesignerSetup;
 class TEditorActions;
 class TUserPrompts;
 
-// Of files dropped on the window only the first counts: a picture when it is neither a document (.vtl)
-// nor a template palette (.vtp).
-bool IsDroppedPicture(const QStringList& paths);
-
 struct TClipboardCommandParts {
   IEditorHost& Host;
   QWidget& Window;

@@ -6,6 +6,7 @@
 #include "editor/Actions.h"
 #include "editor/canvas/CanvasInteraction.h"
 #include "editor/GuardedCommand.h"
+#include "editor/ObjectTree.h"
 #include "editor/PixmoraCoupling.h"
 #include "editor/PropertyButtons.h"
 #include "editor/PropertyEditRequest.h"
@@ -35,6 +36,10 @@ void TMainForm::PropertiesActionExecute()
   } else if (selected == 1) {
     TBaseObject* active = ActiveObject();
     request.Object = active && active->Selected ? active : layer->LastSelected();
+  } else {
+    // Nothing selected on the canvas: the object chosen in the object tree, perhaps a member of groups.
+    request.Object = TreeNodeObject();
+    request.EnclosingGroups = objectTree_->EnclosingGroups();
   }
   EditProperties(request);
 }

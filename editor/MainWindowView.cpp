@@ -6,6 +6,7 @@
 #include "editor/canvas/CanvasView.h"
 #include "editor/CommandSearch.h"
 #include "editor/CommandStates.h"
+#include "editor/ObjectTree.h"
 #include "editor/StatusBar.h"
 #include "editor/ToolBar.h"
 #include "editor/UserPrompts.h"
@@ -75,6 +76,7 @@ void TMainForm::SetActiveObject(TBaseObject* object)
   if (object) object->Selected = true;
   if (object == state_.ActiveObject) return;
   state_.ActiveObject = object;
+  objectTree_->SelectObjectNode(object);
   MarkUiStateDirty();
   InvalidateCanvas();
   UpdatePropertyButtons();
@@ -108,8 +110,11 @@ void TMainForm::SetActiveLayer(int index)
   interaction_->ActiveLayerChanged();
   if (TDiagramLayer* layer = ActiveLayer()) layer->DeselectAll();
   ShowLayerInStatusBar();
+  RefreshObjectTree();
   InvalidateCanvas();
 }
+
+void TMainForm::RefreshObjectTree() { objectTree_->RefreshObjectTree(); }
 
 void TMainForm::ShowLayerInStatusBar()
 {
@@ -193,6 +198,9 @@ void TMainForm::UpdateUiState()
   context.UndoCount = interaction_->Undo().History().UndoCount();
   context.RedoCount = interaction_->Undo().History().RedoCount();
   context.PageCount = state_.Document().Count();
+  context.TreeNodeObject = TreeNodeObject();
+  context.TreeNodeSelected = context.TreeNodeObject != nullptr;
+  context.TreeEditing = objectTree_->Editing();
   const TCommandStates states = EvaluateCommandStates(context);
   for (auto it = states.Allowed.begin(); it != states.Allowed.end(); ++it) actions_->SetAllowed(it.key(), it.value());
   toolBar_->SaveButton()->setEnabled(states.SaveButtonEnabled);

@@ -241,6 +241,8 @@ TBaseObject* TCanvasInteraction::ActiveObject() const { return parts_.Host.Activ
 
 void TCanvasInteraction::SetActiveObject(TBaseObject* object) { parts_.Host.SetActiveObject(object); }
 
+void TCanvasInteraction::RefreshObjectTree() { parts_.Host.RefreshObjectTree(); }
+
 int TCanvasInteraction::PageCount() const { return parts_.Host.Document().Count(); }
 
 int TCanvasInteraction::ActivePageIndex() const { return parts_.Host.ActivePageIndex(); }

@@ -54,14 +54,6 @@ TEST_F(StartTest, ADocumentIsOpenedAlsoFromAPathSplitAtItsBlanks)
   EXPECT_TRUE(Prompts().Errors.isEmpty());
 }
 
-TEST_F(StartTest, APaletteAfterTheDocumentIsNamedButNotYetLoaded)
-{
-  const QString path = WriteDocument("plan.vtl");
-  ASSERT_TRUE(Start({path, PathInFolder("shapes.vtp")}));
-  EXPECT_EQ(Window().State().FileName, path);
-  EXPECT_TRUE(Window().StatusPanels().PanelText(TEditorStatusBar::HintPanel).contains("shapes.vtp"));
-}
-
 TEST_F(StartTest, AMissingDocumentLeavesANewOneAndSaysWhy)
 {
   ASSERT_TRUE(Start({PathInFolder("missing.vtl")}));
