@@ -1,5 +1,6 @@
 #include "dialogs/ColorSwatch.h"
 
+#include "platform/QtColor.h"
 #include "services/UiText.h"
 
 #include <QColorDialog>
@@ -8,14 +9,6 @@
 #include <QPainter>
 
 namespace vt {
-
-namespace {
-
-QColor ToQColor(TColor color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
-
-TColor FromQColor(const QColor& color) { return RGBColor(color.red(), color.green(), color.blue()); }
-
-} // namespace
 
 TColorSwatch::TColorSwatch(QWidget* parent) : QFrame(parent)
 {
@@ -78,7 +71,7 @@ bool ChooseColor(TColor& color, QWidget* parent)
   QColorDialog dialog(ToQColor(color == clNone ? clBlack : color), parent);
   dialog.setObjectName(QStringLiteral("ColorDialog"));
   if (dialog.exec() != QDialog::Accepted) return false;
-  color = FromQColor(dialog.selectedColor());
+  color = ToTColor(dialog.selectedColor());
   return true;
 }
 

@@ -3,8 +3,8 @@
 // on the button face for the no-colour value. A click (or Space while it has the focus) asks for a new
 // colour; the owner decides what to do with it.
 //
-// ChooseColor is the colour dialog every swatch opens. Its custom colours are Qt's own, kept for the rest
-// of the run and shared by every colour dialog of the program.
+// ChooseColor is the program's colour dialog: every swatch opens it, and so do the editor's commands that
+// ask for a colour. Its custom colours are Qt's own, kept for the rest of the run.
 #pragma once
 
 #include "platform/Canvas.h"

@@ -6,7 +6,6 @@
 #include "dialogs/ColorSwatch.h"
 #include "dialogs/LinkEditor.h"
 #include "dialogs/PropertyLists.h"
-#include "dialogs/StoredText.h"
 #include "expr/widgets/ValueEdits.h"
 #include "imaging/LinearBitmap.h"
 #include "model/ObjectList.h"
@@ -15,6 +14,7 @@
 #include "objects/FlowchartObject.h"
 #include "objects/LineEnds.h"
 #include "services/DisplayUnits.h"
+#include "services/StoredText.h"
 #include "services/UiText.h"
 
 #include <QCheckBox>

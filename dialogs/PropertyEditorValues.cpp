@@ -5,12 +5,12 @@
 #include "dialogs/ColorKeyMask.h"
 #include "dialogs/ColorSwatch.h"
 #include "dialogs/PropertyLists.h"
-#include "dialogs/StoredText.h"
 #include "expr/widgets/ValueEdits.h"
 #include "foundation/Errors.h"
 #include "imaging/LinearBitmap.h"
 #include "model/ObjectList.h"
 #include "model/PropertyObject.h"
+#include "services/StoredText.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "dialogs/SpellCheckFolders.h"
 
+#include "services/DataFolders.h"
 #include "services/SettingsKeys.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -17,12 +17,11 @@ std::string Folder(const QString& path) { return QDir::cleanPath(path).toStdStri
 TDictionaryFolders SpellCheckFolders(const std::string& dictionaryPath)
 {
   TDictionaryFolders folders;
-  folders.User = Folder(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                        QStringLiteral("/Kelmaro/Vantrel/dictionaries"));
+  folders.User = UserDataFolder(QStringLiteral("dictionaries")).toStdString();
   const bool programFolder =
       dictionaryPath.empty() || Folder(QString::fromStdString(dictionaryPath)) == Folder(QString::fromStdString(ProgramFolder()));
   const std::string chosen =
-      programFolder ? Folder(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/vantrel/dictionaries"))
+      programFolder ? InstalledDataFolder(QStringLiteral("dictionaries")).toStdString()
                     : Folder(QString::fromStdString(dictionaryPath));
   // The user's own word lists come first, so that a file there wins a tie with an installed one.
   folders.WordLists = {folders.User};

@@ -1,11 +1,11 @@
 #include "dialogs/SpellChecker.h"
 
-#include "dialogs/StoredText.h"
 #include "foundation/Errors.h"
 #include "model/DiagramContainer.h"
 #include "objects/TextObject.h"
 #include "services/LanguageFiles.h"
 #include "services/SettingsKeys.h"
+#include "services/StoredText.h"
 #include "services/UiText.h"
 #include "spell/MarkupWords.h"
 

@@ -1,10 +1,10 @@
 #include "editor/DiagramTextSearch.h"
 
-#include "foundation/CodePage.h"
 #include "model/DiagramContainer.h"
 #include "objects/GroupObject.h"
 #include "objects/TextMarkup.h"
 #include "objects/TextObject.h"
+#include "services/StoredText.h"
 
 #include <QLocale>
 
@@ -18,7 +18,7 @@ QString Compared(const QString& text, bool matchCase) { return matchCase ? text 
 bool ContainsCompared(const TBaseObject& object, const QString& compared, bool matchCase)
 {
   if (const auto* text = dynamic_cast<const TTextObject*>(&object)) {
-    const QString plain = QString::fromStdString(Cp1252ToUtf8(StripMarkup(text->Text)));
+    const QString plain = FromStoredText(StripMarkup(text->Text));
     return Compared(plain, matchCase).contains(compared, Qt::CaseSensitive);
   }
   if (const auto* group = dynamic_cast<const TGroupObject*>(&object)) {

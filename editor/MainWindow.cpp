@@ -8,6 +8,7 @@
 #include "editor/DialogBackground.h"
 #include "editor/ExportCommands.h"
 #include "editor/FindTextCommand.h"
+#include "editor/GuardedCommand.h"
 #include "editor/Icons.h"
 #include "editor/ObjectTree.h"
 #include "editor/OutputPrompts.h"
@@ -29,12 +30,12 @@
 #include "dialogs/FormatAssociation.h"
 #include "expr/ExpressionEval.h"
 #include "imaging/ImageDLLFolders.h"
+#include "platform/QtColor.h"
 #include "services/LanguageSelector.h"
 #include "services/Settings.h"
 #include "services/UiText.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -59,8 +60,6 @@ QColor Average(const QColor& a, const QColor& b)
   const auto mid = [](int x, int y) { return static_cast<int>(std::lrint((x + y) / 2.0)); };
   return QColor(mid(a.red(), b.red()), mid(a.green(), b.green()), mid(a.blue(), b.blue()));
 }
-
-TColor ToTColor(const QColor& c) { return TColor(c.red()) | TColor(c.green()) << 8 | TColor(c.blue()) << 16; }
 
 } // namespace
 
@@ -314,10 +313,6 @@ void TMainForm::ApplyDocumentSettings()
   templatePanel_->InvalidatePalette();
 }
 
-void TMainForm::TakeFocusFromControls()
-{
-  if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
-  setFocus();
-}
+void TMainForm::TakeFocusFromControls() { ReturnFocusToWindow(*this); }
 
 } // namespace vt

@@ -6,16 +6,16 @@
 #include "editor/canvas/CanvasView.h"
 #include "editor/CommandSearch.h"
 #include "editor/CommandStates.h"
+#include "editor/GuardedCommand.h"
 #include "editor/ObjectTree.h"
 #include "editor/StatusBar.h"
 #include "editor/ToolBar.h"
 #include "editor/UserPrompts.h"
 #include "editor/ZoomText.h"
 #include "editor/recovery/AutoSave.h"
-#include "foundation/CodePage.h"
 #include "foundation/Errors.h"
-#include "services/ErrorReport.h"
 #include "services/SettingsKeys.h"
+#include "services/StoredText.h"
 #include "services/UiText.h"
 
 #include <QAction>
@@ -60,16 +60,7 @@ void TMainForm::ConnectViewCommands()
   connect(menus_.PageMenu, &QMenu::aboutToShow, this, [this] { RebuildPageMenu(); });
 }
 
-void TMainForm::RunGuarded(const std::function<void()>& command)
-{
-  try {
-    command();
-  } catch (const Exception& error) {
-    prompts_->ShowError(QString::fromUtf8(error.what()));
-  } catch (...) {
-    HandleUnexpectedError(this, std::current_exception());
-  }
-}
+void TMainForm::RunGuarded(const std::function<void()>& command) { RunShowingErrors(*this, *prompts_, command); }
 
 void TMainForm::SetActiveObject(TBaseObject* object)
 {
@@ -92,7 +83,7 @@ void TMainForm::SetActivePage(int index)
   const TDiagramPage* page = state_.ActivePage();
   if (!page) return;
   if (const int layer = InitialLayerIndex(*page); layer >= 0) SetActiveLayer(layer);
-  statusBar_->SetPanelText(TEditorStatusBar::PagePanel, QString::fromStdString(Cp1252ToUtf8(page->GetTitle(index))));
+  statusBar_->SetPanelText(TEditorStatusBar::PagePanel, FromStoredText(page->GetTitle(index)));
   UpdateScrollRanges();
 }
 
@@ -244,7 +235,7 @@ void TMainForm::RebuildPageMenu()
   }
   const TDiagramContainer& document = state_.Document();
   for (int i = 0; i < document.Count(); ++i) {
-    QString caption = QString::fromStdString(Cp1252ToUtf8(document[i]->GetTitle(i)));
+    QString caption = FromStoredText(document[i]->GetTitle(i));
     caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
     QAction* entry = menus_.PageMenu->addAction(caption);
     entry->setProperty("pageEntry", true);

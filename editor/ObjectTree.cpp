@@ -3,9 +3,9 @@
 #include "editor/Actions.h"
 #include "editor/canvas/CanvasInteraction.h"
 #include "editor/EditorHost.h"
-#include "foundation/CodePage.h"
 #include "model/DiagramContainer.h"
 #include "objects/GroupObject.h"
+#include "services/StoredText.h"
 #include "services/UiText.h"
 
 #include <QAction>
@@ -228,7 +228,7 @@ QList<QTreeWidgetItem*> TObjectTree::BuildNodes(TBaseObjectList& list)
   nodes.reserve(list.Count());
   for (int i = list.Count() - 1; i >= 0; --i) {
     TBaseObject& object = *list[i];
-    auto* node = new QTreeWidgetItem(QStringList{ToQString(Cp1252ToUtf8(object.Name))});
+    auto* node = new QTreeWidgetItem(QStringList{FromStoredText(object.Name)});
     node->setData(0, ObjectRole, QVariant::fromValue(static_cast<void*>(&object)));
     node->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
     nodes_.insert(node);
@@ -326,9 +326,9 @@ void TObjectTree::NodeRenamed(QTreeWidgetItem& node, const QString& name)
 {
   TBaseObject* object = ObjectOf(&node);
   if (!object) return;
-  const std::string stored = Utf8ToCp1252(name.toStdString());
+  const std::string stored = ToStoredText(name);
   // The node shows the name as stored, with what the stored character set lacks replaced.
-  node.setText(0, ToQString(Cp1252ToUtf8(stored)));
+  node.setText(0, FromStoredText(stored));
   // Leaving a name as it was changes nothing, so it is no step to undo and no reason to save.
   if (stored == object->Name) return;
   object->Name = stored;

@@ -1,24 +1,17 @@
 #include "editor/PaletteFolders.h"
 
-#include <QCoreApplication>
+#include "services/DataFolders.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <algorithm>
 
 namespace vt {
 
-QString DefaultUserPaletteFolder()
-{
-  return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                         QStringLiteral("/Kelmaro/Vantrel/palettes"));
-}
+QString DefaultUserPaletteFolder() { return UserDataFolder(QStringLiteral("palettes")); }
 
-QString InstalledPaletteFolder()
-{
-  return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/vantrel/palettes"));
-}
+QString InstalledPaletteFolder() { return InstalledDataFolder(QStringLiteral("palettes")); }
 
 bool IsPaletteFileName(const QString& path) { return QFileInfo(path).suffix().compare("vtp", Qt::CaseInsensitive) == 0; }
 

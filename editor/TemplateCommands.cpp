@@ -9,13 +9,13 @@
 #include "editor/StatusBar.h"
 #include "editor/TemplatePanel.h"
 #include "editor/UserPrompts.h"
-#include "foundation/CodePage.h"
 #include "model/DiagramLayer.h"
 #include "model/DiagramPage.h"
 #include "model/TemplateObjects.h"
 #include "services/BusyCursor.h"
 #include "services/ProgramSetup.h"
 #include "services/SettingsKeys.h"
+#include "services/StoredText.h"
 #include "services/UiText.h"
 
 #include <QAction>
@@ -107,7 +107,7 @@ void TTemplateCommands::BuildPopupMenu()
   const QString caption = properties->text();
   connect(popup_, &QMenu::aboutToShow, this, [this, properties, caption] {
     const TBaseObject* templ = parts_.Panel.ActiveTemplate();
-    properties->setText(templ ? EntryCaption(QString::fromStdString(Cp1252ToUtf8(templ->Name))) : caption);
+    properties->setText(templ ? EntryCaption(FromStoredText(templ->Name)) : caption);
     ActiveTemplateChanged();
   });
   connect(popup_, &QMenu::aboutToHide, this, [properties, caption] { properties->setText(caption); });

@@ -5,9 +5,9 @@
 #include "editor/EditorHost.h"
 #include "editor/GuardedCommand.h"
 #include "editor/TemplatePanel.h"
-#include "foundation/CodePage.h"
 #include "model/DiagramLayer.h"
 #include "services/DesignerSetup.h"
+#include "services/StoredText.h"
 #include "services/UiText.h"
 
 #include <QDropEvent>
@@ -68,7 +68,7 @@ bool TTemplateDrop::DropTemplate(const QPoint& pixel)
   TPoint applied;
   copy.MoveHandle(centred(at.X, bounds.Left, bounds.Right), centred(at.Y, bounds.Top, bounds.Bottom), applied, 0,
                   {parts_.Options.GridX, parts_.Options.GridY}, hdSnapMove);
-  parts_.Interaction.RecordUndoStep(UiTextFormat("add %s", QString::fromStdString(Cp1252ToUtf8(copy.Name))), true);
+  parts_.Interaction.RecordUndoStep(UiTextFormat("add %s", FromStoredText(copy.Name)), true);
   return true;
 }
 

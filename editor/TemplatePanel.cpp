@@ -1,9 +1,10 @@
 #include "editor/TemplatePanel.h"
 
-#include "foundation/CodePage.h"
 #include "model/TemplateObjects.h"
+#include "platform/QtColor.h"
 #include "platform/QtPixels.h"
 #include "render/FastBitmap.h"
+#include "services/StoredText.h"
 
 #include <QDrag>
 #include <QMimeData>
@@ -27,8 +28,6 @@ int PixelsCovering(int32_t units, double scale)
 {
   return static_cast<int>(std::min<double>(std::ceil(units * scale), QWIDGETSIZE_MAX));
 }
-
-TColor ToTColor(const QColor& c) { return RGBColor(c.red(), c.green(), c.blue()); }
 
 } // namespace
 
@@ -154,14 +153,14 @@ void TTemplatePanel::Press(QMouseEvent& event, TBaseObject* hit)
   if (event.button() == Qt::RightButton) {
     Q_EMIT MenuRequested(event.globalPosition().toPoint());
   } else if (hit) {
-    Q_EMIT HintChanged(QString::fromStdString(Cp1252ToUtf8(hit->Name)));
+    Q_EMIT HintChanged(FromStoredText(hit->Name));
   }
 }
 
 void TTemplatePanel::Hover(const QPoint& pixel)
 {
   const TBaseObject* hit = TemplateAt(pixel);
-  Q_EMIT HintChanged(hit ? QString::fromStdString(Cp1252ToUtf8(hit->Name)) : statusTip());
+  Q_EMIT HintChanged(hit ? FromStoredText(hit->Name) : statusTip());
 }
 
 void TTemplatePanel::StartDrag(const QPoint& pressPixel)

@@ -12,8 +12,6 @@ namespace vt {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 bool IsControl(unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; }
 
 [[noreturn]] void RaiseFormat(std::string_view pattern, std::string_view fileName, size_t lineNumber)
@@ -22,13 +20,6 @@ bool IsControl(unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; }
 }
 
 } // namespace
-
-std::string_view TrimmedBlanks(std::string_view text)
-{
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 std::vector<std::string> ParseWordList(std::string_view content, std::string_view fileName)
 {

@@ -16,9 +16,6 @@ namespace vt {
 inline constexpr int64_t MaxWordListBytes = int64_t(64) << 20;
 inline constexpr size_t MaxWordListLine = 256;
 
-// text without the blanks (spaces and tabs) around it.
-std::string_view TrimmedBlanks(std::string_view text);
-
 // The words of a file's content, in file order. fileName is for the messages only.
 std::vector<std::string> ParseWordList(std::string_view content, std::string_view fileName);
 

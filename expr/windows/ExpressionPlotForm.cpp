@@ -7,6 +7,7 @@
 #include "platform/BitmapCanvas.h"
 #include "platform/ClipboardFormats.h"
 #include "platform/PixelBuffer.h"
+#include "platform/QtColor.h"
 #include "services/UiText.h"
 
 #include <QApplication>
@@ -24,12 +25,6 @@ namespace vt {
 namespace {
 
 constexpr long double RangeLimit = 1.1e1000L;
-
-TColor ToColor(const QColor& color)
-{
-  return RGBColor(static_cast<uint8_t>(color.red()), static_cast<uint8_t>(color.green()),
-                  static_cast<uint8_t>(color.blue()));
-}
 
 TPixelBufferView ViewOf(QImage& image)
 {
@@ -201,7 +196,7 @@ QMimeData* TExpressionPlotForm::CopiedGraph()
 {
   const QSize size = panel_->AreaSize();
   const TSize pixels{size.width(), size.height()};
-  const TColor background = ToColor(palette().color(QPalette::Button));
+  const TColor background = ToTColor(palette().color(QPalette::Button));
   const TVectorDrawing draw = [&](TCanvas& canvas) {
     canvas.SetBrush(TBrush::SolidBrush(background));
     canvas.FillRect({0, 0, pixels.Width, pixels.Height});
