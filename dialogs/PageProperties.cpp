@@ -2,6 +2,7 @@
 
 #include "expr/widgets/ValueEdits.h"
 #include "model/DiagramContainer.h"
+#include "model/DocumentUnits.h"
 #include "services/DialogUnits.h"
 #include "services/DisplayUnits.h"
 #include "services/UiText.h"
@@ -20,7 +21,6 @@ namespace vt {
 
 namespace {
 
-constexpr double UnitsPerInch = 64008;
 constexpr long double SmallestSize = 1e-10L;
 constexpr long double LargestSize = 1e100L;
 // The width of the text prompts, in dialog units.

@@ -8,6 +8,7 @@
 #include "dialogs/PropertyLists.h"
 #include "expr/widgets/ValueEdits.h"
 #include "imaging/LinearBitmap.h"
+#include "model/DocumentUnits.h"
 #include "model/ObjectList.h"
 #include "model/PropertyObject.h"
 #include "objects/DashStyles.h"
@@ -186,7 +187,7 @@ void TPropertyEditorForm::BuildGeneralPage(QWidget& page)
 
   // Stored as document units in int32: every box below stops where the stored value would not fit.
   const QString quarterPoints = UiText("\u00bc points");
-  const long double marginMax = StoredUnitsLimit(QuarterPointUnits);
+  const long double marginMax = StoredUnitsLimit(UnitsPerQuarterPoint);
   row = AddRow(page, piTextMargin, UiText("Text margin:"), UiText("Margin for non-centered text"));
   marginEdit_ = AddFloatBox(*row, "MarginEdit", 0, marginMax, 8, QStringLiteral("0.##"));
   AddUnitLabel(*row, quarterPoints);
@@ -363,7 +364,7 @@ void TPropertyEditorForm::Fill()
     SelectCode(*textXAlignBox_, blockOnly ? BlockAlignment(value) : value);
   }
   if (Has(m, piTextVAlign)) SelectCode(*textYAlignBox_, integer(piTextVAlign));
-  if (Has(m, piTextMargin)) marginEdit_->SetValue(integer(piTextMargin) / QuarterPointUnits);
+  if (Has(m, piTextMargin)) marginEdit_->SetValue(integer(piTextMargin) / UnitsPerQuarterPoint);
   if (Has(m, piBounds)) {
     const TRect r = object.GetProperty(piBounds).AsRect();
     leftEdit_->SetValue(r.Left / unitScale_);
@@ -371,7 +372,7 @@ void TPropertyEditorForm::Fill()
     widthEdit_->SetValue((int64_t(r.Right) - r.Left) / unitScale_);
     heightEdit_->SetValue((int64_t(r.Bottom) - r.Top) / unitScale_);
   }
-  if (Has(m, piLineWidth)) lineWidthEdit_->SetValue(integer(piLineWidth) / QuarterPointUnits);
+  if (Has(m, piLineWidth)) lineWidthEdit_->SetValue(integer(piLineWidth) / UnitsPerQuarterPoint);
   if (Has(m, piLineColor)) lineColorPanel_->SetColor(static_cast<TColor>(integer(piLineColor)));
   if (Has(m, piFillColor)) fillColorPanel_->SetColor(static_cast<TColor>(integer(piFillColor)));
   if (Has(m, piTextColor)) textColorPanel_->SetColor(static_cast<TColor>(integer(piTextColor)));

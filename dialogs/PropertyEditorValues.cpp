@@ -8,6 +8,7 @@
 #include "expr/widgets/ValueEdits.h"
 #include "foundation/Errors.h"
 #include "imaging/LinearBitmap.h"
+#include "model/DocumentUnits.h"
 #include "model/ObjectList.h"
 #include "model/PropertyObject.h"
 #include "services/StoredText.h"
@@ -112,10 +113,10 @@ void TPropertyEditorForm::WriteChanges(TBaseObject& object) const
   }
   if (has(piTextHAlign) && textXAlignBox_->currentIndex() >= 0)
     object.SetProperty(piTextHAlign, Integer(SelectedCode(*textXAlignBox_)));
-  if (has(piTextMargin)) object.SetProperty(piTextMargin, Integer(Stored(marginEdit_->Value(), QuarterPointUnits)));
+  if (has(piTextMargin)) object.SetProperty(piTextMargin, Integer(Stored(marginEdit_->Value(), UnitsPerQuarterPoint)));
   if (has(piTextVAlign) && textYAlignBox_->currentIndex() >= 0)
     object.SetProperty(piTextVAlign, Integer(SelectedCode(*textYAlignBox_)));
-  if (has(piLineWidth)) object.SetProperty(piLineWidth, Integer(Stored(lineWidthEdit_->Value(), QuarterPointUnits)));
+  if (has(piLineWidth)) object.SetProperty(piLineWidth, Integer(Stored(lineWidthEdit_->Value(), UnitsPerQuarterPoint)));
   if (has(piLineColor)) object.SetProperty(piLineColor, Integer(static_cast<int32_t>(lineColorPanel_->Color())));
   if (has(piFillColor)) object.SetProperty(piFillColor, Integer(static_cast<int32_t>(fillColorPanel_->Color())));
   if (has(piTextColor)) object.SetProperty(piTextColor, Integer(static_cast<int32_t>(textColorPanel_->Color())));

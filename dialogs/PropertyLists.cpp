@@ -32,13 +32,6 @@ int32_t BlockAlignment(int32_t value)
   }
 }
 
-int EntryOfCode(std::span<const TListEntry> entries, int32_t code)
-{
-  for (size_t i = 0; i < entries.size(); ++i)
-    if (entries[i].Code == code) return static_cast<int>(i);
-  return -1;
-}
-
 int32_t LineEndCode(uint8_t style, int32_t size)
 {
   if (style == 0) return 0;

@@ -38,12 +38,6 @@ inline constexpr TListEntry CurveTypes[] = {{Translatable("Catmull-Rom"), 0},
                                             {Translatable("Bézier"), 2},
                                             {Translatable("Line segments"), 3}};
 
-// The index of the entry that stores code, or -1.
-int EntryOfCode(std::span<const TListEntry> entries, int32_t code);
-
-// Document units in a quarter point: line widths and text margins are shown in these.
-inline constexpr double QuarterPointUnits = 222.25;
-
 // A line end as stored: marker style in the low byte, size in the next; the style "None" stores 0 whatever
 // the size.
 int32_t LineEndCode(uint8_t style, int32_t size);

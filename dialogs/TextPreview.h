@@ -2,6 +2,7 @@
 // canvas's scale and with the document's default font, centred on the middle line of a strip.
 #pragma once
 
+#include "model/DocumentUnits.h"
 #include "platform/Canvas.h"
 #include "render/FastBitmap.h"
 
@@ -16,7 +17,7 @@ class TTextObject;
 
 // How the canvas draws: its pixels per document unit and the document's default font.
 struct TTextPreviewSetup {
-  double Scale = 96.0 / 64008;
+  double Scale = 96.0 / UnitsPerInch;
   TFont DefaultFont;
 };
 

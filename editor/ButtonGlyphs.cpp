@@ -1,6 +1,7 @@
 #include "editor/ButtonGlyphs.h"
 
 #include "foundation/Rounding.h"
+#include "model/DocumentUnits.h"
 #include "model/DrawContext.h"
 #include "objects/LineEnds.h"
 #include "objects/StraightLineObject.h"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr TColor GlyphInk = clBlack;
 constexpr TColor GlyphGrey = 0xA0A0A0;
-constexpr double UnitsPerQuarterPoint = 889.0 / 4;
 
 TPen InkPen(TColor color = GlyphInk) { return TPen{color, 1, TPenStyle::Solid}; }
 
@@ -97,7 +97,7 @@ void PaintLineStart(TCanvas& canvas, int32_t code)
   line.FillColor = clWhite;
   line.LineWidth = 999;
   TDrawContext context;
-  context.ScaleX = context.ScaleY = 96.0 / 64008;
+  context.ScaleX = context.ScaleY = 96.0 / UnitsPerInch;
   context.Mode = rmOutput;
   canvas.SetPen(InkPen());
   Line(canvas, tip, from);

@@ -6,6 +6,7 @@
 #include "foundation/MemStream.h"
 #include "foundation/Rounding.h"
 #include "model/DiagramContainer.h"
+#include "model/DocumentUnits.h"
 #include "objects/CurveObject.h"
 #include "objects/GroupObject.h"
 #include "objects/GroupToPolygon.h"
@@ -21,7 +22,7 @@ namespace vt {
 namespace {
 
 // Metafiles made from objects are recorded at 1200 dots per inch; one dot is 53 document units.
-constexpr double MetafileScale = 1200.0 / 64008;
+constexpr double MetafileScale = 1200.0 / UnitsPerInch;
 constexpr int32_t MetafileMargin = 53;
 
 // The polygon that replaces object, or none for objects that are not converted.

@@ -6,6 +6,7 @@
 #include "export/PageExport.h"
 #include "foundation/Errors.h"
 #include "foundation/Rounding.h"
+#include "model/DocumentUnits.h"
 #include "platform/QtCanvas.h"
 #include "services/BusyCursor.h"
 #include "services/DesignerSetup.h"
@@ -22,8 +23,6 @@
 namespace vt {
 
 namespace {
-
-constexpr double UnitsPerInch = 64008;
 
 // Whether the page of a number is in the range the print dialog left in the printer.
 bool InChosenRange(const QPrinter& printer, int number)

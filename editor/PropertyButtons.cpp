@@ -9,6 +9,7 @@
 #include "expr/widgets/ValueText.h"
 #include "foundation/Rounding.h"
 #include "model/DiagramLayer.h"
+#include "model/DocumentUnits.h"
 #include "model/PropertyObject.h"
 #include "objects/ConnectorObject.h"
 #include "objects/LineEnds.h"
@@ -26,7 +27,6 @@ namespace vt {
 
 namespace {
 
-constexpr double UnitsPerQuarterPoint = 889.0 / 4;
 // What the wheel reaches: quarter points of line width, display units of corner radius, marker sizes.
 constexpr double MaxStepValue = 100;
 constexpr int MinMarkerSize = 1;

@@ -1,5 +1,6 @@
 #include "editor/TemplatePanel.h"
 
+#include "model/DocumentUnits.h"
 #include "model/TemplateObjects.h"
 #include "platform/QtColor.h"
 #include "platform/QtPixels.h"
@@ -105,7 +106,7 @@ TTemplatePanel::TTemplatePanel(TTemplateSheet& sheet, QWidget* parent)
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
   setWidget(frame_);
   context_.Mode = rmOutput;
-  SetView(96.0 / 64008, nullptr);
+  SetView(96.0 / UnitsPerInch, nullptr);
 }
 
 QWidget* TTemplatePanel::Frame() const { return frame_; }

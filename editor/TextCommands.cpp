@@ -12,30 +12,12 @@
 
 #include <QAction>
 
-#include <typeinfo>
-
 namespace vt {
-
-namespace {
-
-TTextObject* LastTextMember(TBaseObjectList& members, bool plainTextOnly)
-{
-  for (int i = members.Count() - 1; i >= 0; --i) {
-    auto* text = dynamic_cast<TTextObject*>(members[i]);
-    if (text && (!plainTextOnly || typeid(*text) == typeid(TTextObject))) return text;
-  }
-  return nullptr;
-}
-
-} // namespace
 
 TTextObject* TextCarrier(TBaseObject& object)
 {
   if (auto* text = dynamic_cast<TTextObject*>(&object)) return text;
-  if (auto* group = dynamic_cast<TGroupObject*>(&object)) {
-    TTextObject* member = LastTextMember(group->Members, true);
-    return member ? member : LastTextMember(group->Members, false);
-  }
+  if (auto* group = dynamic_cast<TGroupObject*>(&object)) return group->TextMember();
   return nullptr;
 }
 

@@ -42,8 +42,7 @@ private:
 };
 
 // The text object that shows object's text: the object itself, or for a group the member that carries the
-// group's text (its last plain text member, else its last member of the text family); none for objects
-// without text.
+// group's text (TGroupObject::TextMember); none for objects without text.
 TTextObject* TextCarrier(TBaseObject& object);
 // Gives text to the text carrier of every selected object of layer; objects without text keep nothing.
 void SetTextOfSelected(TDiagramLayer& layer, const std::string& text);

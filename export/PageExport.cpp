@@ -9,6 +9,7 @@
 #include "foundation/TextFormat.h"
 #include "imaging/BitmapLoader.h"
 #include "model/DiagramContainer.h"
+#include "model/DocumentUnits.h"
 #include "objects/TextLayout.h"
 #include "render/RenderModes.h"
 
@@ -21,7 +22,6 @@ namespace vt {
 
 namespace {
 
-constexpr double UnitsPerInch = 64008;
 constexpr double MillimetresPerInch = 25.4;
 // Canvases keep coordinates within 2^27 pixels (platform/QtCanvas.h).
 constexpr double MaxSide = 1 << 27;

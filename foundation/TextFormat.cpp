@@ -46,11 +46,6 @@ void SetTextTranslation(std::shared_ptr<const TTextTranslation> translation)
   Translation().store(std::move(translation));
 }
 
-std::shared_ptr<const TTextTranslation> CurrentTextTranslation()
-{
-  return Translation().load();
-}
-
 std::string LookupString(std::string_view text)
 {
   if (const std::shared_ptr<const TTextTranslation> translation = Translation().load()) {

@@ -28,7 +28,6 @@ public:
 // Replaces the translation that LookupString uses (none: the program's own texts). Lookups may run on
 // any thread while the user-interface thread swaps the translation; each sees the old or the new one.
 void SetTextTranslation(std::shared_ptr<const TTextTranslation> translation);
-std::shared_ptr<const TTextTranslation> CurrentTextTranslation();
 
 // Every user-visible text passes through here; see above.
 std::string LookupString(std::string_view text);

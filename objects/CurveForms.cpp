@@ -1,6 +1,7 @@
 #include "objects/CurveForms.h"
 
 #include "foundation/Rounding.h"
+#include "model/DocumentUnits.h"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +10,6 @@
 namespace vt {
 
 namespace {
-
-constexpr double UnitsPerInch = 64008;
 
 // The weights of cubic Lagrange interpolation through four nodes at the parameters 0, 1, 2 and 3.
 constexpr double LagrangeWeight(int node, double s)

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <bit>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace vt {
@@ -122,8 +123,7 @@ TPropertyValue TGroupObject::GetProperty(int id) const
   case piLinkPoints: return TPropertyValue::Points(LinkPoints);
   case piInnerBounds: return TPropertyValue::Integer(InnerBounds);
   case piText: {
-    const TTextObject* text = LastTextMember(Members, true);
-    if (!text) text = LastTextMember(Members, false);
+    const TTextObject* text = TextMember();
     if (!text) RaiseInvalidProperty(id);
     return TPropertyValue::Text(std::string(text->Text));
   }
@@ -243,6 +243,17 @@ uint8_t TGroupObject::AnchorsUnion() const
   uint8_t anchors = 0;
   for (const TBaseObject* member : Members) anchors |= member->Anchors;
   return anchors;
+}
+
+const TTextObject* TGroupObject::TextMember() const
+{
+  const TTextObject* plain = LastTextMember(Members, true);
+  return plain ? plain : LastTextMember(Members, false);
+}
+
+TTextObject* TGroupObject::TextMember()
+{
+  return const_cast<TTextObject*>(std::as_const(*this).TextMember());
 }
 
 int TGroupObject::NestingDepth() const

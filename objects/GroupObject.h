@@ -24,6 +24,7 @@
 namespace vt {
 
 class TDiagramLayer;
+class TTextObject;
 
 // The member list: an object list that can write its (always selected) objects as a selection record.
 class TGroupMembers final : public TBaseObjectList {
@@ -85,6 +86,10 @@ public:
   uint8_t AnchorsUnion() const;
   // 1 for a group of plain objects, one more for each level of groups inside.
   int NestingDepth() const;
+  // The member that carries the group's text (piText): its last plain text object, else its last member of
+  // the text family; none when no member has text.
+  const TTextObject* TextMember() const;
+  TTextObject* TextMember();
 
 private:
   void ResizeMembers(int handle, const TRect& oldBounds, TPoint delta);

@@ -2,6 +2,7 @@
 
 #include "foundation/Rounding.h"
 #include "model/DiagramContainer.h"
+#include "model/DocumentUnits.h"
 #include "objects/TextMarkup.h"
 
 #include <algorithm>
@@ -16,9 +17,8 @@ namespace {
 constexpr int ScreenPixelsPerInch = 96;
 constexpr int PointsPerInch = 72;
 
-// Document units per point of the font size for the full size, the raised or lowered size (0.6 f) and the
-// offsets of superscripts (0.55 f up) and subscripts (0.18 f down).
-constexpr double UnitsPerPoint = 889;
+// Document units per point of the font size for the raised or lowered size (0.6 f) and the offsets of
+// superscripts (0.55 f up) and subscripts (0.18 f down); the full size is UnitsPerPoint.
 constexpr double ScriptUnitsPerPoint = 533.4;
 constexpr double SuperscriptRisePerPoint = 488.95;
 constexpr double SubscriptDropPerPoint = 160.02;

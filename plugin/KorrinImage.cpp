@@ -6,6 +6,7 @@
 #include "foundation/InputLimits.h"
 #include "foundation/TextFormat.h"
 #include "model/DiagramContainer.h"
+#include "model/DocumentUnits.h"
 #include "model/TemplateObjects.h"
 #include "platform/GuiSession.h"
 #include "render/FastBitmap.h"
@@ -24,8 +25,6 @@
 namespace vt {
 
 namespace {
-
-constexpr double UnitsPerInch = 64008;
 
 enum : int32_t { ResultOk = 0, ResultMissingFile = 2, ResultFailure = 3 };
 

@@ -1,6 +1,7 @@
 #include "editor/canvas/CanvasView.h"
 
 #include "model/DiagramContainer.h"
+#include "model/DocumentUnits.h"
 #include "platform/QtPixels.h"
 
 #include <QPaintEvent>
@@ -18,7 +19,6 @@ namespace {
 
 // Two inches, the margin the scroll ranges leave around the page.
 constexpr int32_t ScrollMargin = 128016;
-constexpr double UnitsPerInch = 64008;
 
 double ScreenPixelsPerUnit(const QWidget& widget)
 {

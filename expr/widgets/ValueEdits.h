@@ -114,7 +114,6 @@ private:
   void SetTextValid(bool valid);
   void UpdateLongTextAlignment();
   bool TextFits() const;
-  void PlaceSpinButtons();
   // Steps of a wheel turn; high-resolution wheels send parts of a notch, which add up.
   int TakeWheelSteps(int delta);
 

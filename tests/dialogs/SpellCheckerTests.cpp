@@ -8,7 +8,7 @@
 #include "objects/TextObject.h"
 #include "services/SettingsKeys.h"
 #include "tests/dialogs/SpellCheckDriver.h"
-#include "tests/spell/SpellTestSupport.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QCheckBox>

@@ -4,6 +4,7 @@
 
 #include "model/DiagramContainer.h"
 #include "platform/Canvas.h"
+#include "tests/support/TempFolder.h"
 
 #include <QImage>
 
@@ -17,15 +18,13 @@ namespace vt::test {
 class ExportTest : public testing::Test {
 protected:
   void SetUp() override;
-  void TearDown() override;
 
   std::string File(const std::string& name) const { return (dir / name).string(); }
-  static std::string Contents(const std::string& path);
-  static void WriteFile(const std::string& path, const std::string& contents);
 
   // examples/sample.vtl: four A4 pages with shadows, text, pictures, a turned metafile and curves.
   TDiagramContainer sample;
-  std::filesystem::path dir;
+  TTempFolder folder_{"export"};
+  const std::filesystem::path dir = folder_.Path();
 };
 
 // Page index of doc at dpi as the raster export draws it without smoothing, as a picture to compare with.

@@ -55,7 +55,7 @@ TEST_F(PageExport, MetafilesPlayBackToTheRasterPicture)
                                        std::pair{"page.wmf", TMetafileFormat::Windows}}) {
       SCOPED_TRACE(std::string(name) + " of page " + std::to_string(page + 1));
       Export(sample, page, File(name), 96);
-      const std::string bytes = Contents(File(name));
+      const std::string bytes = ReadFile(File(name));
       const TMetafile metafile(std::vector<uint8_t>(bytes.begin(), bytes.end()));
       EXPECT_EQ(metafile.Format(), format);
       ASSERT_EQ(metafile.Size(), (TSize{raster.width(), raster.height()}));
@@ -82,7 +82,7 @@ TEST_F(PageExport, SvgShowsTheRasterPicture)
     renderer.render(&painter);
     painter.end();
     EXPECT_LE(DifferingBlocks(raster, drawn), MaxDifferingBlocks);
-    EXPECT_NE(Contents(File("page.svg")).find("</text>"), std::string::npos);
+    EXPECT_NE(ReadFile(File("page.svg")).find("</text>"), std::string::npos);
   }
 }
 
@@ -137,7 +137,7 @@ TEST_F(PageExport, AFailedExportLeavesTheExistingFileAlone)
     } catch (const Exception& e) {
       EXPECT_EQ(e.what(), c.Error);
     }
-    EXPECT_EQ(Contents(File(c.Name)), "the old picture");
+    EXPECT_EQ(ReadFile(File(c.Name)), "the old picture");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "no temporary file is left";
     std::filesystem::remove(File(c.Name));
   }

@@ -3,13 +3,12 @@
 #include "foundation/Errors.h"
 #include "foundation/SafeFileSave.h"
 #include "model/DiagramContainer.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <thread>
 #include <chrono>
@@ -26,33 +25,10 @@ namespace fs = std::filesystem;
 
 class SafeSave : public testing::Test {
 protected:
-  void SetUp() override
-  {
-    std::string name = (fs::temp_directory_path() / "vt-safe-save-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
-    dir = name;
-  }
-  void TearDown() override
-  {
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir);
-  }
+  std::vector<std::string> Entries() const { return folder_.Entries(); }
 
-  static std::string Contents(const fs::path& path)
-  {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  static void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-  std::vector<std::string> Entries() const
-  {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  fs::path dir;
+  TTempFolder folder_{"safe-save"};
+  const fs::path dir = folder_.Path();
 };
 
 // A document whose compressed form is well over 64 KiB: random text does not compress.
@@ -79,7 +55,7 @@ TEST_F(SafeSave, WritesANewFileAndReplacesAnOldOneKeepingItsPermissions)
     doc[0]->Title = "first";
     const fs::path file = dir / "doc.vtl";
     save(file);
-    Write(dir / "other.vtl", "unrelated");
+    WriteFile(dir / "other.vtl", "unrelated");
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
     doc[0]->Title = "second";
@@ -109,7 +85,7 @@ TEST_F(SafeSave, TheOwnerAndGroupOfAReplacedFileAreKept)
 {
   if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
   const fs::path target = dir / "doc.vtl";
-  Write(target, "old");
+  WriteFile(target, "old");
   ASSERT_EQ(::chown(target.c_str(), 4321, 8765), 0);
   TDiagramContainer doc;
   doc.SaveToFile(target.string());
@@ -117,7 +93,7 @@ TEST_F(SafeSave, TheOwnerAndGroupOfAReplacedFileAreKept)
   ASSERT_EQ(::stat(target.c_str(), &after), 0);
   EXPECT_EQ(after.st_uid, 4321u);
   EXPECT_EQ(after.st_gid, 8765u);
-  EXPECT_NE(Contents(target), "old");
+  EXPECT_NE(ReadFile(target), "old");
 }
 
 TEST_F(SafeSave, ATargetThatIsNotARegularFileIsRefusedUntouched)
@@ -164,7 +140,7 @@ TEST_F(SafeSave, ASaveKilledAtAnyMomentLeavesNothingBehind)
   TDiagramContainer doc;
   FillWithNoise(doc);
   doc.SaveToFile(target.string());
-  const std::string complete = Contents(target);
+  const std::string complete = ReadFile(target);
 
   // How long one save takes, so that the kills fall before, inside and after it.
   const auto start = std::chrono::steady_clock::now();
@@ -183,7 +159,7 @@ TEST_F(SafeSave, ASaveKilledAtAnyMomentLeavesNothingBehind)
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(Contents(target), complete) << "trial " << trial;
+    EXPECT_EQ(ReadFile(target), complete) << "trial " << trial;
     // Only a kill in the instant between naming the complete new file and renaming it over the target
     // leaves something: that file, under the child's hidden name, which the next save removes.
     const std::string childsPrefix = ".doc.vtl." + std::to_string(child) + ".";
@@ -204,10 +180,10 @@ TEST_F(SafeSave, TheNextSaveRemovesWhatKilledSavesLeft)
   ::waitpid(child, nullptr, 0);
   const std::string dead = std::to_string(child), alive = std::to_string(::getpid());
   const fs::path target = dir / "doc.vtl";
-  Write(target, "old");
+  WriteFile(target, "old");
   for (const std::string name : {".doc.vtl." + dead + ".aB3dE9", ".doc.vtl.bak." + dead + ".aB3dE9",
                                  ".doc.vtl." + alive + ".aB3dE9", ".other.vtl." + dead + ".aB3dE9"})
-    Write(dir / name, "left");
+    WriteFile(dir / name, "left");
   SaveFileSafely(target.string(), [](TBaseStream& stream) { stream.Write("new", 3); });
   EXPECT_EQ(Entries(), (std::vector<std::string>{".doc.vtl." + alive + ".aB3dE9", ".other.vtl." + dead + ".aB3dE9",
                                                  "doc.vtl"}));
@@ -218,7 +194,7 @@ TEST_F(SafeSave, AFileSizeLimitIsAWriteErrorNotTheEndOfTheProcess)
 {
   TTestClasses classes;
   const fs::path target = dir / "doc.vtl";
-  Write(target, "old");
+  WriteFile(target, "old");
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -238,18 +214,18 @@ TEST_F(SafeSave, AFileSizeLimitIsAWriteErrorNotTheEndOfTheProcess)
   ::waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(Contents(target), "old");
+  EXPECT_EQ(ReadFile(target), "old");
   EXPECT_EQ(Entries(), (std::vector<std::string>{"doc.vtl"}));
 }
 
 TEST_F(SafeSave, SavingThroughASymbolicLinkReplacesTheFileItPointsTo)
 {
   TDiagramContainer doc;
-  Write(dir / "real.vtl", "old");
+  WriteFile(dir / "real.vtl", "old");
   fs::create_symlink("real.vtl", dir / "link.vtl");
   doc.SaveToFile((dir / "link.vtl").string());
   EXPECT_TRUE(fs::is_symlink(dir / "link.vtl"));
-  EXPECT_NE(Contents(dir / "real.vtl"), "old");
+  EXPECT_NE(ReadFile(dir / "real.vtl"), "old");
 }
 
 TEST_F(SafeSave, AFailedSaveKeepsTheOldFileAndLeavesNothingBehind)
@@ -272,7 +248,7 @@ TEST_F(SafeSave, AFailedSaveKeepsTheOldFileAndLeavesNothingBehind)
     SCOPED_TRACE(c.what);
     const fs::path target = dir / "doc.vtl";
     fs::remove_all(target);
-    Write(target, "old");
+    WriteFile(target, "old");
     TDiagramContainer doc;
     c.prepare(doc, target);
 
@@ -295,7 +271,7 @@ TEST_F(SafeSave, AFailedSaveKeepsTheOldFileAndLeavesNothingBehind)
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
 
-    EXPECT_EQ(Contents(target), "old");
+    EXPECT_EQ(ReadFile(target), "old");
     EXPECT_EQ(Entries(), (std::vector<std::string>{"doc.vtl"}));
   }
 }
@@ -304,11 +280,11 @@ TEST_F(SafeSave, AReadOnlyTargetIsRefused)
 {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write any file, so nothing is read-only for this process";
   const fs::path target = dir / "doc.vtl";
-  Write(target, "old");
+  WriteFile(target, "old");
   fs::permissions(target, fs::perms::owner_read);
   TDiagramContainer doc;
   EXPECT_THROW(doc.SaveToFile(target.string()), EInOutError);
-  EXPECT_EQ(Contents(target), "old");
+  EXPECT_EQ(ReadFile(target), "old");
 }
 
 // Saves text over target, keeping the replaced file as NAME.bak; returns the backup problem.
@@ -335,8 +311,8 @@ TEST_F(SafeSave, TheReplacedFileIsKeptAsBakAndReplacesAnOlderOne)
     struct stat first {};
     ASSERT_EQ(::stat(target.c_str(), &first), 0);
     EXPECT_EQ(SaveKeepingBackup(target, "v2", temporary), "");
-    EXPECT_EQ(Contents(target), "v2");
-    EXPECT_EQ(Contents(dir / "real.vtl.bak"), "v1");
+    EXPECT_EQ(ReadFile(target), "v2");
+    EXPECT_EQ(ReadFile(dir / "real.vtl.bak"), "v1");
     struct stat kept {};
     ASSERT_EQ(::stat((dir / "real.vtl.bak").c_str(), &kept), 0);
     EXPECT_EQ(kept.st_ino, first.st_ino) << "the old file itself, not a copy";
@@ -345,8 +321,8 @@ TEST_F(SafeSave, TheReplacedFileIsKeptAsBakAndReplacesAnOlderOne)
     // Through a symbolic link: beside the file it points to.
     fs::create_symlink("real.vtl", dir / "link.vtl");
     EXPECT_EQ(SaveKeepingBackup(dir / "link.vtl", "v3", temporary), "");
-    EXPECT_EQ(Contents(target), "v3");
-    EXPECT_EQ(Contents(dir / "real.vtl.bak"), "v2");
+    EXPECT_EQ(ReadFile(target), "v3");
+    EXPECT_EQ(ReadFile(dir / "real.vtl.bak"), "v2");
     EXPECT_EQ(Entries(), (std::vector<std::string>{"link.vtl", "real.vtl", "real.vtl.bak"}));
   }
 }
@@ -355,16 +331,16 @@ TEST_F(SafeSave, ABackupThatCannotBeKeptIsReportedAndTheFileIsSavedAnyway)
 {
   // A read-only folder stands where the backup would go.
   const fs::path target = dir / "doc.vtl";
-  Write(target, "old");
+  WriteFile(target, "old");
   fs::create_directory(dir / "doc.vtl.bak");
-  Write(dir / "doc.vtl.bak" / "inside", "kept");
+  WriteFile(dir / "doc.vtl.bak" / "inside", "kept");
   fs::permissions(dir / "doc.vtl.bak", fs::perms::owner_read | fs::perms::owner_exec);
 
   const std::string problem = SaveKeepingBackup(target, "new", TSaveTemporary::Unnamed);
   EXPECT_EQ(problem.rfind("The previous version could not be kept as \"" + (dir / "doc.vtl.bak").string() + "\" - ", 0),
             0u) << problem;
-  EXPECT_EQ(Contents(target), "new");
-  EXPECT_EQ(Contents(dir / "doc.vtl.bak" / "inside"), "kept");
+  EXPECT_EQ(ReadFile(target), "new");
+  EXPECT_EQ(ReadFile(dir / "doc.vtl.bak" / "inside"), "kept");
   EXPECT_EQ(Entries(), (std::vector<std::string>{"doc.vtl", "doc.vtl.bak"}));
   fs::permissions(dir / "doc.vtl.bak", fs::perms::owner_all);
 }
@@ -373,7 +349,7 @@ TEST_F(SafeSave, WithoutASecondHardLinkTheReplacedFileIsRenamedToTheBackup)
 {
   // A file system without hard links behaves for this as a file that has as many links as it may have.
   const fs::path target = dir / "doc.vtl";
-  Write(target, "old");
+  WriteFile(target, "old");
   fs::create_directory(dir / "links");
   int links = 1;
   while (links < 100000 && ::link(target.c_str(), (dir / "links" / std::to_string(links)).c_str()) == 0) ++links;
@@ -382,7 +358,7 @@ TEST_F(SafeSave, WithoutASecondHardLinkTheReplacedFileIsRenamedToTheBackup)
   ASSERT_EQ(::stat(target.c_str(), &old), 0);
 
   EXPECT_EQ(SaveKeepingBackup(target, "new", TSaveTemporary::Unnamed), "");
-  EXPECT_EQ(Contents(target), "new");
+  EXPECT_EQ(ReadFile(target), "new");
   struct stat kept {};
   ASSERT_EQ(::stat((dir / "doc.vtl.bak").c_str(), &kept), 0);
   EXPECT_EQ(kept.st_ino, old.st_ino);

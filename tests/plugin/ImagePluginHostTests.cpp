@@ -223,7 +223,7 @@ TEST_F(PluginHost, SavedPicturesLoadBackAndAFailedSaveKeepsTheOldFile)
   } catch (const ELinearBitmap& e) {
     EXPECT_STREQ(e.what(), "Error writing image file: 9");
   }
-  EXPECT_EQ(ReadWholeFile(old), "the old picture");
+  EXPECT_EQ(ReadFile(old), "the old picture");
   EXPECT_EQ(Entries(), (std::vector<std::string>{"kept.bad", "plugin.log", "saved.tst", "test.so"}))
       << "no temporary file is left";
 

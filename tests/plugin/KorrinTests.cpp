@@ -27,7 +27,7 @@ protected:
   {
     TDiagramContainer a4;
     a4.SaveToFile(Path("a4.vtl"));
-    std::string later = ReadWholeFile(Path("a4.vtl"));
+    std::string later = ReadFile(Path("a4.vtl"));
     later[4] = 20;  // the file version, one past the current one
     File("later.vtl", later);
     TDiagramContainer flat;

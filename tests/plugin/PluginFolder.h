@@ -2,12 +2,11 @@
 #pragma once
 
 #include "tests/plugin/ProgramRun.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <sys/stat.h>
 
@@ -15,14 +14,6 @@ namespace vt::test {
 
 class PluginFolderTest : public testing::Test {
 protected:
-  void SetUp() override
-  {
-    std::string name = (std::filesystem::temp_directory_path() / "vt-plugins-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
-    dir = name;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
   // A copy of a library (the test plug-in unless another is named) with the given permissions.
   std::string Install(const std::string& name, mode_t mode, const std::string& library = VT_TEST_PLUGIN,
                       const std::filesystem::path& folder = {})
@@ -36,28 +27,23 @@ protected:
   std::string File(const std::string& name, const std::string& content) const
   {
     const std::filesystem::path path = dir / name;
-    std::ofstream(path, std::ios::binary) << content;
+    WriteFile(path, content);
     return path.string();
   }
   std::string Path(const std::string& name) const { return (dir / name).string(); }
   // How often the test plug-in logged an event ("load" or "free") into Log().
   int Logged(const std::string& event) const
   {
-    const std::string log = ReadWholeFile(Log());
+    const std::string log = ReadFile(Log());
     int count = 0;
     for (size_t at = log.find(event + "\n"); at != std::string::npos; at = log.find(event + "\n", at + 1)) ++count;
     return count;
   }
   std::string Log() const { return (dir / "plugin.log").string(); }
-  std::vector<std::string> Entries() const
-  {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Entries() const { return folder_.Entries(); }
 
-  std::filesystem::path dir;
+  TTempFolder folder_{"plugins"};
+  const std::filesystem::path dir = folder_.Path();
 };
 
 } // namespace vt::test

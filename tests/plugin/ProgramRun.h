@@ -2,9 +2,9 @@
 // list (no shell), extra environment variables, and its standard output and error collected.
 #pragma once
 
+#include "tests/support/TempFolder.h"
+
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -20,12 +20,6 @@ struct TProgramRun {
   std::string Out;
   std::string Err;
 };
-
-inline std::string ReadWholeFile(const std::string& name)
-{
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // environment entries "NAME=value" are added to (and take precedence over) this process's environment.
 inline TProgramRun RunProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {})
@@ -56,8 +50,8 @@ inline TProgramRun RunProgram(const std::vector<std::string>& arguments, const s
   posix_spawn_file_actions_destroy(&actions);
   ::close(out);
   ::close(err);
-  run.Out = ReadWholeFile(outName);
-  run.Err = ReadWholeFile(errName);
+  run.Out = ReadFile(outName);
+  run.Err = ReadFile(errName);
   ::unlink(outName);
   ::unlink(errName);
   return run;

@@ -59,7 +59,7 @@ TEST_F(PluginFolderTest, AThumbnailerFailureLeavesTheOutputAlone)
     const TProgramRun run = RunProgram(command);
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(run.Err.substr(0, run.Err.find('\n') + 1), message);
-    EXPECT_EQ(ReadWholeFile(output), "old");
+    EXPECT_EQ(ReadFile(output), "old");
   }
 }
 

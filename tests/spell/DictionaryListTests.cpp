@@ -1,6 +1,6 @@
 #include "spell/DictionaryList.h"
 
-#include "tests/spell/SpellTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

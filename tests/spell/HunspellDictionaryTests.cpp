@@ -2,7 +2,7 @@
 
 #include "foundation/Errors.h"
 #include "spell/SpellCheck.h"
-#include "tests/spell/SpellTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

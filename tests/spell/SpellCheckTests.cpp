@@ -1,7 +1,7 @@
 #include "spell/SpellCheck.h"
 
 #include "foundation/Errors.h"
-#include "tests/spell/SpellTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

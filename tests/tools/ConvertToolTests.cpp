@@ -1,4 +1,5 @@
 #include "tests/support/DocumentBytes.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestObjects.h"
 
 #include "export/PaletteDocument.h"
@@ -51,30 +52,18 @@ TRun Convert(const std::vector<std::string>& args)
 
 class ConvertTool : public testing::Test {
 protected:
-  void SetUp() override
-  {
-    std::string name = (fs::temp_directory_path() / "vt-convert-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
-    dir = name;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   std::string File(const std::string& name, const std::vector<uint8_t>& bytes) const
   {
     const fs::path path = dir / name;
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return path.string();
   }
-  static std::string Contents(const std::string& path)
-  {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
   std::string Out(const std::string& name) const { return (dir / name).string(); }
   size_t Entries() const { return std::distance(fs::directory_iterator(dir), fs::directory_iterator()); }
 
   TTestClasses classes;
-  fs::path dir;
+  TTempFolder folder_{"convert"};
+  const fs::path dir = folder_.Path();
 };
 
 // One page with a box named in Windows-1252, a second box and a connector glued to both (its end at a
@@ -213,7 +202,7 @@ TEST_F(ConvertTool, ResaveWritesTheCurrentVersionWithTheSameContent)
   const TRun run = Convert({"resave", in, out});
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.out, "");
-  const std::string saved = Contents(out);
+  const std::string saved = ReadFile(out);
   EXPECT_EQ(saved.substr(0, 6), std::string("\3VTl\x13\0", 6));
 
   std::string expected = SampleJson;
@@ -237,7 +226,7 @@ TEST_F(ConvertTool, InfoAndResaveReadEveryVersionAndResaveWritesAPaletteOfTheCur
     const std::string out = Out("new.VTP");
     const TRun resave = Convert({"resave", in, out});
     ASSERT_EQ(resave.code, 0) << resave.err;
-    EXPECT_EQ(Contents(out).substr(0, 6), std::string("\3VTp\x13\0", 6));
+    EXPECT_EQ(ReadFile(out).substr(0, 6), std::string("\3VTp\x13\0", 6));
     std::string expected = info.out;
     expected.replace(expected.find("\"version\": " + std::to_string(version)), 13, "\"version\": 19");
     EXPECT_EQ(Convert({"info", out}).out, expected);
@@ -527,10 +516,10 @@ TEST_F(ConvertTool, ImageKeepsWhatAPngFileSaysBesidesItsPixels)
   picture.SetSideInfo(info);
   const std::string in = (dir / "in.png").string(), out = (dir / "out.png").string();
   picture.SaveToFile(in);
-  ASSERT_EQ(Contents(in)[24], 4) << "the bit depth in the header";
+  ASSERT_EQ(ReadFile(in)[24], 4) << "the bit depth in the header";
 
   ASSERT_EQ(Convert({"image", in, out}).code, 0);
-  const std::string written = Contents(out);
+  const std::string written = ReadFile(out);
   EXPECT_EQ(written[24], 4) << "a 4-bit palette stays 4-bit";
   EXPECT_NE(written.find("gAMA"), std::string::npos);
   EXPECT_NE(written.find("tRNS"), std::string::npos);
@@ -592,8 +581,8 @@ TEST_F(ConvertTool, TheProgramKeepsStandardOutputEmptyOnFailure)
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(Contents(out), "");
-  EXPECT_EQ(Contents(err), "vantrel-convert: " + doc + ": Invalid diagram\n");
+  EXPECT_EQ(ReadFile(out), "");
+  EXPECT_EQ(ReadFile(err), "vantrel-convert: " + doc + ": Invalid diagram\n");
 
   // A budget's refusal is the same one line.
   const std::string text = File("text.vtl", LargeTextDocument());
@@ -602,19 +591,19 @@ TEST_F(ConvertTool, TheProgramKeepsStandardOutputEmptyOnFailure)
   const int limitedStatus = std::system(limited.c_str());
   ASSERT_TRUE(WIFEXITED(limitedStatus));
   EXPECT_EQ(WEXITSTATUS(limitedStatus), 1);
-  EXPECT_EQ(Contents(out), "");
-  EXPECT_EQ(Contents(err), "vantrel-convert: " + text + ": Document too large (limit 1 MB)\n");
+  EXPECT_EQ(ReadFile(out), "");
+  EXPECT_EQ(ReadFile(err), "vantrel-convert: " + text + ": Document too large (limit 1 MB)\n");
 
   // The window library's notes (here: no runtime folder) never reach standard error.
   const std::string metafile = std::string(VT_TEST_DATA) + "/metafiles/shapes.emf";
   const std::string image = "env -u XDG_RUNTIME_DIR " + std::string(VT_CONVERT_PROGRAM) + " image '" + metafile +
                             "' '" + (dir / "shapes.png").string() + "' 2> '" + err + "'";
   EXPECT_EQ(std::system(image.c_str()), 0);
-  EXPECT_EQ(Contents(err), "");
+  EXPECT_EQ(ReadFile(err), "");
 
   const std::string help = std::string(VT_CONVERT_PROGRAM) + " --help > '" + out + "'";
   EXPECT_EQ(std::system(help.c_str()), 0);
-  EXPECT_NE(Contents(out).find("vantrel-convert resave IN OUT"), std::string::npos);
+  EXPECT_NE(ReadFile(out).find("vantrel-convert resave IN OUT"), std::string::npos);
 }
 
 } // namespace

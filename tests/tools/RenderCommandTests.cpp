@@ -13,6 +13,7 @@
 #include "render/FastBitmap.h"
 #include "tools/vantrel-convert/Convert.h"
 #include "tests/support/CommandOutput.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -48,22 +48,9 @@ TRun Convert(const std::vector<std::string>& args)
   return {code, out.str(), err.str()};
 }
 
-std::string FileBytes(const fs::path& file)
-{
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 class RenderCommand : public testing::Test {
 protected:
-  void SetUp() override
-  {
-    std::string name = (fs::temp_directory_path() / "vt-render-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
-    dir = name;
-    WriteDocument();
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { WriteDocument(); }
 
   // Two pages of one by two thirds of an inch: an ellipse on the first, a filled box on the second.
   void WriteDocument()
@@ -88,7 +75,8 @@ protected:
   std::string Input() const { return (dir / "in.vtl").string(); }
   std::string Output(const char* name = "out.png") const { return (dir / name).string(); }
 
-  fs::path dir;
+  test::TTempFolder folder_{"render"};
+  const fs::path dir = folder_.Path();
 };
 
 TEST_F(RenderCommand, WritesThePageAtTheResolutionAsked)
@@ -122,7 +110,7 @@ TEST_F(RenderCommand, AntialiasingCanBeSwitchedOff)
 {
   ASSERT_EQ(Convert({"render", Input(), "-o", Output("smooth.bmp")}).Code, 0);
   ASSERT_EQ(Convert({"render", Input(), "-o", Output("plain.bmp"), "--no-antialias"}).Code, 0);
-  EXPECT_NE(FileBytes(Output("smooth.bmp")), FileBytes(Output("plain.bmp")));
+  EXPECT_NE(test::ReadFile(Output("smooth.bmp")), test::ReadFile(Output("plain.bmp")));
 }
 
 TEST_F(RenderCommand, FailuresAreOneLineAndLeaveNoOutput)
@@ -273,7 +261,7 @@ TEST_F(VectorRenderCommand, EachFormatWritesItsKindOfFile)
     ASSERT_EQ(run.Code, 0) << run.Err;
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err, "");
-    c.Check(FileBytes(Output(c.Name)));
+    c.Check(test::ReadFile(Output(c.Name)));
   }
 }
 
@@ -282,14 +270,14 @@ TEST_F(VectorRenderCommand, AntialiasingDoesNotApply)
 {
   ASSERT_EQ(Render(Output("a.emf")).Code, 0);
   ASSERT_EQ(Render(Output("b.emf"), {"--no-antialias"}).Code, 0);
-  EXPECT_EQ(FileBytes(Output("a.emf")), FileBytes(Output("b.emf")));
+  EXPECT_EQ(test::ReadFile(Output("a.emf")), test::ReadFile(Output("b.emf")));
 }
 
 TEST_F(VectorRenderCommand, TheMetafilePlaysBackToThePlainPicture)
 {
   ASSERT_EQ(Render(Output("page.emf")).Code, 0);
   ASSERT_EQ(Render(Output("page.png"), {"--no-antialias"}).Code, 0);
-  const std::string bytes = FileBytes(Output("page.emf"));
+  const std::string bytes = test::ReadFile(Output("page.emf"));
   const TMetafile metafile(std::vector<uint8_t>(bytes.begin(), bytes.end()));
   ASSERT_EQ(metafile.Size(), (TSize{Width, Height}));
   TFastBitmap played(Width, Height, 32, clBlack);
@@ -323,7 +311,7 @@ TEST_F(VectorRenderCommand, APageOfNoSizeMakesTheSmallestPdfPage)
   doc.SaveToFile(Input());
   const TRun run = Render(Output("empty.pdf"));
   ASSERT_EQ(run.Code, 0) << run.Err;
-  EXPECT_NE(FileBytes(Output("empty.pdf")).find("/MediaBox [0 0 1.000000 1.000000]"), std::string::npos);
+  EXPECT_NE(test::ReadFile(Output("empty.pdf")).find("/MediaBox [0 0 1.000000 1.000000]"), std::string::npos);
 }
 
 TEST_F(VectorRenderCommand, FailuresLeaveNoFile)
@@ -389,7 +377,7 @@ TEST_F(RenderCommand, TheProgramWritesOnlyItsOwnLineToStandardError)
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(FileBytes(err), "vantrel-convert: " + Input() + ": Picture too large (limit 256 M pixels)\n");
+  EXPECT_EQ(test::ReadFile(err), "vantrel-convert: " + Input() + ": Picture too large (limit 256 M pixels)\n");
   EXPECT_FALSE(fs::exists(Output()));
 }
 
