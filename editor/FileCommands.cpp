@@ -213,8 +213,7 @@ void TFileCommands::OpenRecentFile(const QString& path)
 
 bool TFileCommands::AcceptsDroppedFiles(const QStringList& paths)
 {
-  // Palettes go to the palette before this (the window takes them); pictures are accepted once picture
-  // insertion exists.
+  // Palettes go to the palette and other files to the picture insertion before this (the window takes them).
   return !paths.isEmpty() && IsDocumentFile(paths.first());
 }
 

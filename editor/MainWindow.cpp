@@ -3,6 +3,7 @@
 #include "editor/Actions.h"
 #include "editor/canvas/CanvasInteraction.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/ClipboardCommands.h"
 #include "editor/CommandParts.h"
 #include "editor/DialogBackground.h"
 #include "editor/ExportCommands.h"
@@ -85,6 +86,8 @@ TMainForm::TMainForm(TProgramSetup& settings, TStartRequest start, std::unique_p
   ConnectFileCommands();
   new TTextCommands({*this, *this, *actions_, *interaction_, *canvas_, *prompts_}, this);
   new TPageCommands({*this, state_, *this, *actions_, files_, *interaction_, editorOptions_, *prompts_}, this);
+  clipboard_ = new TClipboardCommands(
+      {*this, *this, *actions_, *interaction_, *canvas_, editorOptions_, *prompts_, imagePath_}, this);
   templateCommands_ = new TTemplateCommands({*this, *this, *actions_, files_, *interaction_, *templatePanel_, *statusBar_,
                                              settings_, *prompts_, palettePath_, InstalledPaletteFolder(),
                                              [this](TBaseObject& templ) {

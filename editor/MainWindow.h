@@ -34,6 +34,7 @@ namespace vt {
 
 class TAutoSave;
 class TCanvasInteraction;
+class TClipboardCommands;
 class TCommandSearch;
 class TPropertyCommands;
 struct TCommandParts;
@@ -96,6 +97,8 @@ public:
   TCanvasView& Canvas() { return *canvas_; }
   // The mouse, wheel and keys on the canvas, and the undo history.
   TCanvasInteraction& Interaction() { return *interaction_; }
+  // Copy, Cut, Paste, Paste special, Insert picture and dropped pictures.
+  TClipboardCommands& Clipboard() { return *clipboard_; }
   TEditorStatusBar& StatusPanels() { return *statusBar_; }
   TEditorToolBar& Tools() { return *toolBar_; }
   TObjectTree& ObjectTree() { return *objectTree_; }
@@ -158,6 +161,9 @@ private:
   void ConnectFileCommands();
   void RebuildRecentFilesMenu();
   static QStringList DroppedPaths(const QMimeData* data);
+  // The document point a drop at a position of the window lands on: under the mouse on the canvas, else the
+  // last mouse position there.
+  TPoint DropPoint(const QPointF& windowPosition) const;
   static bool IsDroppedPalette(const QStringList& paths);
 
   // MainWindowOptions.cpp
@@ -209,6 +215,7 @@ private:
   TObjectTreeView* treeView_;
   TCanvasView* canvas_;
   TCanvasInteraction* interaction_ = nullptr;  // a child of the window
+  TClipboardCommands* clipboard_ = nullptr;     // a child of the window
   // Gone before the window's controls, which still send events while they are destroyed.
   std::unique_ptr<TObjectTree> objectTree_;
   std::unique_ptr<TFindTextCommand> findText_;

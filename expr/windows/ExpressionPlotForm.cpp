@@ -5,6 +5,7 @@
 #include "foundation/MemStream.h"
 #include "imaging/LinearBitmap.h"
 #include "platform/BitmapCanvas.h"
+#include "platform/ClipboardFormats.h"
 #include "platform/PixelBuffer.h"
 #include "platform/QtColor.h"
 #include "services/UiText.h"
@@ -204,8 +205,8 @@ QMimeData* TExpressionPlotForm::CopiedGraph()
   auto* data = new QMimeData;
   const TVectorPage page{pixels, 96, pixels.Width * 25.4 / 96, pixels.Height * 25.4 / 96,
                          windowTitle().toStdString()};
-  data->setData(QStringLiteral("image/x-emf"), ToByteArray(PaintVectorPicture(TVectorFormat::Emf, page, draw)));
-  data->setData(QStringLiteral("image/svg+xml"), ToByteArray(PaintVectorPicture(TVectorFormat::Svg, page, draw)));
+  data->setData(ToQString(EmfMimeType), ToByteArray(PaintVectorPicture(TVectorFormat::Emf, page, draw)));
+  data->setData(ToQString(SvgMimeType), ToByteArray(PaintVectorPicture(TVectorFormat::Svg, page, draw)));
   if (!size.isEmpty()) {
     TLinearBitmap picture(pixels.Width, pf24bit, pixels.Height);
     TPixelBufferView view;
@@ -220,7 +221,7 @@ QMimeData* TExpressionPlotForm::CopiedGraph()
     QByteArray bytes(static_cast<qsizetype>(png.GetSize()), '\0');
     png.Seek(0);
     png.Read(bytes.data(), bytes.size());
-    data->setData(QStringLiteral("image/png"), bytes);
+    data->setData(ToQString(PngMimeType), bytes);
   }
   return data;
 }

@@ -229,18 +229,16 @@ TEST_F(CommandStateTest, CommandsFollowTheDocumentAndUnbuiltOnesStayDisabled)
   ProcessEvents();
   EXPECT_TRUE(saveButton->isEnabled());
 
-  // An active object allows Cut, Copy and Delete by the rules; those without a handler yet stay disabled.
+  // An active object allows Cut, Copy and Delete by the rules.
   TDiagramLayer& layer = *Window().ActiveLayer();
   EXPECT_FALSE(actions["DeleteAction"]->isEnabled());
   TBaseObject* object = layer[layer.AddObject(std::make_unique<TTextObject>("x"))];
   Window().SetActiveObject(object);
   ProcessEvents();
   EXPECT_TRUE(object->Selected);
-  EXPECT_TRUE(actions["DeleteAction"]->isEnabled());
-  for (const char* name : {"CutAction", "CopyAction"}) {
-    EXPECT_FALSE(actions[name]->isEnabled()) << name;
+  for (const char* name : {"CutAction", "CopyAction", "DeleteAction", "PropertiesAction"}) {
+    EXPECT_TRUE(actions[name]->isEnabled()) << name;
   }
-  EXPECT_TRUE(actions["PropertiesAction"]->isEnabled());
 
   Prompts().SaveChoices.push_back(PathInFolder("saved.vtl"));
   actions["SaveAction"]->trigger();
