@@ -5,11 +5,11 @@
 #include "imaging/LinearBitmap.h"
 #include "imaging/PNGLoader.h"
 #include "services/BusyCursor.h"
+#include "services/FileNames.h"
 #include "services/MessageDialogs.h"
 #include "services/UiText.h"
 
 #include <QDesktopServices>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -18,8 +18,6 @@
 namespace vt {
 
 namespace {
-
-std::string LocalName(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // The PNG handler delivers alpha channels while it lives, on every way out.
 class TAlphaLoad {
@@ -39,7 +37,7 @@ TEditedPicture ReadEditedPicture(const QString& path)
   const TAlphaLoad alphaLoad;
   TEditedPicture edited;
   edited.Picture = std::make_unique<TLinearBitmap>();
-  edited.Picture->LoadFromFile(LocalName(path));
+  edited.Picture->LoadFromFile(FileSystemName(path));
   edited.Mask = PngLoader().TakeAlphaChannel();
   const int32_t transparent = PngLoader().ImageInfo().TransparentColor;
   const TPixelFormat format = edited.Picture->PixelFormat();
@@ -62,7 +60,7 @@ std::optional<TEditedPicture> EditPictureExternally(const TLinearBitmap& picture
     {
       std::optional<TPngSaveAlpha> alpha;
       if (mask) alpha.emplace(*mask);
-      picture.SaveToFile(LocalName(path));
+      picture.SaveToFile(FileSystemName(path));
     }
     started = QProcess::startDetached(editor.Program, {path}, QFileInfo(editor.Program).absolutePath());
     if (started && editor.StartDelay > 0) QThread::msleep(static_cast<unsigned long>(editor.StartDelay));

@@ -1,6 +1,7 @@
 #include "editor/DocumentState.h"
 
-#include <QFile>
+#include "services/FileNames.h"
+
 #include <QFileInfo>
 
 namespace vt {
@@ -24,7 +25,7 @@ TDiagramLayer* TDocumentState::ActiveLayer() const
 void TDocumentState::LoadFromFile(const QString& fileName)
 {
   // TDiagramContainer reads into a fresh document and swaps only after a complete read.
-  document_->LoadFromFile(QFile::encodeName(fileName).toStdString());
+  document_->LoadFromFile(FileSystemName(fileName));
 }
 
 int InitialLayerIndex(const TDiagramPage& page)

@@ -6,9 +6,9 @@
 #include "export/PageExport.h"
 #include "services/BusyCursor.h"
 #include "services/DesignerSetup.h"
+#include "services/FileNames.h"
 #include "services/UiText.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -38,7 +38,7 @@ void TExportCommands::ExportPage(const QString& caption, int screenDpi)
     options.Dpi = dpi;
     options.Antialias = options_.Antialiasing;
     try {
-      ExportPages(state_.Document(), std::span(&page, 1), QFile::encodeName(path).toStdString(), options);
+      ExportPages(state_.Document(), std::span(&page, 1), FileSystemName(path), options);
     } catch (const std::bad_alloc&) {
       messages_.ShowError(UiText("Out of memory"));
     } catch (const std::exception& error) {

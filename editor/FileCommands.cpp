@@ -5,11 +5,11 @@
 #include "editor/UserPrompts.h"
 #include "foundation/Errors.h"
 #include "services/BusyCursor.h"
+#include "services/FileNames.h"
 #include "services/UiText.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -181,7 +181,7 @@ bool TFileCommands::WriteTo(const QString& fileName)
   {
     TBusyCursor busy;
     try {
-      const std::string path = QFile::encodeName(fileName).toStdString();
+      const std::string path = FileSystemName(fileName);
       if (keepBackup) {
         backupProblem = state_.Document().SaveToFileKeepingBackup(path);
       } else {

@@ -13,6 +13,7 @@
 #include "model/DiagramPage.h"
 #include "model/TemplateObjects.h"
 #include "services/BusyCursor.h"
+#include "services/FileNames.h"
 #include "services/ProgramSetup.h"
 #include "services/SettingsKeys.h"
 #include "services/StoredText.h"
@@ -20,7 +21,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -31,8 +31,6 @@ namespace vt {
 namespace {
 
 inline constexpr const char* PaletteFileFilter = "Diagram template palette (*.vtp)|*.vtp";
-
-std::string FileSystemName(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 bool SameFolder(const QString& a, const QString& b)
 {

@@ -1,7 +1,8 @@
 #include "services/StateFolder.h"
 
+#include "services/FileNames.h"
+
 #include <QDir>
-#include <QFile>
 
 namespace vt {
 
@@ -9,7 +10,7 @@ std::string ProgramStateFolder()
 {
   QString stateHome = qEnvironmentVariable("XDG_STATE_HOME");
   if (stateHome.isEmpty() || QDir::isRelativePath(stateHome)) stateHome = QDir::homePath() + "/.local/state";
-  return QFile::encodeName(stateHome + "/Kelmaro/Vantrel").toStdString();
+  return FileSystemName(stateHome + "/Kelmaro/Vantrel");
 }
 
 } // namespace vt

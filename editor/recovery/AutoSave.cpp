@@ -2,11 +2,11 @@
 
 #include "editor/DocumentState.h"
 #include "foundation/Errors.h"
+#include "services/FileNames.h"
 #include "services/SettingsKeys.h"
 #include "services/UiText.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QLockFile>
 
 #include <algorithm>
@@ -17,7 +17,6 @@ namespace {
 
 constexpr int MaxAutoSaveMinutes = 24 * 60;
 
-std::string Encoded(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 } // namespace
 
@@ -119,7 +118,7 @@ void TAutoSave::WriteNow()
   entry.Saved = QDateTime::currentDateTimeUtc();
   entry.PageIndex = std::max(0, state_.ActivePageIndex);
   ++writesPending_;
-  writer_->Write(Encoded(folder_.CopyPath(id_)), Encoded(folder_.EntryPath(id_)), std::move(body),
+  writer_->Write(FileSystemName(folder_.CopyPath(id_)), FileSystemName(folder_.EntryPath(id_)), std::move(body),
                  FormatRecoveryEntry(entry));
   copyOnDisk_ = true;
   copiedChanges_ = changes_;
@@ -141,7 +140,7 @@ void TAutoSave::StartTimer()
 void TAutoSave::RemoveCopy()
 {
   if (!copyOnDisk_) return;
-  writer_->Remove(Encoded(folder_.CopyPath(id_)), Encoded(folder_.EntryPath(id_)));
+  writer_->Remove(FileSystemName(folder_.CopyPath(id_)), FileSystemName(folder_.EntryPath(id_)));
   copyOnDisk_ = false;
 }
 

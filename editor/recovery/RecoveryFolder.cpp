@@ -1,6 +1,7 @@
 #include "editor/recovery/RecoveryFolder.h"
 
 #include "foundation/Streams.h"
+#include "services/FileNames.h"
 #include "services/StateFolder.h"
 
 #include <QCoreApplication>
@@ -77,7 +78,7 @@ TRecoveryOrphan::~TRecoveryOrphan() = default;
 
 QString TRecoveryFolder::DefaultPath()
 {
-  return QFile::decodeName(QByteArray::fromStdString(ProgramStateFolder())) + QStringLiteral("/recovery");
+  return FromFileSystemName(ProgramStateFolder()) + QStringLiteral("/recovery");
 }
 
 TRecoveryFolder::TRecoveryFolder(QString path) : path_(std::move(path)) {}
@@ -93,7 +94,7 @@ std::unique_ptr<QLockFile> TRecoveryFolder::CreateOwnLock(QString& id) const
   // The copies are the user's documents: the folder is the user's alone.
   if (!QFileInfo::exists(path_)) {
     if (!QDir().mkpath(path_))
-      RaiseInOutError("Error creating \"%s\"", {QFile::encodeName(path_).toStdString()});
+      RaiseInOutError("Error creating \"%s\"", {FileSystemName(path_)});
     QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
   for (;;) {
@@ -107,7 +108,7 @@ std::unique_ptr<QLockFile> TRecoveryFolder::CreateOwnLock(QString& id) const
       return lock;
     }
     if (lock->error() != QLockFile::LockFailedError)
-      RaiseInOutError("Error creating \"%s\"", {QFile::encodeName(LockPath(candidate)).toStdString()});
+      RaiseInOutError("Error creating \"%s\"", {FileSystemName(LockPath(candidate))});
   }
 }
 

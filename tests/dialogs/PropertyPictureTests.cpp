@@ -10,6 +10,7 @@
 #include "objects/BitmapObject.h"
 #include "objects/MetafileObject.h"
 #include "platform/Metafile.h"
+#include "services/FileNames.h"
 
 #include <QColorDialog>
 #include <QDir>
@@ -35,7 +36,7 @@ TLinearBitmap Picture(int width, int height, TColor color)
 
 std::vector<uint8_t> FileBytes(const QString& path)
 {
-  std::ifstream file(QFile::encodeName(path).toStdString(), std::ios::binary);
+  std::ifstream file(FileSystemName(path), std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
@@ -88,7 +89,7 @@ public:
   explicit TEditorScript(const QString& action)
   {
     Program = folder_.filePath("editor.sh");
-    std::ofstream script(QFile::encodeName(Program).toStdString());
+    std::ofstream script(FileSystemName(Program));
     script << "#!/bin/sh\n"
            << "stat -c %a \"$(dirname \"$1\")\" > '" << Path("mode").toStdString() << "'\n"
            << "dirname \"$1\" > '" << Path("folder").toStdString() << "'\n"
@@ -146,7 +147,7 @@ TEST(PictureEditorTest, TheEditedPictureComesBackWithItsAlphaAsMask)
   alpha.ScanLine(0)[0] = alpha.ScanLine(1)[0] = 0;
   {
     const TPngSaveAlpha withAlpha(alpha);
-    Picture(3, 2, RGBColor(0, 0, 255)).SaveToFile(QFile::encodeName(edited).toStdString());
+    Picture(3, 2, RGBColor(0, 0, 255)).SaveToFile(FileSystemName(edited));
   }
   const TEditorScript script("cp '" + edited + "' \"$1\"");
 
@@ -175,7 +176,7 @@ TEST(PictureEditorTest, AFileThatCannotBeReadKeepsTheEarlierEdit)
   QTemporaryDir folder;
   const QString edited = folder.filePath("edited.png");
   const QString spoil = folder.filePath("spoil");
-  Picture(5, 5, RGBColor(255, 0, 0)).SaveToFile(QFile::encodeName(edited).toStdString());
+  Picture(5, 5, RGBColor(255, 0, 0)).SaveToFile(FileSystemName(edited));
   // The first edit succeeds; once told to, the program leaves a file that is no picture.
   const TEditorScript script("if [ -e '" + spoil + "' ]; then echo 'no picture' > \"$1\"; else cp '" + edited +
                              "' \"$1\"; fi");
@@ -250,7 +251,7 @@ TEST(PictureExportTest, TheBitmapIsExportedWithTheColourKeyJustSet)
 
   TLinearBitmap read;
   PngLoader().SetLoadAlpha(true);
-  read.LoadFromFile(QFile::encodeName(folder.filePath("keyed.png")).toStdString());
+  read.LoadFromFile(FileSystemName(folder.filePath("keyed.png")));
   const std::unique_ptr<TLinearBitmap> alpha = PngLoader().TakeAlphaChannel();
   PngLoader().SetLoadAlpha(false);
   ASSERT_TRUE(alpha);
@@ -298,7 +299,7 @@ TEST(PictureExportTest, MetafilesAreExportedFromACopy)
     const std::vector<uint8_t> bytes = FileBytes(QString(VT_TEST_DATA "/metafiles/") + c.source);
     TMetafileObject object{TMetafile(bytes)};
     const QString target = folder.filePath(c.target);
-    ExportMetafile(*object.Metafile, QFile::encodeName(target).toStdString());
+    ExportMetafile(*object.Metafile, FileSystemName(target));
     EXPECT_EQ(object.StoredBytes(), bytes) << c.source << " to " << c.target;
     const std::vector<uint8_t> written = FileBytes(target);
     EXPECT_EQ(TMetafile(written).Format(), c.written) << c.source << " to " << c.target;

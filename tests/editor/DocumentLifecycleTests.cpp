@@ -2,6 +2,7 @@
 
 #include "editor/Actions.h"
 #include "model/DiagramContainer.h"
+#include "services/FileNames.h"
 
 #include <QAction>
 #include <QApplication>
@@ -127,7 +128,7 @@ TEST_F(DocumentLifecycleTest, SaveAsBindsTheNewNameOnlyWhenTheSaveSucceeds)
   EXPECT_FALSE(State().IsModified());
   EXPECT_EQ(Window().RecentFiles().Paths().first(), copy);
   TDiagramContainer reread;
-  reread.LoadFromFile(QFile::encodeName(copy).toStdString());
+  reread.LoadFromFile(FileSystemName(copy));
   EXPECT_EQ(reread.Count(), 2);
 }
 

@@ -4,6 +4,7 @@
 #include "editor/Actions.h"
 #include "model/DiagramContainer.h"
 #include "objects/TextObject.h"
+#include "services/FileNames.h"
 #include "services/SettingsKeys.h"
 
 #include <QAction>
@@ -27,7 +28,7 @@ protected:
   static int ObjectsIn(const QString& path)
   {
     TDiagramContainer document;
-    document.LoadFromFile(QFile::encodeName(path).toStdString());
+    document.LoadFromFile(FileSystemName(path));
     return (*document[0])[0]->Count();
   }
 };

@@ -2,6 +2,7 @@
 
 #include "model/DiagramContainer.h"
 #include "objects/TextObject.h"
+#include "services/FileNames.h"
 #include "services/SettingsKeys.h"
 
 #include <QCoreApplication>
@@ -98,7 +99,7 @@ QString MainWindowTest::WriteDocument(const QString& name, int pages)
   }
   (*(*document[0])[0]).AddObject(std::make_unique<TTextObject>("hello"));
   const QString path = PathInFolder(name);
-  document.SaveToFile(QFile::encodeName(path).toStdString());
+  document.SaveToFile(FileSystemName(path));
   return path;
 }
 

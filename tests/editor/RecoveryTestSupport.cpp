@@ -2,6 +2,7 @@
 
 #include "model/DiagramContainer.h"
 #include "objects/TextObject.h"
+#include "services/FileNames.h"
 
 #include <QFile>
 #include <QLockFile>
@@ -53,8 +54,8 @@ TOtherInstance::TOtherInstance(const TRecoveryFolder& folder, TDiagramContainer&
     // killed. It never returns into the test.
     QString id;
     std::unique_ptr<QLockFile> lock = folder.CreateOwnLock(id);
-    document.SaveToFile(QFile::encodeName(folder.CopyPath(id)).toStdString());
-    std::ofstream(QFile::encodeName(folder.EntryPath(id)).toStdString()) << FormatRecoveryEntry(entry);
+    document.SaveToFile(FileSystemName(folder.CopyPath(id)));
+    std::ofstream(FileSystemName(folder.EntryPath(id))) << FormatRecoveryEntry(entry);
     const QByteArray name = id.toLatin1();
     [[maybe_unused]] const ssize_t written = ::write(ready[1], name.constData(), name.size());
     ::close(ready[1]);

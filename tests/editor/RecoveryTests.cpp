@@ -8,6 +8,7 @@
 #include "editor/recovery/RecoveryWriter.h"
 #include "model/DiagramContainer.h"
 #include "objects/TextObject.h"
+#include "services/FileNames.h"
 #include "services/ProgramSetup.h"
 #include "services/SettingsKeys.h"
 
@@ -31,7 +32,6 @@
 namespace vt::test {
 namespace {
 
-std::string Encoded(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QStringList FolderFiles(const QString& folder)
 {
@@ -91,7 +91,7 @@ TEST_F(RecoveryFolderTest, OnlyCopiesWhoseOwnerHasEndedAreOffered)
 {
   QString ownId;
   const std::unique_ptr<QLockFile> ownLock = folder_.CreateOwnLock(ownId);
-  document_.SaveToFile(Encoded(folder_.CopyPath(ownId)));
+  document_.SaveToFile(FileSystemName(folder_.CopyPath(ownId)));
   EXPECT_EQ(QFileInfo(folder_.Path()).permissions() & 0x0077, 0) << "the copies are the user's alone";
 
   const TRecoveryEntry entry{"/home/ann/plan.vtl", QDateTime::currentDateTimeUtc(), 1};
@@ -146,7 +146,7 @@ TEST_F(RecoveryFolderTest, TheWriterWorksWhileTheDocumentChanges)
   TRecoveryWriter writer([&](const std::string& error) { failures += !error.empty(); });
   TDiagramLayer& layer = *(*document_[0])[0];
   QDir().mkpath(folder_.Path());
-  const std::string copy = Encoded(folder_.CopyPath("stress")), entry = Encoded(folder_.EntryPath("stress"));
+  const std::string copy = FileSystemName(folder_.CopyPath("stress")), entry = FileSystemName(folder_.EntryPath("stress"));
   for (int round = 0; round < 300; ++round) {
     layer.AddObject(std::make_unique<TTextObject>(std::string(round % 50 * 40, 'x')));
     if (round % 3 == 0) layer.Delete(0);
@@ -172,7 +172,7 @@ TEST_F(RecoveryFolderTest, AKillAtAnyMomentLeavesTheOldOrTheNewCopyComplete)
   FillDocument(smaller, 2000);
   FillDocument(larger, 6000, 3);
   QDir().mkpath(folder_.Path());
-  const std::string copy = Encoded(folder_.CopyPath("killed")), entry = Encoded(folder_.EntryPath("killed"));
+  const std::string copy = FileSystemName(folder_.CopyPath("killed")), entry = FileSystemName(folder_.EntryPath("killed"));
   std::mt19937 random(28);
   for (int trial = 0; trial < 60; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
@@ -273,7 +273,7 @@ TEST_F(AutoSaveTest, TheCopyFollowsTheUnsavedChanges)
   autoSave->WaitUntilWritten();
   ASSERT_TRUE(HasCopy(*autoSave));
   TDiagramContainer written;
-  written.LoadFromFile(Encoded(copy));
+  written.LoadFromFile(FileSystemName(copy));
   EXPECT_EQ(ObjectCount(written), 4);
   QFile entryFile(folder_.EntryPath(autoSave->Id()));
   ASSERT_TRUE(entryFile.open(QIODevice::ReadOnly));

@@ -8,6 +8,7 @@
 #include "model/DiagramContainer.h"
 #include "services/CrashNote.h"
 #include "services/ErrorReportForm.h"
+#include "services/FileNames.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QDir>
@@ -63,7 +64,7 @@ TEST_F(RecoveryStartTest, ARecoveredDocumentKeepsItsNameIsModifiedAndSavingPutsI
   Window().AutoSave().WaitUntilWritten();
   EXPECT_EQ(Prompts().SaveDialogs, 0);
   TDiagramContainer saved;
-  saved.LoadFromFile(QFile::encodeName(plan).toStdString());
+  saved.LoadFromFile(FileSystemName(plan));
   EXPECT_EQ(ObjectCount(saved), 5);
   EXPECT_EQ(Copies(), QStringList());
   EXPECT_EQ(ShownTitle(), "plan - Vantrel");

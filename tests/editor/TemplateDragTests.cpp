@@ -49,7 +49,7 @@ TEST_F(TemplateDragTest, ATemplateDroppedOnTheCanvasIsCentredThereSnappedAndUndo
   QTest::mouseMove(panel.Frame(), press + QPoint(2, 1));
   EXPECT_TRUE(Window().ActiveLayer()->Count() == 0) << "no drag before 4 pixels";
   QTest::mouseMove(panel.Frame(), press + QPoint(4, 1));
-  QTest::qWaitFor([&] { return dropped; }, 5000);
+  (void)QTest::qWaitFor([&] { return dropped; }, 5000);
   ProcessEvents();
 
   TDiagramLayer& layer = *Window().ActiveLayer();

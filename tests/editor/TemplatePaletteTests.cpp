@@ -17,6 +17,7 @@
 #include "model/DiagramLayer.h"
 #include "model/TemplateObjects.h"
 #include "objects/RectangleObject.h"
+#include "services/FileNames.h"
 #include "services/SettingsKeys.h"
 #include "expr/widgets/ValueEdits.h"
 #include "tests/support/DocumentBytes.h"
@@ -78,7 +79,7 @@ protected:
       sheet.InsertTemplate(box);
     }
     const QString path = QDir(userFolder_).filePath(name);
-    sheet.SaveToFile(QFile::encodeName(path).toStdString());
+    sheet.SaveToFile(FileSystemName(path));
     return path;
   }
   QString WriteBytes(const QString& name, const std::vector<uint8_t>& bytes)
@@ -239,7 +240,7 @@ TEST_F(TemplatePaletteTest, SavingGoesToThePaletteFolderAndWritesAPaletteFile)
   Action("SaveTemplateAction")->trigger();
   ASSERT_TRUE(QFile::exists(path));
   TTemplateSheet saved;
-  saved.LoadFromFile(QFile::encodeName(path).toStdString());
+  saved.LoadFromFile(FileSystemName(path));
   EXPECT_EQ(saved.Count(), 16);
   EXPECT_EQ(saved.NextY, Sheet().NextY);
   EXPECT_FALSE(Settings().ValueExists(SettingKey::PaletteName));
@@ -449,7 +450,9 @@ TEST_F(TemplatePaletteTest, TheStartLoadsThePaletteOfTheSettingsOrFromTheCommand
     EXPECT_EQ(Window().PalettePath(), c.palettePath);
     EXPECT_EQ(Prompts().Errors.size(), c.errors);
     EXPECT_EQ(Settings().ReadStringDefault(SettingKey::PaletteName, ""), c.paletteName) << "left as it was";
-    if (c.arguments.size() == 2) EXPECT_EQ(Window().State().FileName, document);
+    if (c.arguments.size() == 2) {
+      EXPECT_EQ(Window().State().FileName, document);
+    }
     DestroyWindow();
   }
 }

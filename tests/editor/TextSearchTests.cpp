@@ -11,6 +11,7 @@
 #include "objects/GroupObject.h"
 #include "objects/RectangleObject.h"
 #include "objects/TextObject.h"
+#include "services/FileNames.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -180,7 +181,7 @@ protected:
     layer.AddObject(std::move(group));
     document.Add(std::move(second));
     const QString path = PathInFolder("find.vtl");
-    document.SaveToFile(QFile::encodeName(path).toStdString());
+    document.SaveToFile(FileSystemName(path));
     ASSERT_NE(Start({path}), nullptr);
   }
 

@@ -11,6 +11,7 @@
 #include "model/DiagramContainer.h"
 #include "model/DiagramLayer.h"
 #include "objects/TextObject.h"
+#include "services/FileNames.h"
 #include "services/LanguageSelector.h"
 #include "services/SettingsKeys.h"
 #include "services/TranslationTools.h"
@@ -140,7 +141,7 @@ protected:
     TDiagramContainer document;
     (*(*document[0])[0]).AddObject(std::make_unique<TTextObject>("hello"));
     document_ = folder_.filePath("plan.vtl");
-    document.SaveToFile(QFile::encodeName(document_).toStdString());
+    document.SaveToFile(FileSystemName(document_));
   }
   void TearDown() override { ResetTranslation(); }
 

@@ -62,7 +62,9 @@ TEST_F(ExpressionTreeTest, GivesTheParsersValueAtEveryPoint)
       const std::optional<long double> expected = Textual(text);
       const std::optional<long double> actual = FromTree(*tree);
       ASSERT_EQ(actual.has_value(), expected.has_value()) << text << " at " << static_cast<double>(point);
-      if (expected) EXPECT_TRUE(SameBits(*actual, *expected)) << text << " at " << static_cast<double>(point);
+      if (expected) {
+        EXPECT_TRUE(SameBits(*actual, *expected)) << text << " at " << static_cast<double>(point);
+      }
     }
   }
 }

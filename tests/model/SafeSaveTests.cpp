@@ -181,7 +181,7 @@ TEST_F(SafeSave, TheNextSaveRemovesWhatKilledSavesLeft)
   const std::string dead = std::to_string(child), alive = std::to_string(::getpid());
   const fs::path target = dir / "doc.vtl";
   WriteFile(target, "old");
-  for (const std::string name : {".doc.vtl." + dead + ".aB3dE9", ".doc.vtl.bak." + dead + ".aB3dE9",
+  for (const std::string& name : {".doc.vtl." + dead + ".aB3dE9", ".doc.vtl.bak." + dead + ".aB3dE9",
                                  ".doc.vtl." + alive + ".aB3dE9", ".other.vtl." + dead + ".aB3dE9"})
     WriteFile(dir / name, "left");
   SaveFileSafely(target.string(), [](TBaseStream& stream) { stream.Write("new", 3); });

@@ -65,8 +65,12 @@ TEST(WideLines, PixelsClearlyWithinHalfTheWidthAreCoveredAndNoOthers)
           double distance = 1e9;
           for (size_t i = 1; i < line.size(); ++i) distance = std::min(distance, Distance(x, y, line[i - 1], line[i]));
           const bool in = covered.count({x, y}) != 0;
-          if (distance < radius - 0.01) EXPECT_TRUE(in) << x << "," << y << " width " << width;
-          if (distance > radius + 0.01) EXPECT_FALSE(in) << x << "," << y << " width " << width;
+          if (distance < radius - 0.01) {
+            EXPECT_TRUE(in) << x << "," << y << " width " << width;
+          }
+          if (distance > radius + 0.01) {
+            EXPECT_FALSE(in) << x << "," << y << " width " << width;
+          }
         }
     }
 }
