@@ -12,6 +12,7 @@
 #include "RunTimeReporter.h"
 
 #include "imaging/ImagePlugin.h"
+#include "model/DocumentUnits.h"
 #include "tools/vantrel-convert/Convert.h"
 #include "tools/vantrel-thumbnailer/Thumbnailer.h"
 
@@ -27,7 +28,6 @@ namespace vt {
 namespace {
 
 constexpr int ThumbnailSize = 256;
-constexpr double UnitsPerInch = 64008;
 constexpr double SamplePageHeight = 748440;  // A4 portrait: the height is the longer side
 
 // Both sides save safely, which waits for the storage device; in memory (tmpfs, where there is one) the

@@ -38,9 +38,10 @@ endfunction()
 # vt_add_fuzz(NAME SOURCE file.cpp [LIBS dep ...] [CORPUS dir])
 # With clang: a libFuzzer binary. With other compilers: the same entry point behind a small driver that
 # runs every file of the corpus folder once, registered as a CTest test so the corpus stays a regression suite.
+# Every target links the leak checker's suppressions, as the tests do.
 function(vt_add_fuzz name)
   cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "LIBS" ${ARGN})
-  add_executable(fuzz_${name} ${ARG_SOURCE})
+  add_executable(fuzz_${name} ${ARG_SOURCE} ${PROJECT_SOURCE_DIR}/tests/support/LeakSuppressions.cpp)
   target_include_directories(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

@@ -6,6 +6,7 @@
 #include "platform/QtPixels.h"
 #include "render/FastBitmap.h"
 #include "services/FileDialogs.h"
+#include "services/FileNames.h"
 #include "services/UiText.h"
 
 #include <QFileDialog>
@@ -56,7 +57,7 @@ public:
       watcher_.setFuture(QFuture<QImage>());
       return;
     }
-    watcher_.setFuture(QtConcurrent::run(PicturePreview, path.toStdString(), PreviewBox));
+    watcher_.setFuture(QtConcurrent::run(PicturePreview, FileSystemName(path), PreviewBox));
   }
 
 private:

@@ -15,12 +15,15 @@
 #include "imaging/BitmapLoader.h"
 #include "model/DiagramClipboard.h"
 #include "model/DiagramContainer.h"
+#include "model/DocumentUnits.h"
 #include "objects/BitmapObject.h"
 #include "objects/MetafileObject.h"
 #include "objects/TextObject.h"
 #include "platform/ClipboardFormats.h"
 #include "services/BusyCursor.h"
 #include "services/DesignerSetup.h"
+#include "services/FileNames.h"
+#include "services/StoredText.h"
 #include "services/UiText.h"
 
 #include <QAction>
@@ -35,7 +38,6 @@ namespace vt {
 
 namespace {
 
-constexpr double UnitsPerInch = 64008;
 
 std::span<const uint8_t> BytesOf(const QByteArray& data)
 {
@@ -246,12 +248,12 @@ void TClipboardCommands::InsertPicture(const QString& path, TPoint at)
   {
     TBusyCursor busy;
     try {
-      object = PictureObjectFromFile(path.toStdString(), at, PixelsPerInch(), ChooseIcon);
+      object = PictureObjectFromFile(FileSystemName(path), at, PixelsPerInch(), ChooseIcon);
     } catch (const EAbort&) {
       return;  // the user cancelled the choice of an icon
     }
   }
-  const QString caption = UiTextFormat("add %s", QString::fromStdString(Cp1252ToUtf8(object->Name)));
+  const QString caption = UiTextFormat("add %s", FromStoredText(object->Name));
   AddNewObject(std::move(object), caption);
 }
 

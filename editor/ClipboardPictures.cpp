@@ -8,6 +8,7 @@
 #include "foundation/MemStreamBytes.h"
 #include "foundation/Rounding.h"
 #include "model/DiagramContainer.h"
+#include "model/DocumentUnits.h"
 #include "render/RenderModes.h"
 
 #include <cmath>
@@ -16,7 +17,6 @@ namespace vt {
 
 namespace {
 
-constexpr double UnitsPerInch = 64008;
 constexpr double MillimetresPerInch = 25.4;
 // One pixel of room on each side.
 constexpr double Border = 2;

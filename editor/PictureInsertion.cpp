@@ -7,6 +7,7 @@
 #include "imaging/BitmapLoader.h"
 #include "imaging/LinearBitmap.h"
 #include "imaging/PNGLoader.h"
+#include "model/DocumentUnits.h"
 #include "objects/BitmapObject.h"
 #include "objects/MetafileObject.h"
 #include "objects/TextLayout.h"
@@ -14,6 +15,7 @@
 #include "platform/Metafile.h"
 #include "render/FastBitmap.h"
 #include "render/RenderModes.h"
+#include "services/StoredText.h"
 
 #include <QFileInfo>
 
@@ -26,7 +28,6 @@ namespace vt {
 
 namespace {
 
-constexpr int64_t UnitsPerInch = 64008;
 constexpr double UnitsPerHundredthMm = 2520.0 / 100;
 
 // A size computed in floating point as whole document units; values beyond any coordinate (and those that
@@ -71,7 +72,7 @@ template <class T>
 void AppendFileName(T& object, const std::string& fileName)
 {
   const QString base = QFileInfo(QString::fromStdString(fileName)).completeBaseName();
-  object.Name += " " + Utf8ToCp1252(base.toStdString());
+  object.Name += " " + ToStoredText(base);
 }
 
 } // namespace
@@ -94,7 +95,7 @@ TPoint GridCorner(TPoint p, TPoint grid)
 
 int64_t BitmapUnits(int64_t pixels, int pixelsPerInch)
 {
-  return pixels * UnitsPerInch / std::max(pixelsPerInch, 1);
+  return pixels * int64_t(UnitsPerInch) / std::max(pixelsPerInch, 1);
 }
 
 std::unique_ptr<TBitmapObject> NewBitmapObject(const TLinearBitmap& picture, const TLinearBitmap* mask,
