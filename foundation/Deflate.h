@@ -90,7 +90,6 @@ private:
   void ReadStoredData(int64_t wanted);
   void DecodeHuffmanData(int64_t wanted);
   void MakeRoomForOutput(int32_t needed);
-  int64_t ReadAhead(uint8_t* into, int64_t room);
   void ReleaseLookahead();
 
   // Writer: ring buffer of WindowSize bytes, indexed modulo WindowSize, whose first WindowSlack bytes are

@@ -9,7 +9,7 @@ namespace vt {
 
 using namespace deflate;
 
-static_assert(THuffmanDecoder::TableSize < 65536, "subtable starts must fit 16 bits");
+static_assert(THuffmanDecoder::TableSize < 32768, "subtable starts must fit 15 bits");
 static_assert(MaxCodeLength + 13 < 64, "a code and its extra bits must fit the consumed field");
 
 namespace {
@@ -18,7 +18,11 @@ namespace {
 // the consumed field), which the code's bits are added to.
 struct TInflateEncoding {
   const uint32_t* rewritten;
-  uint32_t Symbol(int symbol, int bits) const { return rewritten[symbol] + uint32_t(bits) + (uint32_t(bits) << 8); }
+  uint32_t Symbol(int symbol, int bits) const
+  {
+    const uint32_t entry = rewritten[symbol];
+    return entry + uint32_t(bits) + (uint32_t(bits) << (TInflateTable::IsLiteral(entry) ? 24 : 8));
+  }
   static uint32_t Invalid(int bits)
   {
     return TInflateTable::ExceptionFlag | TInflateTable::CorruptFlag | uint32_t(bits) | (uint32_t(bits) << 8);
@@ -37,7 +41,7 @@ void TInflateTable::BuildLitLen(const uint8_t* lengths, int count)
   uint32_t rewritten[MaxSymbols];
   for (uint32_t symbol = 0; symbol < MaxSymbols; ++symbol) {
     if (symbol < EndOfBlock) {
-      rewritten[symbol] = (symbol << 16) | LiteralFlag;
+      rewritten[symbol] = (symbol << 8) | LiteralFlag;
     } else if (symbol == EndOfBlock) {
       rewritten[symbol] = ExceptionFlag;
     } else if (symbol > LastLengthSymbol) {

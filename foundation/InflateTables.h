@@ -2,19 +2,25 @@
 // of THuffmanDecoder, with every entry holding what the loop does with it, so that a symbol and its extra
 // bits come out of one lookup (RFC 1951, section 3.2.5).
 //
-// Entry, 32 bits:
-//   bits  0..5   bits to consume: the code and its extra bits (in a subtable entry: the code beyond the
-//                root bits, and the extra bits; in a link: the root bits). Alone in the low six bits, so
-//                that a 64-bit shift by the entry itself consumes them.
-//   bit   6      literal: the byte is bits 16..23
-//   bit   7      link: the code continues in the subtable at bits 16..31, indexed by the next bits 8..11
-//                bits
+// Entry, 32 bits. Every entry:
+//   bits  0..7   bits to consume: the code and its extra bits (in a subtable entry: the code beyond the
+//                root bits, and the extra bits; in a link: the root bits). Alone in the low byte, so that
+//                a 64-bit shift by the entry itself consumes them, and subtracting the whole entry from a
+//                bit count whose low byte holds the count takes them off that byte.
+//   bit  31      literal, so that a sign test tells literals from the rest
+// Literals:
+//   bits  8..15  the byte
+//   bits 24..27  the code's bits
+// The rest:
 //   bits  8..11  the code's own bits (before the extra bits); in a link the subtable's index bits
 //   bit  12      exception: the end of the block, or with bit 13 corrupt data (no code starts here, or the
 //                symbol is one no stream may use: literal/length 286 and 287, distances 30 and 31)
-//   bits 16..31  otherwise the base length (3..258) or base distance (1..24577)
+//   bit  14      link: the code continues in the subtable at bits 16..30, indexed by the next bits 8..11
+//                bits
+//   bits 16..30  the base length (3..258) or base distance (1..24577), or a subtable start
 // A length or distance is then base + (the consumed bits above the code's own), so that one lookup, one
-// mask and two shifts decode it.
+// mask and two shifts decode it. The flags of length and distance entries are all clear, so that their
+// bits 8..13 are the code's bits alone.
 #pragma once
 
 #include "foundation/Huffman.h"
@@ -26,11 +32,11 @@ namespace vt {
 
 class TInflateTable {
 public:
-  static constexpr uint32_t ConsumedMask = 0x3F;
-  static constexpr uint32_t LiteralFlag = 0x40;
-  static constexpr uint32_t LinkFlag = 0x80;
+  static constexpr uint32_t ConsumedMask = 0xFF;
   static constexpr uint32_t ExceptionFlag = 0x1000;
   static constexpr uint32_t CorruptFlag = 0x2000;
+  static constexpr uint32_t LinkFlag = 0x4000;
+  static constexpr uint32_t LiteralFlag = 0x80000000;
 
   // The table of a literal/length code and of a distance code from their code lengths (count of them);
   // errors as THuffmanDecoder::Build.
@@ -38,9 +44,11 @@ public:
   void BuildDistance(const uint8_t* lengths, int count);
 
   static uint32_t Consumed(uint32_t entry) { return entry & ConsumedMask; }
-  static uint32_t CodeBits(uint32_t entry) { return (entry >> 8) & 0xF; }
+  static uint32_t CodeBits(uint32_t entry) { return (entry >> (IsLiteral(entry) ? 24 : 8)) & 0xF; }
   static uint32_t ExtraBits(uint32_t entry) { return Consumed(entry) - CodeBits(entry); }
-  static uint32_t Value(uint32_t entry) { return entry >> 16; }
+  static uint32_t Value(uint32_t entry) { return (entry >> 16) & 0x7FFF; } // of entries other than literals
+  static bool IsLiteral(uint32_t entry) { return static_cast<int32_t>(entry) < 0; }
+  static uint8_t Literal(uint32_t entry) { return static_cast<uint8_t>(entry >> 8); }
   // The base plus the extra bits of a length or distance entry, from bits that start with its code.
   static uint32_t Decoded(uint32_t entry, uint64_t bits)
   {
@@ -58,15 +66,18 @@ public:
 inline uint32_t DecodeEntry(TBitReader& in, const TInflateTable& table)
 {
   const uint32_t rootMask = (1u << table.RootBits) - 1;
-  const auto needed = [](uint32_t entry) {
-    return static_cast<int>(entry & TInflateTable::LinkFlag ? TInflateTable::Consumed(entry) : TInflateTable::CodeBits(entry));
+  const auto isLink = [](uint32_t entry) {
+    return !TInflateTable::IsLiteral(entry) && (entry & TInflateTable::LinkFlag);
+  };
+  const auto needed = [&](uint32_t entry) {
+    return static_cast<int>(isLink(entry) ? TInflateTable::Consumed(entry) : TInflateTable::CodeBits(entry));
   };
   uint32_t entry = table.Entries[static_cast<uint32_t>(in.Bits) & rootMask];
   while (needed(entry) > in.Count) {
     in.Fetch();
     entry = table.Entries[static_cast<uint32_t>(in.Bits) & rootMask];
   }
-  if (entry & TInflateTable::LinkFlag) {
+  if (isLink(entry)) {
     in.Drop(table.RootBits);
     const uint32_t* sub = table.Entries.data() + TInflateTable::Value(entry);
     const uint32_t subMask = (1u << TInflateTable::CodeBits(entry)) - 1;
@@ -76,7 +87,7 @@ inline uint32_t DecodeEntry(TBitReader& in, const TInflateTable& table)
       entry = sub[static_cast<uint32_t>(in.Bits) & subMask];
     }
   }
-  if (entry & TInflateTable::CorruptFlag) RaiseCorruptData();
+  if (!TInflateTable::IsLiteral(entry) && (entry & TInflateTable::CorruptFlag)) RaiseCorruptData();
   in.Drop(static_cast<int>(TInflateTable::CodeBits(entry)));
   return entry;
 }
