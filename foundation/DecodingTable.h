@@ -12,6 +12,14 @@ namespace vt {
 // The code of the given length, bits in reverse order (Huffman codes go out most significant bit first).
 uint32_t ReverseBits(uint32_t code, int length);
 
+// The root bits that BuildDecodingTable chooses for these lengths: the longest code's, within 1 and the
+// limits.
+inline int DecodingTableRootBits(const uint8_t* lengths, int count, int rootLimit)
+{
+  const int longest = count > 0 ? *std::max_element(lengths, lengths + count) : 0;
+  return std::clamp(longest, 1, std::min(rootLimit, THuffmanDecoder::RootBitsLimit));
+}
+
 // Fills a two-level decoding table (the layout of Huffman.h) for count symbols from their code lengths
 // (0..maxLength, 0 = no code), with a root of at most rootLimit bits, and answers the root bits. What an
 // entry holds comes from encoding: Symbol(symbol, bits), Invalid(bits), Link(start, indexBits, rootBits)
@@ -34,7 +42,7 @@ int BuildDecodingTable(uint32_t* entries, const uint8_t* lengths, int count, int
     if (left < 0) RaiseCorruptData(); // over-subscribed
   }
 
-  const int rootBits = std::clamp(longest, 1, std::min(rootLimit, THuffmanDecoder::RootBitsLimit));
+  const int rootBits = DecodingTableRootBits(lengths, count, rootLimit);
   const int rootSize = 1 << rootBits;
   std::fill(entries, entries + rootSize, encoding.Invalid(rootBits));
 

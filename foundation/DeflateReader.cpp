@@ -27,14 +27,14 @@ struct TFixedDecoders {
   TInflateTable DistTable;
   TFixedDecoders()
   {
-    THuffmanTable table;
-    uint8_t lengths[MaxSymbols];
-    FixedLitLenCodes(table);
-    for (int s = 0; s < table.Count; ++s) lengths[s] = static_cast<uint8_t>(table.Codes[s].Length);
-    LitLenTable.BuildLitLen(lengths, table.Count);
-    FixedCodes(table, 5);
-    for (int s = 0; s < table.Count; ++s) lengths[s] = static_cast<uint8_t>(table.Codes[s].Length);
-    DistTable.BuildDistance(lengths, table.Count);
+    THuffmanTable litLen, dist;
+    uint8_t litLenLengths[MaxSymbols], distLengths[MaxSymbols];
+    FixedLitLenCodes(litLen);
+    for (int s = 0; s < litLen.Count; ++s) litLenLengths[s] = static_cast<uint8_t>(litLen.Codes[s].Length);
+    FixedCodes(dist, 5);
+    for (int s = 0; s < dist.Count; ++s) distLengths[s] = static_cast<uint8_t>(dist.Codes[s].Length);
+    LitLenTable.BuildLitLen(litLenLengths, litLen.Count, TInflateTable::DistRootBits(distLengths, dist.Count));
+    DistTable.BuildDistance(distLengths, dist.Count, LitLenTable.RootBits);
   }
 };
 
@@ -56,13 +56,22 @@ inline void Store64(uint8_t* p, uint64_t word)
   std::memcpy(p, &word, 8);
 }
 
-// Copies a match of length bytes from distance back to out, in 8-byte words; may write up to 15 bytes past
-// the match (plus the period for short distances), which the output buffer's slack takes.
+inline void Copy16(uint8_t* to, const uint8_t* from)
+{
+  std::memcpy(to, from, 16);
+}
+
+// Copies a match of length bytes from distance back to out, in words of 16 or 8 bytes; may write up to 31
+// bytes past the match (plus the period for short distances), which the output buffer's slack takes.
 inline void CopyMatch(uint8_t* out, uint32_t length, uint32_t distance)
 {
   const uint8_t* from = out - distance;
   uint8_t* const end = out + length;
-  if (distance >= 8) {
+  if (distance >= 16) {
+    // As below, with 16-byte words. Most matches take one.
+    Copy16(out, from);
+    while ((out += 16) < end) Copy16(out, from += 16);
+  } else if (distance >= 8) {
     // A source that overlaps the destination is at least 8 bytes behind, so every word is complete
     // before it is read. Most matches are short: two words without a test.
     Store64(out, Load64(from));
@@ -96,11 +105,37 @@ inline void CopyMatch(uint8_t* out, uint32_t length, uint32_t distance)
 // bits, which one refill to 56 covers).
 constexpr int FastInput = 8;
 
+// How the fast loop finds the index of its next lookup from the bits before an entry is consumed: by a
+// shift and the next table's mask, or, where the processor extracts a bit field in one instruction, by
+// that extraction with the entry itself as its control (start: the bits consumed; length: the next table's
+// root bits). The second keeps a shift off the chain from one lookup to the next.
+struct TShiftAndMask {
+  static uint32_t NextIndex(uint64_t bits, uint32_t entry, uint32_t mask)
+  {
+    return static_cast<uint32_t>(bits >> (entry & 63)) & mask;
+  }
+};
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VT_INFLATE_FIELD_EXTRACT 1
+// BEXTR (BMI1), written out: its builtin is declared only where the whole unit is compiled for BMI1. The
+// control's bits above 15 are ignored.
+struct TFieldExtract {
+  static uint32_t NextIndex(uint64_t bits, uint32_t entry, uint32_t)
+  {
+    uint64_t index;
+    asm("bextrq %2, %1, %0" : "=r"(index) : "r"(bits), "r"(uint64_t(entry)) : "cc");
+    return static_cast<uint32_t>(index);
+  }
+};
+#endif
+
 // The fast loop: decodes symbols while at least FastInput bytes of lookahead remain and more than three
 // bytes are wanted, and answers whether the block ended. Each step starts with a refill to 56 bits or
 // more; the bits above those counted are the next bytes' own, so the next entry can be looked up before
 // the step that needs it. The bit count is kept in the low byte of a word from which whole entries are
 // subtracted (the entry layout allows it); the rest of that word is of no meaning.
+template <class TIndex>
 [[gnu::always_inline]] inline bool DecodeFast(TBitReader& in, uint8_t*& outRef, const uint8_t* wantedEnd,
                                               const TInflateTable& litLenTable, const TInflateTable& distTable,
                                               const uint8_t* firstDecoded)
@@ -125,16 +160,18 @@ constexpr int FastInput = 8;
     bits >>= entry & 63;
     count -= entry;
   };
-  // The base of a length or distance entry plus its extra bits, from the bits before its consumption.
-  const auto decoded = [](uint32_t entry, uint64_t from) {
-    const uint64_t taken = from & ((uint64_t(1) << (entry & 63)) - 1);
-    return TInflateTable::Value(entry) + static_cast<uint32_t>(taken >> ((entry >> 8) & 63));
+  // The entry the link leads to, with the root bits consumed.
+  const auto follow = [&](const uint32_t* table, uint32_t link) {
+    const uint32_t subMask = (1u << TInflateTable::SubtableBits(link)) - 1;
+    consume(link);
+    return table[TInflateTable::SubtableStart(link) + (static_cast<uint32_t>(bits) & subMask)];
   };
   // Writes the literal of entry and looks up the next entry.
   const auto writeLiteral = [&](uint32_t& entry) {
+    const uint32_t index = TIndex::NextIndex(bits, entry, litLenMask);
     consume(entry);
     *out++ = TInflateTable::Literal(entry);
-    entry = litLen[bits & litLenMask];
+    entry = litLen[index];
   };
   bool blockEnded = false;
   refill();
@@ -150,37 +187,33 @@ constexpr int FastInput = 8;
       continue;
     }
     if (entry & (TInflateTable::LinkFlag | TInflateTable::ExceptionFlag)) {
-      if (entry & TInflateTable::LinkFlag) {
-        consume(entry);
-        const uint32_t subMask = (1u << TInflateTable::CodeBits(entry)) - 1;
-        entry = litLen[TInflateTable::Value(entry) + (static_cast<uint32_t>(bits) & subMask)];
+      if (TInflateTable::IsLink(entry)) {
+        entry = follow(litLen, entry);
         if (TInflateTable::IsLiteral(entry)) {
           writeLiteral(entry);
           continue;
         }
       }
-      if (entry & TInflateTable::ExceptionFlag) {
-        if (entry & TInflateTable::CorruptFlag) RaiseCorruptData();
+      if (TInflateTable::IsException(entry)) {
+        if (TInflateTable::IsCorrupt(entry)) RaiseCorruptData();
         consume(entry);
         blockEnded = true;
         break;
       }
     }
     // A length: code and extra bits take at most 20 of the 56 or more bits, a distance 28 more.
-    const uint32_t length = decoded(entry, bits);
+    const uint32_t length = LengthBase[TInflateTable::Symbol(entry)] + TInflateTable::ExtraValue(entry, bits);
+    uint32_t index = TIndex::NextIndex(bits, entry, distMask);
     consume(entry);
-    entry = dist[bits & distMask];
+    entry = dist[index];
     if (entry & (TInflateTable::LinkFlag | TInflateTable::ExceptionFlag)) {
-      if (entry & TInflateTable::LinkFlag) {
-        consume(entry);
-        const uint32_t subMask = (1u << TInflateTable::CodeBits(entry)) - 1;
-        entry = dist[TInflateTable::Value(entry) + (static_cast<uint32_t>(bits) & subMask)];
-      }
-      if (entry & TInflateTable::ExceptionFlag) RaiseCorruptData();
+      if (TInflateTable::IsLink(entry)) entry = follow(dist, entry);
+      if (TInflateTable::IsException(entry)) RaiseCorruptData();
     }
-    const uint32_t distance = decoded(entry, bits);
+    const uint32_t distance = DistBase[TInflateTable::Symbol(entry)] + TInflateTable::ExtraValue(entry, bits);
+    index = TIndex::NextIndex(bits, entry, litLenMask);
     consume(entry);
-    entry = litLen[bits & litLenMask];
+    entry = litLen[index];
     if (distance > static_cast<uint64_t>(out - firstDecoded)) RaiseCorruptData();
     CopyMatch(out, length, distance);
     out += length;
@@ -222,6 +255,7 @@ void RefillLookahead(TSymbolRun& run)
 // Decodes symbols until the wanted bytes are out (a match may end up to 257 bytes beyond) or the block
 // ends: the fast loop while the lookahead holds enough input and more than three bytes are wanted, the
 // careful loop one symbol at a time otherwise.
+template <class TIndex>
 [[gnu::always_inline]] inline void DecodeSymbols(TSymbolRun& run)
 {
   TBitReader in = run.In;
@@ -237,7 +271,7 @@ void RefillLookahead(TSymbolRun& run)
       in = run.In;
     }
     if (in.End - in.Next >= FastInput && wantedEnd - out > 3) {
-      if (DecodeFast(in, out, wantedEnd, litLenTable, distTable, firstDecoded)) {
+      if (DecodeFast<TIndex>(in, out, wantedEnd, litLenTable, distTable, firstDecoded)) {
         run.BlockEnded = true;
         break;
       }
@@ -248,14 +282,15 @@ void RefillLookahead(TSymbolRun& run)
       *out++ = TInflateTable::Literal(entry);
       continue;
     }
-    if (entry & TInflateTable::ExceptionFlag) {  // the end of the block; corrupt codes raised already
+    if (TInflateTable::IsException(entry)) {  // the end of the block; corrupt codes raised already
       run.BlockEnded = true;
       break;
     }
-    const uint32_t length = TInflateTable::Value(entry) + in.Take(static_cast<int>(TInflateTable::ExtraBits(entry)));
+    const uint32_t length =
+      LengthBase[TInflateTable::Symbol(entry)] + in.Take(static_cast<int>(TInflateTable::ExtraBits(entry)));
     const uint32_t distEntry = DecodeEntry(in, distTable);
     const uint32_t distance =
-      TInflateTable::Value(distEntry) + in.Take(static_cast<int>(TInflateTable::ExtraBits(distEntry)));
+      DistBase[TInflateTable::Symbol(distEntry)] + in.Take(static_cast<int>(TInflateTable::ExtraBits(distEntry)));
     if (distance > static_cast<uint64_t>(out - firstDecoded)) RaiseCorruptData();
     CopyMatch(out, length, distance);
     out += length;
@@ -265,22 +300,23 @@ void RefillLookahead(TSymbolRun& run)
 }
 
 // The loops are compiled twice: for every x86-64 processor, and with the bit manipulation instructions of
-// BMI2 (shifts by any register, masks in one instruction), which take a good part of the fast loop's
-// instructions off. The second runs where the processor has them.
+// BMI1 and BMI2 (field extraction, shifts by any register, masks in one instruction), which shorten the
+// chain of work from one lookup to the next and take instructions off. The second runs where the
+// processor has them.
 void DecodeSymbolsPortable(TSymbolRun& run)
 {
-  DecodeSymbols(run);
+  DecodeSymbols<TShiftAndMask>(run);
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-[[gnu::target("bmi2")]] void DecodeSymbolsBmi2(TSymbolRun& run)
+#ifdef VT_INFLATE_FIELD_EXTRACT
+[[gnu::target("bmi,bmi2")]] void DecodeSymbolsBmi(TSymbolRun& run)
 {
-  DecodeSymbols(run);
+  DecodeSymbols<TFieldExtract>(run);
 }
 
 void (*const DecodeSymbolsHere)(TSymbolRun&) = [] {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("bmi2") ? DecodeSymbolsBmi2 : DecodeSymbolsPortable;
+  return __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") ? DecodeSymbolsBmi : DecodeSymbolsPortable;
 }();
 #else
 void (*const DecodeSymbolsHere)(TSymbolRun&) = DecodeSymbolsPortable;
@@ -396,8 +432,8 @@ void TDeflateStream::ReadDynamicCodes()
     std::fill(lengths + i, lengths + i + repeat, value);
     i += repeat;
   }
-  DynamicLitLenTable->BuildLitLen(lengths, hlit);
-  DynamicDistTable->BuildDistance(lengths + hlit, hdist);
+  DynamicLitLenTable->BuildLitLen(lengths, hlit, TInflateTable::DistRootBits(lengths + hlit, hdist));
+  DynamicDistTable->BuildDistance(lengths + hlit, hdist, DynamicLitLenTable->RootBits);
   LitLenTable = DynamicLitLenTable.get();
   DistTable = DynamicDistTable.get();
 }
