@@ -25,6 +25,22 @@ constexpr auto LengthSymbols = [] {
   return table;
 }();
 
+// The tokens of every match length 3..258 in a dynamic block: the length symbol, then its extra bits
+// when it has any (Count of the two are used).
+struct TLengthTokens {
+  int16_t Symbol, Extra, ExtraBits;
+  int16_t Count;
+};
+constexpr auto LengthTokenTable = [] {
+  std::array<TLengthTokens, MaxMatch + 1> table{};
+  for (int length = MinMatch; length <= MaxMatch; ++length) {
+    const int s = LengthSymbols[length];
+    table[length] = {static_cast<int16_t>(FirstLengthSymbol + s), static_cast<int16_t>(length - LengthBase[s]),
+                     static_cast<int16_t>(LengthExtra[s]), static_cast<int16_t>(LengthExtra[s] ? 2 : 1)};
+  }
+  return table;
+}();
+
 // Symbol of every distance: distances 1..256 directly, larger ones by (distance - 1) / 128.
 constexpr auto DistSymbolTable = [] {
   std::array<uint8_t, 512> table{};
@@ -244,9 +260,11 @@ void TDeflateStream::EncodeMatchesAndLiterals()
     }
     uint32_t distance = 0;
     int length = Pending >= MinMatch ? FindMatch(distance) : 0;
-    // The chain head of the next search, fetched while this step is entered.
+    // The chain heads of the next search, fetched while this step is entered.
     const uint32_t nextPos = (WinPos + static_cast<uint32_t>(length >= MinMatch ? length : 1)) & (WindowSize - 1);
-    __builtin_prefetch(&MatchFinder->Head4[HashOf4<TMatchFinder::HashBits>(Load32(window + nextPos))]);
+    const uint32_t nextWord = Load32(window + nextPos);
+    __builtin_prefetch(&MatchFinder->Head4[HashOf4<TMatchFinder::HashBits>(nextWord)]);
+    __builtin_prefetch(&MatchFinder->Head3[HashOf3<TMatchFinder::HashBits>(nextWord)]);
     if (length >= MinMatch) {
       EmitMatch(length, distance);
       ConsumeInput(length);
@@ -269,25 +287,24 @@ void TDeflateStream::EmitLiteral(uint8_t byte)
 
 void TDeflateStream::EmitMatch(int length, uint32_t distance)
 {
-  const int lengthSymbol = LengthSymbols[length];
   const int distSymbol = DistSymbol(distance);
-  const int lengthExtra = LengthExtra[lengthSymbol];
   const int distExtra = DistExtra[distSymbol];
-  const int lengthValue = length - LengthBase[lengthSymbol];
   const int distValue = static_cast<int>(distance) - DistBase[distSymbol];
   if (Mode == TDeflateMode::Fixed) {
+    const int lengthSymbol = LengthSymbols[length];
     WriteCode(LitLenCodes, FirstLengthSymbol + lengthSymbol);
-    WriteBits(lengthValue, lengthExtra);
+    WriteBits(length - LengthBase[lengthSymbol], LengthExtra[lengthSymbol]);
     WriteCode(DistCodes, distSymbol);
     WriteBits(distValue, distExtra);
     return;
   }
   // The extra bits' tokens are written in any case and kept only when there are extra bits; the buffer has
   // room for them (a step starts at most at TokenLimit).
+  const TLengthTokens& lengthTokens = LengthTokenTable[length];
   TToken* token = Tokens.get() + TokenCount;
-  token[0] = {static_cast<int16_t>(FirstLengthSymbol + lengthSymbol), -1};
-  token[1] = {static_cast<int16_t>(lengthValue), static_cast<int16_t>(lengthExtra)};
-  token += 1 + (lengthExtra != 0);
+  token[0] = {lengthTokens.Symbol, -1};
+  token[1] = {lengthTokens.Extra, lengthTokens.ExtraBits};
+  token += lengthTokens.Count;
   token[0] = {static_cast<int16_t>(distSymbol), -2};
   token[1] = {static_cast<int16_t>(distValue), static_cast<int16_t>(distExtra)};
   token += 1 + (distExtra != 0);
