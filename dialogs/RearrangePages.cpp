@@ -1,7 +1,7 @@
 #include "dialogs/RearrangePages.h"
 
-#include "dialogs/StoredText.h"
 #include "model/DiagramContainer.h"
+#include "services/StoredText.h"
 #include "services/UiText.h"
 
 #include <QBoxLayout>

@@ -1,8 +1,8 @@
 #include "dialogs/TextEditor.h"
 
-#include "dialogs/StoredText.h"
 #include "dialogs/TextEditorLines.h"
 #include "foundation/TextFormat.h"
+#include "services/StoredText.h"
 #include "services/UiText.h"
 
 #include <QBoxLayout>

@@ -1,6 +1,7 @@
 #include "dialogs/TextPreview.h"
 
 #include "objects/TextObject.h"
+#include "platform/QtColor.h"
 #include "platform/QtPixels.h"
 
 #include <QPainter>
@@ -8,12 +9,6 @@
 #include <cmath>
 
 namespace vt {
-
-namespace {
-
-TColor ToColor(const QColor& c) { return RGBColor(uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue())); }
-
-} // namespace
 
 TFastBitmap RenderTextPreview(const std::string& storedText, int width, int height, const TTextPreviewSetup& setup,
                               TColor background)
@@ -52,7 +47,7 @@ void TTextPreview::SetText(const std::string& storedText)
 void TTextPreview::paintEvent(QPaintEvent*)
 {
   const TFastBitmap picture =
-      RenderTextPreview(text_, width(), height(), setup_, ToColor(palette().color(QPalette::Window)));
+      RenderTextPreview(text_, width(), height(), setup_, ToTColor(palette().color(QPalette::Window)));
   QPainter painter(this);
   painter.drawImage(0, 0, WrapPixels(picture.View(), false));
 }

@@ -1,26 +1,14 @@
 #include "editor/CommandDialogs.h"
 
-#include "dialogs/StoredText.h"
 #include "foundation/Errors.h"
+#include "services/StoredText.h"
 #include "services/UiText.h"
 
-#include <QColorDialog>
 #include <QFontDialog>
 
 #include <algorithm>
 
 namespace vt {
-
-bool ChooseColor(QWidget* parent, TColor& color)
-{
-  const QColor start = color == clNone ? QColor(Qt::black)
-                                       : QColor(ColorRed(color), ColorGreen(color), ColorBlue(color));
-  const QColor chosen = QColorDialog::getColor(start, parent);
-  if (!chosen.isValid()) return false;
-  color = RGBColor(static_cast<uint8_t>(chosen.red()), static_cast<uint8_t>(chosen.green()),
-                   static_cast<uint8_t>(chosen.blue()));
-  return true;
-}
 
 bool ChooseFont(QWidget* parent, std::string& name, int32_t& size)
 {

@@ -1,16 +1,11 @@
-// The standard dialogs the object and property commands open: the colour dialog and the font dialog.
+// The font dialog of the Default font command; the commands that ask for a colour use the dialogs' colour
+// dialog (ChooseColor, dialogs/ColorSwatch.h).
 //
-// The colour dialog always shows the whole palette and accepts any colour; the custom colours the user
-// adds stay for the rest of the program run (Qt keeps them for every colour dialog of the process). The
-// font dialog offers every font; a document keeps only the name and a size of 5 to 255 points, so a size
+// The font dialog offers every font; a document keeps only the name and a size of 5 to 255 points, so a size
 // outside that range is brought into it, and a name that the document's 8-bit code page cannot hold is
 // refused rather than stored with question marks. A name the desktop knows only by an alias is kept when
 // the user confirms the family the dialog offered for it.
 #pragma once
-
-#include "platform/Canvas.h"
-
-#include <QString>
 
 #include <cstdint>
 #include <string>
@@ -21,9 +16,6 @@ namespace vt {
 
 inline constexpr int32_t MinFontSize = 5;
 inline constexpr int32_t MaxFontSize = 255;
-
-// color is the start (black for "no colour") and, when the user confirms, the choice.
-bool ChooseColor(QWidget* parent, TColor& color);
 
 // name (Windows-1252 bytes, as a document stores it) and size in points are the start and, when the user
 // confirms, the choice. A chosen name that cannot be stored raises a plain error.

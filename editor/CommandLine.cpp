@@ -1,15 +1,12 @@
 #include "editor/CommandLine.h"
 
+#include "editor/PaletteFolders.h"
+
 #include <QFileInfo>
 
 namespace vt {
 
 namespace {
-
-bool HasPaletteExtension(const QString& name)
-{
-  return QFileInfo(name).suffix().toLower() == QStringLiteral("vtp");
-}
 
 QString FullPath(const QString& name) { return QFileInfo(name).absoluteFilePath(); }
 
@@ -25,14 +22,14 @@ TStartRequest ParseCommandLine(const QStringList& arguments,
     request.Kind = TStartRequest::AssociationsOnly;
   } else if (first == QStringLiteral("*")) {
     request.Kind = TStartRequest::FirstRun;
-  } else if (HasPaletteExtension(first)) {
+  } else if (IsPaletteFileName(first)) {
     request.Kind = TStartRequest::Palette;
     request.PalettePath = FullPath(first);
   } else {
     request.Kind = TStartRequest::Document;
     const QString name = fileExists(first) ? first : arguments.join(QLatin1Char(' '));
     request.DocumentPath = FullPath(name);
-    if (arguments.size() > 1 && HasPaletteExtension(arguments[1])) request.PalettePath = FullPath(arguments[1]);
+    if (arguments.size() > 1 && IsPaletteFileName(arguments[1])) request.PalettePath = FullPath(arguments[1]);
   }
   return request;
 }

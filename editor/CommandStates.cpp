@@ -41,6 +41,7 @@ TCommandStates EvaluateCommandStates(const TCommandContext& c)
   allowed["ReloadAction"] = c.HasFileName;
   states.SaveButtonEnabled = c.ModifiedCount != 0;
   for (const char* name : {"DeleteAction", "CutAction", "CopyAction"}) allowed[name] = hasActive;
+  if (c.TreeEditing) allowed["DeleteAction"] = false;
   allowed["UndoAction"] = c.UndoCount > 0;
   allowed["RedoAction"] = c.RedoCount > 0;
   allowed["EditTextAction"] = (hasActive && CarriesEditableText(*active)) || IsTextObject(c.TreeNodeObject);

@@ -16,6 +16,7 @@ struct TCommandContext {
   int RedoCount = 0;
   const TBaseObject* TreeNodeObject = nullptr;  // the object of the selected tree node, if any
   bool TreeNodeSelected = false;
+  bool TreeEditing = false;  // a node's name is being edited, and Del belongs to the edit
   int PageCount = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "editor/DialogBackground.h"
 
 #include "imaging/LinearBitmap.h"
+#include "platform/QtColor.h"
 #include "render/BitmapResize.h"
 #include "services/StyleForm.h"
 
@@ -23,8 +24,6 @@ QColor Mix(const QColor& a, double weight, const QColor& b)
   return QColor(channel(a.red(), b.red()), channel(a.green(), b.green()), channel(a.blue(), b.blue()));
 }
 
-uint32_t ToColorValue(const QColor& c) { return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16; }
-
 } // namespace
 
 QImage MakeDialogBackgroundImage(const QPalette& palette)
@@ -32,9 +31,9 @@ QImage MakeDialogBackgroundImage(const QPalette& palette)
   const QColor face = palette.color(QPalette::Button);
   const QColor shadow = palette.color(QPalette::Dark);
   TLinearBitmap bitmap(3, pf24bit, 3);
-  bitmap.Clear(ToColorValue(face));
-  bitmap.SetPixel(0, 0, ToColorValue(Mix(Qt::white, 0.7, face)));
-  bitmap.SetPixel(2, 2, ToColorValue(Mix(shadow, 0.4, face)));
+  bitmap.Clear(ToTColor(face));
+  bitmap.SetPixel(0, 0, ToTColor(Mix(Qt::white, 0.7, face)));
+  bitmap.SetPixel(2, 2, ToTColor(Mix(shadow, 0.4, face)));
   ResizeBitmapInPlace(bitmap, 256, 256, 1.0);
 
   QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);

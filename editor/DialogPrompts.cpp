@@ -1,5 +1,6 @@
 #include "editor/UserPrompts.h"
 
+#include "dialogs/PictureOpenDialog.h"
 #include "services/FileDialogs.h"
 
 namespace vt {
@@ -26,6 +27,11 @@ public:
   bool SelectSaveFile(QString& path, const QString& filter) override
   {
     return Select(path, filter, [](std::string& p, std::string_view f) { return vt::SelectSaveFile(p, f); });
+  }
+
+  bool SelectPictureFile(QString& path, const QString& filter) override
+  {
+    return Select(path, filter, [](std::string& p, std::string_view f) { return vt::SelectPictureFile(p, f); });
   }
 
 private:

@@ -30,6 +30,12 @@ public:
   virtual void SetActivePage(int index) = 0;
   // Edits layer index of the active page, or the global stencil for -1.
   virtual void SetActiveLayer(int index) = 0;
+  // Rebuilds the object tree from the active layer (when it is shown); after objects were added, removed or
+  // reordered.
+  virtual void RefreshObjectTree() = 0;
+  // The object of the object tree's selected node while it is still in the active layer, else none. Without
+  // an active object it is a group member chosen in the tree, which the commands that take a node work on.
+  virtual TBaseObject* TreeNodeObject() = 0;
   // Not modified, page 1 active, the zoom of the settings, scrolled to the page's top-left corner.
   virtual void ResetView() = 0;
   // The file the document is bound to; the window caption follows.

@@ -213,7 +213,7 @@ void TFileCommands::OpenRecentFile(const QString& path)
 
 bool TFileCommands::AcceptsDroppedFiles(const QStringList& paths)
 {
-  // Palettes and pictures are accepted once the palette panel and picture insertion exist.
+  // Palettes go to the palette and other files to the picture insertion before this (the window takes them).
   return !paths.isEmpty() && IsDocumentFile(paths.first());
 }
 

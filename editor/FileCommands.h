@@ -61,7 +61,7 @@ public:
   // A recent file entry: the open document's own file reloads it.
   void OpenRecentFile(const QString& path);
   // Files dropped on the window; only the first counts, and only documents (and their kept previous
-  // versions) are accepted so far.
+  // versions) are taken here: the window inserts dropped pictures itself.
   static bool AcceptsDroppedFiles(const QStringList& paths);
   void DropFiles(const QStringList& paths);
 

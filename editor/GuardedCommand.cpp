@@ -11,6 +11,12 @@ namespace vt {
 
 void RunGuardedCommand(QWidget& window, TUserPrompts& prompts, const std::function<void()>& command)
 {
+  RunShowingErrors(window, prompts, command);
+  ReturnFocusToWindow(window);
+}
+
+void RunShowingErrors(QWidget& window, TUserPrompts& prompts, const std::function<void()>& command)
+{
   try {
     command();
   } catch (const Exception& error) {
@@ -18,6 +24,10 @@ void RunGuardedCommand(QWidget& window, TUserPrompts& prompts, const std::functi
   } catch (...) {
     HandleUnexpectedError(&window, std::current_exception());
   }
+}
+
+void ReturnFocusToWindow(QWidget& window)
+{
   if (QWidget* focused = QApplication::focusWidget(); focused && window.isAncestorOf(focused)) focused->clearFocus();
   window.setFocus();
 }

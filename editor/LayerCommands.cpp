@@ -1,6 +1,6 @@
 #include "editor/LayerCommands.h"
 
-#include "editor/CommandDialogs.h"
+#include "dialogs/ColorSwatch.h"
 #include "editor/CommandParts.h"
 #include "editor/EditorHost.h"
 #include "editor/ObjectCommands.h"
@@ -113,7 +113,7 @@ void SetLayerColorActionExecute(const TCommandParts& parts)
   TDiagramLayer* layer = parts.Host.ActiveLayer();
   if (!layer) return;
   TColor color = clBlack;
-  if (!ChooseColor(&parts.Window, color)) return;
+  if (!ChooseColor(color, &parts.Window)) return;
   layer->SelectAll();
   for (const int id : {piLineColor, piFillColor, piTextColor}) {
     layer->SetPropertyOfSelected(id, TPropertyValue::Integer(static_cast<int32_t>(color)), true);

@@ -3,38 +3,46 @@
 #include "editor/Actions.h"
 #include "editor/canvas/CanvasInteraction.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/ClipboardCommands.h"
 #include "editor/CommandParts.h"
 #include "editor/DialogBackground.h"
 #include "editor/ExportCommands.h"
+#include "editor/FindTextCommand.h"
+#include "editor/GuardedCommand.h"
 #include "editor/Icons.h"
+#include "editor/ObjectTree.h"
 #include "editor/OutputPrompts.h"
 #include "editor/PageCommands.h"
+#include "editor/PaletteFolders.h"
 #include "editor/PixmoraCoupling.h"
 #include "editor/PrintCommands.h"
 #include "editor/PropertyButtons.h"
+#include "editor/PropertyEditRequest.h"
 #include "editor/recovery/AutoSave.h"
+#include "editor/SpellCheckCommand.h"
 #include "editor/StatusBar.h"
+#include "editor/TemplateCommands.h"
+#include "editor/TemplateDrop.h"
+#include "editor/TemplatePanel.h"
 #include "editor/TextCommands.h"
 #include "editor/ToolBar.h"
 #include "editor/UserPrompts.h"
 #include "dialogs/FormatAssociation.h"
 #include "expr/ExpressionEval.h"
 #include "imaging/ImageDLLFolders.h"
+#include "platform/QtColor.h"
 #include "services/LanguageSelector.h"
 #include "services/Settings.h"
 #include "services/UiText.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
-#include <QScrollArea>
 #include <QSplitter>
 #include <QStatusTipEvent>
 #include <QTimer>
-#include <QTreeWidget>
 
 // The icons live in the library's resources, which a static library must register itself.
 static void InitEditorResources() { Q_INIT_RESOURCE(editor); }
@@ -52,8 +60,6 @@ QColor Average(const QColor& a, const QColor& b)
   const auto mid = [](int x, int y) { return static_cast<int>(std::lrint((x + y) / 2.0)); };
   return QColor(mid(a.red(), b.red()), mid(a.green(), b.green()), mid(a.blue(), b.blue()));
 }
-
-TColor ToTColor(const QColor& c) { return TColor(c.red()) | TColor(c.green()) << 8 | TColor(c.blue()) << 16; }
 
 } // namespace
 
@@ -75,14 +81,30 @@ TMainForm::TMainForm(TProgramSetup& settings, TStartRequest start, std::unique_p
   ConnectRecovery();
   interaction_ = new TCanvasInteraction({*this, *this, *canvas_, *actions_, *statusBar_, *toolBar_->ZoomBox(), state_,
                                          editorOptions_, defaultProperties_, *prompts_});
+  // The object tree first: every other part may change the active object or layer, which the tree follows.
+  ConnectToolCommands();
   ConnectFileCommands();
   new TTextCommands({*this, *this, *actions_, *interaction_, *canvas_, *prompts_}, this);
   new TPageCommands({*this, state_, *this, *actions_, files_, *interaction_, editorOptions_, *prompts_}, this);
+  clipboard_ = new TClipboardCommands(
+      {*this, *this, *actions_, *interaction_, *canvas_, editorOptions_, *prompts_, imagePath_}, this);
+  templateCommands_ = new TTemplateCommands({*this, *this, *actions_, files_, *interaction_, *templatePanel_, *statusBar_,
+                                             settings_, *prompts_, palettePath_, InstalledPaletteFolder(),
+                                             [this](TBaseObject& templ) {
+                                               TPropertyEditRequest request;
+                                               request.Object = &templ;
+                                               request.RecordUndoStep = false;
+                                               return EditProperties(request);
+                                             }},
+                                            this);
+  new TTemplateDrop({*this, *this, *canvas_, *interaction_, *templatePanel_, editorOptions_, *prompts_}, this);
   ConnectObjectCommands();
+  new TSpellCheckCommand({*this, *this, *actions_, *interaction_, *canvas_, settings_, editorOptions_, *prompts_}, this);
   ConnectViewCommands();
   ConnectOutputCommands();
   ConnectHelpCommands();
   ConnectOptionsCommand();
+  ConnectPropertyCommands();
   (*actions_)["MouseEditAction"]->setChecked(true);
 }
 
@@ -105,7 +127,7 @@ void TMainForm::BuildLayout()
   splitter_->setOpaqueResize(true);
   splitter_->setChildrenCollapsible(false);
 
-  treeView_ = new QTreeWidget(splitter_);
+  treeView_ = new TObjectTreeView(splitter_);
   treeView_->setObjectName(QStringLiteral("TreeView"));
   treeView_->setHeaderHidden(true);
   treeView_->setMinimumWidth(1);
@@ -118,26 +140,20 @@ void TMainForm::BuildLayout()
   connect(treeView_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { menus_.CanvasMenu->popup(treeView_->viewport()->mapToGlobal(at)); });
 
-  templateScrollBox_ = new QScrollArea(splitter_);
-  templateScrollBox_->setObjectName(QStringLiteral("TemplateScrollBox"));
-  templateScrollBox_->setStatusTip(UiText("Template palette - drag objects from here to diagram"));
-  templateScrollBox_->setToolTip(templateScrollBox_->statusTip());
-  templateScrollBox_->setWidgetResizable(true);
-  templateFrame_ = new QWidget;
-  templateFrame_->setObjectName(QStringLiteral("TemplateFrame"));
-  templateFrame_->setAutoFillBackground(true);
-  templateScrollBox_->setWidget(templateFrame_);
+  templatePanel_ = new TTemplatePanel(palette_, splitter_);
+  templatePanel_->setStatusTip(UiText("Template palette - drag objects from here to diagram"));
+  templatePanel_->setToolTip(templatePanel_->statusTip());
 
   splitter_->addWidget(treeView_);
   splitter_->addWidget(canvas_);
-  splitter_->addWidget(templateScrollBox_);
+  splitter_->addWidget(templatePanel_);
   splitter_->setStretchFactor(0, 0);
   splitter_->setStretchFactor(1, 1);
   splitter_->setStretchFactor(2, 0);
   splitter_->setSizes({TreeDesignWidth, 800, PaletteDesignWidth});
   // The status bar's position panel is as wide as the palette.
   connect(splitter_, &QSplitter::splitterMoved, this,
-          [this] { statusBar_->SetPositionPanelWidth(templateScrollBox_->width()); });
+          [this] { statusBar_->SetPositionPanelWidth(templatePanel_->width()); });
   setCentralWidget(splitter_);
   resize(1000, 700);
 }
@@ -152,7 +168,7 @@ bool TMainForm::event(QEvent* event)
   // Keys reach the window while it is active, not the control that last had the focus.
   if (event->type() == QEvent::WindowActivate) TakeFocusFromControls();
   if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) {
-    statusBar_->SetPositionPanelWidth(templateScrollBox_->width());
+    statusBar_->SetPositionPanelWidth(templatePanel_->width());
   }
   return QMainWindow::event(event);
 }
@@ -184,6 +200,8 @@ void TMainForm::FirstShow()
   canvas_->ViewContext().ScaleX = canvas_->ViewContext().ScaleY = canvas_->ScreenScale();
   canvas_->ViewContext().Mode = rmEditing;
   SetDefaultProperties();
+  templatePanel_->SetView(canvas_->ScreenScale(), &canvas_->DocumentFont());
+  templateCommands_->LoadStartPalette();
   setAcceptDrops(true);
   // The document made with the window is not on screen until the start request has set up the view. The
   // request runs once the window is on screen, so that what it says (a file that cannot be read) appears
@@ -202,14 +220,10 @@ void TMainForm::ReadWindowSettings()
   RestoreWindowPlacement(*this, settings_);
   LoadDesignerSetup(editorOptions_, settings_);
   const int treeWidth = std::max(1, settings_.ReadIntegerDefault(SettingKey::TreeWidth, TreeDesignWidth));
-  QList<int> sizes = splitter_->sizes();
-  const int total = sizes[0] + sizes[1];
-  sizes[0] = treeWidth;
-  sizes[1] = std::max(1, total - treeWidth);
-  splitter_->setSizes(sizes);
+  SetFirstPaneWidth(*splitter_, treeWidth);
   (*actions_)["ShowTreeAction"]->setChecked(treeWidth > 1);
   recentFiles_.Load(ToQString(settings_.ReadStringDefault(SettingKey::RecentFileList, SettingDefault::RecentFileList)));
-  palettePath_ = ToQString(settings_.ReadStringDefault(SettingKey::PalettePath, ProgramFolder()));
+  palettePath_ = ToQString(settings_.ReadStringDefault(SettingKey::PalettePath, DefaultUserPaletteFolder().toStdString()));
 }
 
 void TMainForm::ApplyPanelColours()
@@ -219,9 +233,11 @@ void TMainForm::ApplyPanelColours()
   const QColor surround = Average(palette().color(QPalette::Mid),
                                   Average(palette().color(QPalette::Highlight), palette().color(QPalette::Window)));
   canvas_->SetSurroundColor(ToTColor(surround));
-  QPalette paletteColours = templateFrame_->palette();
+  QWidget* frame = templatePanel_->Frame();
+  QPalette paletteColours = frame->palette();
   paletteColours.setColor(QPalette::Window, Average(surround, Qt::white));
-  templateFrame_->setPalette(paletteColours);
+  frame->setPalette(paletteColours);
+  templatePanel_->viewport()->setPalette(paletteColours);
 }
 
 TCanvasScene TMainForm::CanvasScene()
@@ -259,11 +275,9 @@ void TMainForm::CarryOutStartRequest()
   }
   // The new document is already on screen.
   if (start_.Kind == TStartRequest::Document) files_.OpenFile(start_.DocumentPath);
-  if (start_.Kind == TStartRequest::Palette) palettePath_ = QFileInfo(start_.PalettePath).absolutePath();
-  if (!start_.PalettePath.isEmpty()) {
-    statusBar_->SetPanelText(TEditorStatusBar::HintPanel,
-                             UiTextFormat("Template palettes cannot be loaded yet: %s was not opened",
-                                      QFileInfo(start_.PalettePath).fileName()));
+  if (!start_.PalettePath.isEmpty() && templateCommands_->LoadPaletteFile(start_.PalettePath) &&
+      start_.Kind == TStartRequest::Palette) {
+    templateCommands_->UsePaletteFolderOf(start_.PalettePath);
   }
 }
 
@@ -295,12 +309,10 @@ void TMainForm::ApplyDocumentSettings()
     canvas_->SetDocumentFont("Arial", 10);
   }
   (*actions_)["ObjectShadowsAction"]->setChecked(document.Shadows);
+  // The palette's text takes the document's font too.
+  templatePanel_->InvalidatePalette();
 }
 
-void TMainForm::TakeFocusFromControls()
-{
-  if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
-  setFocus();
-}
+void TMainForm::TakeFocusFromControls() { ReturnFocusToWindow(*this); }
 
 } // namespace vt

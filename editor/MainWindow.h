@@ -5,7 +5,8 @@
 // show, the settings it reads and writes), MainWindowView.cpp (active page, layer and object, zoom, command
 // states), MainWindowFiles.cpp (the document commands, recent files, dropped files), MainWindowOutput.cpp
 // (printing, preview mode, page export), MainWindowRecovery.cpp (autosave and the recovery offer at start),
-// MainWindowObjects.cpp (the object, layer, page and property button commands) and HelpCommands.cpp.
+// MainWindowObjects.cpp (the object, layer, page and property button commands), MainWindowTools.cpp
+// (slide show, object tree, find text) and HelpCommands.cpp.
 #pragma once
 
 #include "editor/canvas/CanvasPainter.h"
@@ -16,6 +17,7 @@
 #include "editor/Menus.h"
 #include "editor/RecentFiles.h"
 #include "model/PropertyObject.h"
+#include "model/TemplateObjects.h"
 #include "services/DesignerSetup.h"
 
 #include <QMainWindow>
@@ -25,15 +27,14 @@
 #include <memory>
 
 class QMimeData;
-class QScrollArea;
 class QSplitter;
 class QTimer;
-class QTreeWidget;
 
 namespace vt {
 
 class TAutoSave;
 class TCanvasInteraction;
+class TClipboardCommands;
 class TCommandSearch;
 class TPropertyCommands;
 struct TCommandParts;
@@ -42,10 +43,16 @@ class TEditorActions;
 class TEditorStatusBar;
 class TEditorToolBar;
 class TExportCommands;
+class TFindTextCommand;
+class TObjectTree;
+class TObjectTreeView;
 class TOutputPrompts;
 class TPrintCommands;
+class TTemplateCommands;
+class TTemplatePanel;
 class TProgramSetup;
 class TUserPrompts;
+struct TPropertyEditRequest;
 struct TRecoveryOrphan;
 
 class TMainForm : public QMainWindow, public IEditorHost, private IFileCommandHost {
@@ -65,6 +72,8 @@ public:
   void SetActiveObject(TBaseObject* object) override;
   void SetActivePage(int index) override;
   void SetActiveLayer(int index) override;
+  void RefreshObjectTree() override;
+  TBaseObject* TreeNodeObject() override;
   void ResetView() override;
   void SetFileName(const QString& fileName) override;
   void AddRecentFile(const QString& path) override;
@@ -88,15 +97,24 @@ public:
   TCanvasView& Canvas() { return *canvas_; }
   // The mouse, wheel and keys on the canvas, and the undo history.
   TCanvasInteraction& Interaction() { return *interaction_; }
+  // Copy, Cut, Paste, Paste special, Insert picture and dropped pictures.
+  TClipboardCommands& Clipboard() { return *clipboard_; }
   TEditorStatusBar& StatusPanels() { return *statusBar_; }
   TEditorToolBar& Tools() { return *toolBar_; }
+  TObjectTree& ObjectTree() { return *objectTree_; }
+  TFindTextCommand& FindText() { return *findText_; }
   const TEditorMenus& Menus() const { return menus_; }
   const TRecentFiles& RecentFiles() const { return recentFiles_; }
   const TDesignerSetup& EditorOptions() const { return editorOptions_; }
   // The style given to objects drawn with the mouse.
   const TPropertyObject& DefaultProperties() const { return defaultProperties_; }
   const QString& PixmoraFolder() const { return pixmoraFolder_; }
+  // The companion image editor's last image folder, where picture exports start.
+  const QString& ImagePath() const { return imagePath_; }
   const QString& PalettePath() const { return palettePath_; }
+  // The template palette at the right and its commands (TemplatePanel.h, TemplateCommands.h).
+  TTemplatePanel& Palette() { return *templatePanel_; }
+  TTemplateCommands& PaletteCommands() { return *templateCommands_; }
   // Entries of the recent files menu are enabled on opening when their file can be offered.
   void RefreshRecentFileStates(const TVolumeClassifier& classify);
   // Writes the settings the window keeps (done when the window is destroyed).
@@ -107,6 +125,8 @@ public:
   TPropertyCommands& PropertyCommands() { return *propertyCommands_; }
   // The recovery copies of the document.
   TAutoSave& AutoSave() { return *autoSave_; }
+  // Opens the property editor (MainWindowProperties.cpp); true when the user changed properties.
+  bool EditProperties(const TPropertyEditRequest& request);
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -141,6 +161,10 @@ private:
   void ConnectFileCommands();
   void RebuildRecentFilesMenu();
   static QStringList DroppedPaths(const QMimeData* data);
+  // The document point a drop at a position of the window lands on: under the mouse on the canvas, else the
+  // last mouse position there.
+  TPoint DropPoint(const QPointF& windowPosition) const;
+  static bool IsDroppedPalette(const QStringList& paths);
 
   // MainWindowOptions.cpp
   void ConnectOptionsCommand();
@@ -150,6 +174,14 @@ private:
 
   // MainWindowOutput.cpp
   void ConnectOutputCommands();
+
+  // MainWindowTools.cpp
+  void ConnectToolCommands();
+  void SlideShowActionExecute();
+
+  // MainWindowProperties.cpp
+  void ConnectPropertyCommands();
+  void PropertiesActionExecute();
 
   // MainWindowRecovery.cpp
   void ConnectRecovery();
@@ -180,12 +212,17 @@ private:
   TEditorToolBar* toolBar_;
   TEditorStatusBar* statusBar_;
   QSplitter* splitter_;
-  QTreeWidget* treeView_;
+  TObjectTreeView* treeView_;
   TCanvasView* canvas_;
   TCanvasInteraction* interaction_ = nullptr;  // a child of the window
+  TClipboardCommands* clipboard_ = nullptr;     // a child of the window
+  // Gone before the window's controls, which still send events while they are destroyed.
+  std::unique_ptr<TObjectTree> objectTree_;
+  std::unique_ptr<TFindTextCommand> findText_;
   TAutoSave* autoSave_ = nullptr;              // a child of the window
-  QScrollArea* templateScrollBox_;
-  QWidget* templateFrame_;
+  TTemplateSheet palette_;
+  TTemplatePanel* templatePanel_;
+  TTemplateCommands* templateCommands_ = nullptr;  // a child of the window
   QTimer* idleTimer_;
   QPointer<TCommandSearch> commandSearch_;
   std::unique_ptr<TCommandParts> commandParts_;

@@ -2,6 +2,11 @@
 #include "editor/MainWindow.h"
 
 #include "editor/Actions.h"
+#include "editor/canvas/CanvasInteraction.h"
+#include "editor/canvas/CanvasView.h"
+#include "editor/ClipboardCommands.h"
+#include "editor/PaletteFolders.h"
+#include "editor/TemplateCommands.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -62,16 +67,41 @@ QStringList TMainForm::DroppedPaths(const QMimeData* data)
   return paths;
 }
 
+// Only the first of the dropped files counts: a palette goes into the palette, the rest to the document
+// commands.
+bool TMainForm::IsDroppedPalette(const QStringList& paths) { return !paths.isEmpty() && IsPaletteFileName(paths.first()); }
+
 void TMainForm::dragEnterEvent(QDragEnterEvent* event)
 {
-  if (TFileCommands::AcceptsDroppedFiles(DroppedPaths(event->mimeData()))) event->acceptProposedAction();
+  const QStringList paths = DroppedPaths(event->mimeData());
+  if (!paths.isEmpty()) event->acceptProposedAction();
+}
+
+TPoint TMainForm::DropPoint(const QPointF& windowPosition) const
+{
+  const QWidget* frame = canvas_->CanvasFrame();
+  const QPoint pixel = frame->mapFrom(this, windowPosition.toPoint());
+  if (!frame->rect().contains(pixel)) return interaction_->Tools().MousePos();
+  return DocFromDevice(canvas_->ViewContext(), {pixel.x(), pixel.y()});
 }
 
 void TMainForm::dropEvent(QDropEvent* event)
 {
   const QStringList paths = DroppedPaths(event->mimeData());
-  if (!TFileCommands::AcceptsDroppedFiles(paths)) return;
+  if (paths.isEmpty()) return;
   event->acceptProposedAction();
+  // Only the first file counts: a palette, a document, or else a picture at the drop point.
+  if (IsDroppedPalette(paths)) {
+    QMetaObject::invokeMethod(this, [this, path = paths.first()] { templateCommands_->LoadPaletteFile(path); },
+                              Qt::QueuedConnection);
+    return;
+  }
+  if (!TFileCommands::AcceptsDroppedFiles(paths)) {
+    const TPoint at = DropPoint(event->position());
+    QMetaObject::invokeMethod(this, [this, path = paths.first(), at] { clipboard_->InsertDroppedPicture(path, at); },
+                              Qt::QueuedConnection);
+    return;
+  }
   // Opening may ask questions; the drop finishes first, so the source program is not kept waiting.
   QMetaObject::invokeMethod(this, [this, paths] { RunGuarded([&] { files_.DropFiles(paths); }); },
                             Qt::QueuedConnection);

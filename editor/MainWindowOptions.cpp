@@ -6,7 +6,7 @@
 #include "editor/Actions.h"
 #include "editor/canvas/CanvasInteraction.h"
 
-#include <QScrollArea>
+#include "editor/TemplatePanel.h"
 
 namespace vt {
 
@@ -17,7 +17,7 @@ void TMainForm::ConnectOptionsCommand()
       UpdateScrollRanges();
       InvalidateCanvas();
       MarkUiStateDirty();
-      templateFrame_->update();
+      templatePanel_->InvalidatePalette();
       // A history switched on from nothing starts with the present state.
       if (editorOptions_.UndoHistory > 0 && interaction_->Undo().History().SnapshotCount() == 0) {
         interaction_->Undo().TakeUndoSnapshot();

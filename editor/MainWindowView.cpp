@@ -6,15 +6,16 @@
 #include "editor/canvas/CanvasView.h"
 #include "editor/CommandSearch.h"
 #include "editor/CommandStates.h"
+#include "editor/GuardedCommand.h"
+#include "editor/ObjectTree.h"
 #include "editor/StatusBar.h"
 #include "editor/ToolBar.h"
 #include "editor/UserPrompts.h"
 #include "editor/ZoomText.h"
 #include "editor/recovery/AutoSave.h"
-#include "foundation/CodePage.h"
 #include "foundation/Errors.h"
-#include "services/ErrorReport.h"
 #include "services/SettingsKeys.h"
+#include "services/StoredText.h"
 #include "services/UiText.h"
 
 #include <QAction>
@@ -59,22 +60,14 @@ void TMainForm::ConnectViewCommands()
   connect(menus_.PageMenu, &QMenu::aboutToShow, this, [this] { RebuildPageMenu(); });
 }
 
-void TMainForm::RunGuarded(const std::function<void()>& command)
-{
-  try {
-    command();
-  } catch (const Exception& error) {
-    prompts_->ShowError(QString::fromUtf8(error.what()));
-  } catch (...) {
-    HandleUnexpectedError(this, std::current_exception());
-  }
-}
+void TMainForm::RunGuarded(const std::function<void()>& command) { RunShowingErrors(*this, *prompts_, command); }
 
 void TMainForm::SetActiveObject(TBaseObject* object)
 {
   if (object) object->Selected = true;
   if (object == state_.ActiveObject) return;
   state_.ActiveObject = object;
+  objectTree_->SelectObjectNode(object);
   MarkUiStateDirty();
   InvalidateCanvas();
   UpdatePropertyButtons();
@@ -90,7 +83,7 @@ void TMainForm::SetActivePage(int index)
   const TDiagramPage* page = state_.ActivePage();
   if (!page) return;
   if (const int layer = InitialLayerIndex(*page); layer >= 0) SetActiveLayer(layer);
-  statusBar_->SetPanelText(TEditorStatusBar::PagePanel, QString::fromStdString(Cp1252ToUtf8(page->GetTitle(index))));
+  statusBar_->SetPanelText(TEditorStatusBar::PagePanel, FromStoredText(page->GetTitle(index)));
   UpdateScrollRanges();
 }
 
@@ -108,8 +101,11 @@ void TMainForm::SetActiveLayer(int index)
   interaction_->ActiveLayerChanged();
   if (TDiagramLayer* layer = ActiveLayer()) layer->DeselectAll();
   ShowLayerInStatusBar();
+  RefreshObjectTree();
   InvalidateCanvas();
 }
+
+void TMainForm::RefreshObjectTree() { objectTree_->RefreshObjectTree(); }
 
 void TMainForm::ShowLayerInStatusBar()
 {
@@ -193,6 +189,9 @@ void TMainForm::UpdateUiState()
   context.UndoCount = interaction_->Undo().History().UndoCount();
   context.RedoCount = interaction_->Undo().History().RedoCount();
   context.PageCount = state_.Document().Count();
+  context.TreeNodeObject = TreeNodeObject();
+  context.TreeNodeSelected = context.TreeNodeObject != nullptr;
+  context.TreeEditing = objectTree_->Editing();
   const TCommandStates states = EvaluateCommandStates(context);
   for (auto it = states.Allowed.begin(); it != states.Allowed.end(); ++it) actions_->SetAllowed(it.key(), it.value());
   toolBar_->SaveButton()->setEnabled(states.SaveButtonEnabled);
@@ -236,7 +235,7 @@ void TMainForm::RebuildPageMenu()
   }
   const TDiagramContainer& document = state_.Document();
   for (int i = 0; i < document.Count(); ++i) {
-    QString caption = QString::fromStdString(Cp1252ToUtf8(document[i]->GetTitle(i)));
+    QString caption = FromStoredText(document[i]->GetTitle(i));
     caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
     QAction* entry = menus_.PageMenu->addAction(caption);
     entry->setProperty("pageEntry", true);

@@ -40,21 +40,36 @@ void DeleteActionExecute(const TCommandParts& parts)
   parts.RecordStep("DeleteAction", true);
 }
 
-void BringToFrontActionExecute(const TCommandParts& parts)
+namespace {
+
+// Without an active object, the object chosen in the object tree (a group member) moves within its list.
+void MoveInZOrder(const TCommandParts& parts, bool toFront, const char* actionName)
 {
   TDiagramLayer* layer = parts.Host.ActiveLayer();
-  if (!layer || !parts.Host.ActiveObject()) return;
-  layer->BringSelectedToFront();
-  parts.RecordStep("BringToFrontAction", true);
+  if (!layer) return;
+  if (parts.Host.ActiveObject()) {
+    if (toFront) {
+      layer->BringSelectedToFront();
+    } else {
+      layer->SendSelectedToBack();
+    }
+  } else if (TBaseObject* chosen = parts.Host.TreeNodeObject(); chosen && chosen->Owner) {
+    if (toFront) {
+      chosen->Owner->BringToFront(*chosen);
+    } else {
+      chosen->Owner->SendToBack(*chosen);
+    }
+  } else {
+    return;
+  }
+  parts.RecordStep(actionName, true);
 }
 
-void SendToBackActionExecute(const TCommandParts& parts)
-{
-  TDiagramLayer* layer = parts.Host.ActiveLayer();
-  if (!layer || !parts.Host.ActiveObject()) return;
-  layer->SendSelectedToBack();
-  parts.RecordStep("SendToBackAction", true);
-}
+} // namespace
+
+void BringToFrontActionExecute(const TCommandParts& parts) { MoveInZOrder(parts, true, "BringToFrontAction"); }
+
+void SendToBackActionExecute(const TCommandParts& parts) { MoveInZOrder(parts, false, "SendToBackAction"); }
 
 void GroupActionExecute(const TCommandParts& parts)
 {

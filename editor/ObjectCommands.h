@@ -3,6 +3,9 @@
 // undo step named after the command, with the object tree rebuilt; Select all changes only the selection
 // and records nothing.
 //
+// Bring to front and Send to back move the selected objects; without an active object they move the group
+// member chosen in the object tree within its group.
+//
 // Grouping copies the selection through a selection record, so glue among the grouped objects stays and
 // glue to objects left outside comes off; ungrouping copies the members back the same way.
 #pragma once

@@ -1,7 +1,7 @@
 #include "editor/PropertyButtons.h"
 
+#include "dialogs/ColorSwatch.h"
 #include "editor/canvas/CanvasInteraction.h"
-#include "editor/CommandDialogs.h"
 #include "editor/EditorHost.h"
 #include "editor/StatusBar.h"
 #include "editor/ToolBar.h"
@@ -174,7 +174,7 @@ void TPropertyCommands::Click(TPropertyKind kind)
   case TPropertyKind::FillColor:
   case TPropertyKind::TextColor: {
     TColor color = static_cast<TColor>(value);
-    if (!ChooseColor(&parts_.Window, color)) return;
+    if (!ChooseColor(color, &parts_.Window)) return;
     Apply(kind, static_cast<int32_t>(color));
     break;
   }

@@ -57,8 +57,10 @@ TTextCommands::TTextCommands(const TTextCommandParts& parts, QObject* parent) : 
 void TTextCommands::EditTextActionExecute()
 {
   TBaseObject* active = parts_.Host.ActiveObject();
+  // Without an active object: a group member chosen in the object tree.
+  TBaseObject* object = active ? active : parts_.Host.TreeNodeObject();
   TDiagramLayer* layer = parts_.Host.ActiveLayer();
-  TTextObject* carrier = active ? TextCarrier(*active) : nullptr;
+  TTextObject* carrier = object ? TextCarrier(*object) : nullptr;
   if (!carrier || !layer) return;
   std::string text(carrier->Text);
   TTextPreviewSetup preview;
@@ -66,8 +68,14 @@ void TTextCommands::EditTextActionExecute()
   preview.DefaultFont = parts_.Canvas.DocumentFont();
   const bool confirmed = EditText(text, preview);
   // The dialog may have let the canvas repaint or a timer run; the object is looked up again.
-  if (confirmed && parts_.Host.ActiveObject() == active && parts_.Host.ActiveLayer() == layer) {
-    SetTextOfSelected(*layer, text);
+  if (confirmed && parts_.Host.ActiveObject() == active && parts_.Host.ActiveLayer() == layer &&
+      (active || parts_.Host.TreeNodeObject() == object)) {
+    // A member gets the text alone; otherwise every selected object does.
+    if (active) {
+      SetTextOfSelected(*layer, text);
+    } else {
+      carrier->SetText(text);
+    }
     parts_.Interaction.RecordUndoStep(PlainCaption(parts_.Actions[QStringLiteral("EditTextAction")]->text()), true);
   }
 }

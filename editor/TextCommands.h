@@ -1,5 +1,6 @@
 // The Edit text command (F2, a double click on a text, and the end of placing a new text): the text of the
 // active object in the text editor, and on OK the new text for every selected object that carries one.
+// Without an active object it edits the group member chosen in the object tree, and only that member.
 #pragma once
 
 #include <QObject>

@@ -21,6 +21,8 @@ public:
   // The file dialogs; path is the start and, when the user chooses, the result. filter as in FileDialogs.h.
   virtual bool SelectOpenFile(QString& path, const QString& filter) = 0;
   virtual bool SelectSaveFile(QString& path, const QString& filter) = 0;
+  // The open dialog for pictures, which shows the selected one; a plain open dialog unless overridden.
+  virtual bool SelectPictureFile(QString& path, const QString& filter) { return SelectOpenFile(path, filter); }
 };
 
 // The prompts of the running program: the styled message boxes and file dialogs.

@@ -26,7 +26,12 @@ int32_t RowsPerBand(int32_t width, int32_t bandRows)
 
 TLinearBitmap RenderPageInBands(TDiagramPage& page, const TDrawContext& context, bool antialias, int32_t bandRows)
 {
-  const TSize size = ExportPictureSize(page, context);
+  return RenderPictureInBands(page, context, ExportPictureSize(page, context), antialias, bandRows);
+}
+
+TLinearBitmap RenderPictureInBands(TDiagramPage& page, const TDrawContext& context, TSize size, bool antialias,
+                                   int32_t bandRows)
+{
   TLinearBitmap picture(size.Width, pf24bit, size.Height);
   const int32_t rows = RowsPerBand(size.Width, bandRows);
   TFastBitmap band;

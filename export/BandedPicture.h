@@ -26,4 +26,8 @@ constexpr int64_t BandPixels = int64_t{1} << 21;
 // (0: as many as BandPixels allows, at least 16). A page small enough for one band is drawn whole.
 TLinearBitmap RenderPageInBands(TDiagramPage& page, const TDrawContext& context, bool antialias, int32_t bandRows = 0);
 
+// The same in a picture of the given size, which the caller has checked against the limits.
+TLinearBitmap RenderPictureInBands(TDiagramPage& page, const TDrawContext& context, TSize size, bool antialias,
+                                   int32_t bandRows = 0);
+
 } // namespace vt

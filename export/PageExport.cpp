@@ -48,8 +48,12 @@ TDrawContext ExportContext(const TDiagramContainer& doc, const TFont& font, int 
 TSize ExportPictureSize(const TDiagramPage& page, const TDrawContext& context)
 {
   // In floating point first: an absurd scale must be refused, not wrapped into a plausible size.
-  const double width = std::max(std::nearbyint(page.Width * context.ScaleX), 1.0);
-  const double height = std::max(std::nearbyint(page.Height * context.ScaleY), 1.0);
+  return CheckedPictureSize(std::max(std::nearbyint(page.Width * context.ScaleX), 1.0),
+                            std::max(std::nearbyint(page.Height * context.ScaleY), 1.0));
+}
+
+TSize CheckedPictureSize(double width, double height)
+{
   if (!(width <= MaxSide && height <= MaxSide)) {
     const auto text = [](double v) { return std::isfinite(v) ? std::to_string(int64_t(std::min(v, 1e18))) : "?"; };
     throw ELinearBitmap(FormatText(LookupString("Picture too large: %s x %s pixels"), {text(width), text(height)}));

@@ -31,6 +31,8 @@ TDrawContext ExportContext(const TDiagramContainer& doc, const TFont& font, int 
 // N M pixels)" beyond the picture limit (foundation/InputLimits.h), and "Picture too large: W x H pixels"
 // for a side beyond what drawing coordinates reach.
 TSize ExportPictureSize(const TDiagramPage& page, const TDrawContext& context);
+// The same checks for a picture of width x height pixels (whole numbers of at least 1, or not finite).
+TSize CheckedPictureSize(double width, double height);
 
 // The page as a vector drawing describes it: its picture size at the context's scale, the resolution, its
 // size in millimetres and its title.

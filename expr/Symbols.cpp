@@ -1,31 +1,12 @@
 #include "expr/Symbols.h"
 
+#include "expr/BusyMark.h"
 #include "expr/ExpressionEval.h"
 #include "expr/FloatingPoint.h"
 #include "expr/Tokenizer.h"
 #include "foundation/TextFormat.h"
 
 namespace vt {
-namespace {
-
-// Marks a symbol busy while its text is evaluated, so that a reference to itself is an error rather than
-// an endless recursion; cleared on every way out.
-class TBusyMark {
-public:
-  explicit TBusyMark(bool& busy) : busy_(busy)
-  {
-    if (busy_) throw EExpressionError(LookupString("Recursive reference"), 0);
-    busy_ = true;
-  }
-  ~TBusyMark() { busy_ = false; }
-  TBusyMark(const TBusyMark&) = delete;
-  TBusyMark& operator=(const TBusyMark&) = delete;
-
-private:
-  bool& busy_;
-};
-
-} // namespace
 
 std::string PrepareExpressionText(std::string_view text)
 {
@@ -50,7 +31,7 @@ TSymbolExpression::TSymbolExpression(std::string text, size_t startPosition)
 
 long double TSymbolExpression::EvaluateSymbol(TSymbolTable& table)
 {
-  const TBusyMark mark(busy_);
+  const TBusyMark mark(busy_, LookupString("Recursive reference"));
   return Evaluate(Text, &table, true);
 }
 
@@ -71,7 +52,7 @@ TExpressionFunction::TExpressionFunction(std::string parameterName, std::string 
 
 long double TExpressionFunction::CallFunction(TSymbolTable& table, long double x)
 {
-  const TBusyMark mark(busy_);
+  const TBusyMark mark(busy_, LookupString("Recursive reference"));
   const TTemporaryBinding parameter(table, ParameterName, x);
   return Evaluate(Text, &table, true);
 }

@@ -15,14 +15,6 @@ constexpr std::array<char32_t, 32> kHighControls = {
 };
 
 
-char UnicodeToCp1252(char32_t c)
-{
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-  for (size_t i = 0; i < kHighControls.size(); ++i)
-    if (kHighControls[i] == c) return static_cast<char>(0x80 + i);
-  return '?';
-}
-
 // Decodes one UTF-8 sequence at text[i], advancing i; returns U+FFFD for malformed input.
 char32_t DecodeUtf8(std::string_view text, size_t& i)
 {
@@ -61,6 +53,16 @@ void AppendUtf8(std::string& out, char32_t c)
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
+
+char UnicodeToCp1252(char32_t c)
+{
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+  for (size_t i = 0; i < kHighControls.size(); ++i)
+    if (kHighControls[i] == c) return static_cast<char>(0x80 + i);
+  return '?';
+}
+
+bool IsCp1252Character(char32_t codePoint) { return codePoint == U'?' || UnicodeToCp1252(codePoint) != '?'; }
 
 char32_t Cp1252ToUnicode(unsigned char byte)
 {

@@ -19,4 +19,9 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 // The Unicode code point of one Windows-1252 byte.
 char32_t Cp1252ToUnicode(unsigned char byte);
 
+// The Windows-1252 byte of one Unicode code point; '?' for a character without one.
+char UnicodeToCp1252(char32_t codePoint);
+// Whether the code page has a byte for the character.
+bool IsCp1252Character(char32_t codePoint);
+
 } // namespace vt

@@ -72,6 +72,14 @@ std::string FormatText(std::string_view pattern, std::initializer_list<std::stri
   return out;
 }
 
+std::string_view TrimmedBlanks(std::string_view text)
+{
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 std::string PlaceholderSignature(std::string_view pattern)
 {
   std::string signature;

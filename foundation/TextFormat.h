@@ -39,6 +39,9 @@ std::string LookupString(std::string_view text);
 // empty, surplus arguments are dropped, and an unknown conversion is copied as it stands.
 std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> args);
 
+// text without the blanks (spaces and tabs) around it.
+std::string_view TrimmedBlanks(std::string_view text);
+
 // The placeholders of a pattern as FormatText reads them, one conversion letter each ("sd" for
 // "%s of %d"), so that a translated pattern can be checked against the text it replaces.
 std::string PlaceholderSignature(std::string_view pattern);

@@ -2,8 +2,8 @@
 // as lines and join back to the same text (unless the text itself holds raw line breaks, which the lines
 // cannot tell from their own), and the codes found for colouring must lie inside the text, in order and
 // without overlapping. A violation aborts, so the fuzzer reports it.
-#include "dialogs/StoredText.h"
 #include "dialogs/TextEditorLines.h"
+#include "services/StoredText.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -18,10 +18,12 @@
 #include "imaging/LinearBitmap.h"
 #include "imaging/PngFormat.h"
 #include "imaging/PngReader.h"
-#include "imaging/UniDIB.h"
+#include "platform/Dib.h"
 
 #include <algorithm>
 #include <cstring>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace vt {
@@ -77,39 +79,42 @@ void DecodePng(const uint8_t* data, size_t size, TIconImage& image)
 
 void DecodeBitmap(const uint8_t* data, size_t size, TIconImage& image)
 {
-  if (size < InfoHeaderBytes) RaiseBitmapError("Error in bitmap data");
-  const uint32_t headerSize = LoadLittleEndian32(data);
-  const int64_t width = int32_t(LoadLittleEndian32(data + 4));
-  const int64_t height = std::abs(int64_t(int32_t(LoadLittleEndian32(data + 8)))) / 2;
-  const int bits = LoadLittleEndian16(data + 14);
-  const uint32_t compression = LoadLittleEndian32(data + 16);
-  const uint32_t used = LoadLittleEndian32(data + 32);
-  if (headerSize < InfoHeaderBytes || headerSize > size || compression != 0) RaiseBitmapError("Unsupported file format");
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+  TDibLayout layout;
+  const TDibCheck check = ReadDibLayout(std::span(data, size), layout);
+  if (check == TDibCheck::Truncated) RaiseBitmapError("Error in bitmap data");
+  if (check != TDibCheck::Ok || layout.HeaderBytes < InfoHeaderBytes || layout.Compression != BI_RGB ||
+      !DibLayoutDecodable(layout))
     RaiseBitmapError("Unsupported file format");
+  const int64_t width = layout.Width;
+  const int64_t height = layout.Rows() / 2;
   if (width <= 0 || height <= 0) RaiseBitmapError("Invalid bitmap size");
   CheckPictureSize(width, height);
 
-  const uint32_t maxEntries = bits <= 8 ? 1u << bits : 0;
-  const uint32_t entries = used == 0 || used > maxEntries ? maxEntries : used;
-  const int64_t colorStride = PaddedRow(width, bits), maskStride = PaddedRow(width, 1);
-  const int64_t tableAt = headerSize, colorAt = tableAt + 4 * int64_t(entries);
+  const uint32_t entries = layout.TableEntries();
+  const int64_t colorStride = layout.Stride(), maskStride = PaddedRow(width, 1);
+  const int64_t tableAt = layout.TableOffset, colorAt = tableAt + 4 * int64_t(entries);
   const int64_t maskAt = colorAt + colorStride * height;
   // The colour rows must be there; a missing mask counts as "nothing hidden", as some writers leave it out.
   if (maskAt > int64_t(size)) RaiseBitmapError("Error in bitmap data");
   const bool hasMask = maskAt + maskStride * height <= int64_t(size);
 
-  TUniDIB dib(int(width), int(height), bits);
-  for (uint32_t i = 0; i < entries; ++i) std::memcpy(dib.ColorTable[i], data + tableAt + 4 * i, 3);
-  dib.ColorCount = int(entries);
-  std::memcpy(dib.Bits.data(), data + colorAt, size_t(colorStride * height));
-  image.bitCount = bits;
+  const auto colors = ReadDibColorTable(layout, std::span(data + tableAt, size_t(colorAt - tableAt)));
+  image.bitCount = int(layout.Bits);
   image.colorCount = int(entries);
-  if (bits == 32) {
-    image.pixels.New(int(width), int(height), 0, pf32bit);
-    for (int y = 0; y < height; ++y) std::memcpy(image.pixels.ScanLine(y), dib.Row(int(height) - 1 - y), size_t(4 * width));
-  } else {
-    dib.DrawTo(image.pixels);
+  const TPixelFormat format = layout.Indexed() ? pf8bit : layout.Bits == 32 ? pf32bit : pf24bit;
+  image.pixels.New(int(width), int(height), 0, format);
+  if (format == pf8bit)
+    for (int i = 0; i < PaletteEntries; ++i) std::memcpy(image.pixels.Palette() + 3 * i, &colors[size_t(i)], 3);
+  std::vector<uint8_t> decoded(size_t(width) * 4);
+  for (int64_t y = 0; y < height; ++y) {
+    DecodeDibRow(layout, data + colorAt + (layout.TopDown() ? y : height - 1 - y) * colorStride, decoded.data());
+    uint8_t* out = image.pixels.ScanLine(int(y));
+    if (format == pf8bit) {
+      std::memcpy(out, decoded.data(), size_t(width));
+    } else {
+      const int bytes = image.pixels.BytesPerPixel();  // the fourth byte of 32-bit images is their alpha
+      for (int64_t x = 0; x < width; ++x) std::memcpy(out + bytes * x, &decoded[size_t(4 * x)], size_t(bytes));
+    }
   }
   image.masked.assign(size_t(width * height), 0);
   if (!hasMask) return;
@@ -170,6 +175,33 @@ void DrawImage(TIconImage& image, uint32_t transparent, TLinearBitmap& result)
     }
   result.TakeOver(pixels);
 }
+
+// The calling thread's chooser, set by TIconChoice.
+thread_local TIconChooser threadChooser;
+
+class TDecodedIcons : public TIconImages {
+public:
+  TDecodedIcons(const std::vector<uint8_t>& file, int count, bool cursor) : cursor_(cursor)
+  {
+    for (int i = 0; i < count; ++i) images_.push_back(DecodeEntry(file, i));
+  }
+  int Count() const override { return int(images_.size()); }
+  TIconEntry Entry(int index) const override
+  {
+    const TIconImage& image = images_.at(size_t(index));
+    return {cursor_, image.pixels.Width(), image.pixels.Height(), image.bitCount};
+  }
+  void Draw(int index, uint32_t transparent, TLinearBitmap& result) const override
+  {
+    TIconImage copy = images_.at(size_t(index));  // drawing takes the pixels over
+    DrawImage(copy, transparent, result);
+  }
+  TIconImage& Image(int index) { return images_.at(size_t(index)); }
+
+private:
+  bool cursor_;
+  std::vector<TIconImage> images_;
+};
 
 void StackImages(std::vector<TIconImage>& images, uint32_t transparent, TLinearBitmap& result)
 {
@@ -238,9 +270,18 @@ void TICOLoader::LoadFromStream(TBaseStream& stream, const std::string& ext, TLi
   if (count == 0) RaiseBitmapError("No icons in file");
   if (file.size() < size_t(DirectoryBytes + EntryBytes * count)) RaiseBitmapError("Error in bitmap data");
 
-  const uint32_t transparent = TransparentColor.load();
+  uint32_t transparent = TransparentColor.load();
   TLinearBitmap result;
-  if (ReadingMode.load() == ReadAllImages) {
+  const int mode = ReadingMode.load();
+  if (mode == ReadChosenImage && threadChooser && count > 1) {
+    TDecodedIcons images(file, count, cursor);
+    const int chosen = threadChooser(images, transparent);
+    if (chosen < 0 || chosen >= count) throw EAbort();
+    TransparentColor.store(transparent);
+    TIconImage& image = images.Image(chosen);
+    DrawImage(image, transparent, result);
+    if (cursor) HotSpot.store(image.hotSpot);
+  } else if (mode == ReadAllImages) {
     std::vector<TIconImage> images;
     for (int i = 0; i < count; ++i) images.push_back(DecodeEntry(file, i));
     StackImages(images, transparent, result);
@@ -251,6 +292,19 @@ void TICOLoader::LoadFromStream(TBaseStream& stream, const std::string& ext, TLi
     if (cursor) HotSpot.store(image.hotSpot);
   }
   bitmap.TakeOver(result);
+}
+
+TIconChoice::TIconChoice(TIconChooser chooser)
+{
+  auto& icons = dynamic_cast<TICOLoader&>(BitmapLoaders().FindLoader("ICO"));
+  mode_ = icons.ReadingMode.exchange(TICOLoader::ReadChosenImage);
+  previous_ = std::exchange(threadChooser, std::move(chooser));
+}
+
+TIconChoice::~TIconChoice()
+{
+  dynamic_cast<TICOLoader&>(BitmapLoaders().FindLoader("ICO")).ReadingMode.store(mode_);
+  threadChooser = std::move(previous_);
 }
 
 void TICOLoader::SaveToStream(TBaseStream& stream, const std::string& ext, const TLinearBitmap& bitmap)

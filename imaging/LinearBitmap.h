@@ -12,6 +12,7 @@
 
 #include "foundation/MemUtils.h"
 #include "foundation/SmallBlockPool.h"
+#include "platform/PixelBuffer.h"
 
 #include <array>
 #include <cstdint>
@@ -149,6 +150,12 @@ private:
   std::unique_ptr<uint8_t[]> palette_;
   std::shared_ptr<const TPictureSideInfo> sideInfo_;
 };
+
+// The picture as a pixel-buffer view for canvases and platform images: its own pixels when its rows are
+// 4-byte aligned, else a copy made in copy (16-bit gray as 8 bits with the gray ramp); an 8-bit picture's
+// palette in palette. Both must outlive the view. Empty for an empty picture.
+TPixelBufferView ShownPixels(const TLinearBitmap& bitmap, TLinearBitmap& copy,
+                             std::array<TPaletteEntry, PaletteEntries>& palette);
 
 // Raises ELinearBitmap with the translated text.
 [[noreturn]] void RaiseBitmapError(const char* text);

@@ -1,57 +1,34 @@
-// Device-independent bitmaps, the layout of bitmap files and of the clipboard's bitmaps.
+// Bitmap files (.bmp) and the clipboard's packed bitmaps, read into and written from TLinearBitmap.
 //
-// The program's own reader takes the core (12-byte), information (40-byte) and 64-byte headers,
-// uncompressed and bit-field rows, the run-length encodings RLE8 and RLE4, and the headerless
-// device-dependent bitmaps of Windows 2.x. It decodes into TUniDIB, a bitmap in the device-independent layout
-// (rows bottom-up, each padded to 4 bytes), which the BMP handler and the clipboard then turn into a
-// TLinearBitmap. The writer produces uncompressed bitmaps with the information header, with or without the
-// file header in front.
+// A bitmap file is a 14-byte file header (the signature "BM", the file size, the offset of the pixels)
+// followed by a device-independent bitmap, whose headers, colour table and rows the shared bitmap module
+// reads and writes (platform/Dib.h: core, OS/2, information headers of 40, 52, 56, 108 and 124 bytes,
+// bit-field masks, RLE8 and RLE4 through platform/DibRle.h). This module adds the file around it, and the
+// headerless device-dependent bitmaps of Windows 2.x, whose colours are fixed.
 //
-// Nothing in a file is trusted: uncompressed pixel data must be present in the stream before the rows are
-// allocated, every run and delta of the encoded formats is clipped to the image, and the image may not
-// exceed the bitmap size limit of TLinearBitmap.
+// The file is read forward through TBufferedFile, a window of 64 KiB over the stream that grows only when
+// three rows do not fit. Nothing in a file is trusted: uncompressed pixel data must be present in the
+// stream before the rows are allocated, every run and delta of the encoded formats is clipped to the image,
+// and the image may not exceed the bitmap size limit of TLinearBitmap.
 #pragma once
+
+#include "imaging/LinearBitmap.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace vt {
 
 class TBaseStream;
-class TLinearBitmap;
 
-class TUniDIB {
-public:
-  // Allocates zeroed rows; bits is 1, 4, 8, 16 (5 bits each of red, green, blue), 24 or 32.
-  TUniDIB(int width, int height, int bits);
-
-  const int Width;
-  const int Height;
-  const int BitCount;
-  // (Width * BitCount + 31) div 32 * 4.
-  const int BytesPerLine;
-  // Entries of (blue, green, red, 0); those past ColorCount are black.
-  uint8_t ColorTable[256][4] = {};
-  int ColorCount = 0;
-  // The rows, bottom row first.
-  std::vector<uint8_t> Bits;
-
-  // Row counted from the bottom, as the rows are stored.
-  uint8_t* Row(int fromBottom) { return Bits.data() + int64_t(fromBottom) * BytesPerLine; }
-  const uint8_t* Row(int fromBottom) const { return Bits.data() + int64_t(fromBottom) * BytesPerLine; }
-
-  // The write cursor of the run-length decoders: the row (counted in the order the file stores rows) and
-  // column of the next pixel.
-  int CursorRow = 0;
-  int CursorColumn = 0;
-  // Stores one palette index at the cursor and advances it; pixels past the end of a row are dropped.
-  void PutIndex(uint8_t index, bool topDown);
-
-  // Draws the DIB into bitmap: 1-, 4- and 8-bit images become 8-bit images with the colour table as palette,
-  // all others 24-bit images.
-  void DrawTo(TLinearBitmap& bitmap) const;
+// A bitmap as the reader decoded it.
+struct TUniDIB {
+  // Bits per pixel of the stored pixels: 1, 4, 8, 16, 24 or 32.
+  int BitCount = 0;
+  // Depths of up to 8 bits: an 8-bit picture with the colour table as its palette (entries the table does
+  // not hold are black); others a 24-bit picture.
+  TLinearBitmap Picture;
 };
 
 // Results of ReadDIB.
@@ -66,8 +43,8 @@ enum : int {
 
 // Reads a bitmap file from the stream's current position. Raises nothing; on success dib holds the image.
 int ReadDIB(TBaseStream& stream, std::unique_ptr<TUniDIB>& dib);
-// Reads a bitmap file into bitmap as TUniDIB::DrawTo does; raises EPictureTooLarge for a picture beyond the
-// picture limit and EUnsupportedFileFormat for every other failure.
+// Reads a bitmap file into bitmap; raises EPictureTooLarge for a picture beyond the picture limit and
+// EUnsupportedFileFormat for every other failure.
 void ReadDIBInto(TBaseStream& stream, TLinearBitmap& bitmap);
 
 // Writes an 8-, 24- or 32-bit image as a device-independent bitmap: the 14-byte file header when asked,
@@ -78,6 +55,5 @@ void WriteDIB(TBaseStream& stream, const TLinearBitmap& bitmap, bool withFileHea
 // Reads a packed device-independent bitmap (a bitmap file without its 14-byte file header); raises
 // EUnsupportedFileFormat when it cannot be read.
 void ReadPackedDIB(const uint8_t* block, size_t size, TLinearBitmap& bitmap);
-
 
 } // namespace vt

@@ -37,9 +37,37 @@ void TPropertyObject::LoadFromSelection(TBaseObjectList& list)
 void TPropertyObject::WriteBackToSelection(uint32_t changedIds) const
 {
   if (!EditedList) return;
-  const uint32_t ids = changedIds & Mask;
-  for (int id = 0; id < PropertyCount; ++id)
-    if (ids & PropertyBit(id)) EditedList->SetPropertyOfSelected(id, Values[id], false);
+  const uint32_t ids = changedIds & Mask & ~MaskOnlyProperties;
+  for (TBaseObject* obj : *EditedList) {
+    if (!obj->Selected) continue;
+    uint32_t own = ids & obj->GetPropertyMask();
+    if (own & PropertyBit(piBounds)) {
+      obj->SetProperty(piBounds, TPropertyValue::Rect(EditedBounds(obj->GetProperty(piBounds).AsRect())));
+      own &= ~PropertyBit(piBounds);
+    }
+    for (int id = 0; id < PropertyCount; ++id)
+      if (own & PropertyBit(id)) obj->SetProperty(id, Values[id]);
+  }
+}
+
+TRect TPropertyObject::EditedBounds(const TRect& own) const
+{
+  const TRect& shown = Bounds;
+  const TRect& wanted = Values[piBounds].AsRect();
+  const auto width = [](const TRect& r) { return int64_t(r.Right) - r.Left; };
+  const auto height = [](const TRect& r) { return int64_t(r.Bottom) - r.Top; };
+  TRect r = own;
+  if (wanted.Left != shown.Left) {
+    r.Right = SaturatedInt32(wanted.Left + width(own));
+    r.Left = wanted.Left;
+  }
+  if (wanted.Top != shown.Top) {
+    r.Bottom = SaturatedInt32(wanted.Top + height(own));
+    r.Top = wanted.Top;
+  }
+  if (width(wanted) != width(shown)) r.Right = SaturatedInt32(r.Left + width(wanted));
+  if (height(wanted) != height(shown)) r.Bottom = SaturatedInt32(r.Top + height(wanted));
+  return r;
 }
 
 } // namespace vt

@@ -34,8 +34,13 @@ public:
   // When Bounds are held, the holder's own Bounds become that rectangle.
   void LoadFromSelection(TBaseObjectList& list);
   // Writes the ids of changedIds that the holder has to every selected object of EditedList that supports
-  // them (groups pass them on to their members).
+  // them, through the object's own SetProperty: a group takes them itself, never its members. What was not
+  // changed stays each object's own; for Bounds that means each edge and size separately (see EditedBounds).
   void WriteBackToSelection(uint32_t changedIds) const;
+  // The rectangle an object of the selection gets when the holder's Bounds were edited: the holder's own
+  // Bounds are what the dialog showed and Values[Bounds] what it wrote. A new left or top moves the object's
+  // rectangle there keeping its size; a new width or height sizes it from its own left or top edge.
+  TRect EditedBounds(const TRect& own) const;
 };
 
 } // namespace vt

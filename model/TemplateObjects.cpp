@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -66,6 +67,18 @@ std::vector<std::array<TPaletteTemplate, 2>> DefaultPaletteRows()
   };
 }
 
+// Copies of every object of a list that can be copied, in list order; a copy that fails raises before
+// anything changes.
+std::vector<std::unique_ptr<TBaseObject>> CloneObjects(const TBaseObjectList& objects)
+{
+  std::vector<std::unique_ptr<TBaseObject>> copies;
+  copies.reserve(static_cast<size_t>(objects.Count()));
+  for (const TBaseObject* obj : objects) {
+    if (std::unique_ptr<TBaseObject> copy = obj->Clone()) copies.push_back(std::move(copy));
+  }
+  return copies;
+}
+
 } // namespace
 
 void TTemplateSheet::MakeDefault()
@@ -94,21 +107,49 @@ void TTemplateSheet::InsertTemplate(const TBaseObject& obj)
   TBaseObject& copy = *(*this)[index];
   const TRect bounds = NormalizedRect(copy.GetBounds());
   TPoint delta;
-  copy.MoveHandle(LeftMargin - bounds.Left, NextY - bounds.Top, delta, 0, TPoint{1, 1}, hdPlainMove);
+  copy.MoveHandle(SaturatedInt32(int64_t(LeftMargin) - bounds.Left), SaturatedInt32(int64_t(NextY) - bounds.Top),
+                  delta, 0, TPoint{1, 1}, hdPlainMove);
   UpdateNextY();
 }
 
 void TTemplateSheet::UpdateNextY()
 {
-  NextY = GetObjectsBounds().Bottom + RowGap;
+  NextY = SaturatedInt32(int64_t(GetObjectsBounds().Bottom) + RowGap);
 }
 
 void TTemplateSheet::PlaceOnPage(TDiagramPage& page) const
 {
-  page.Width = SheetWidth;
-  page.Height = NextY;
+  // Every copy is made before the page changes, so a template that cannot be copied leaves it as it was.
+  std::vector<std::unique_ptr<TBaseObject>> copies = CloneObjects(*this);
   TDiagramLayer& layer = *page[0];
-  for (const TBaseObject* obj : *this) layer.AddObject(obj->Clone());
+  layer.SetCapacity(std::max(layer.Capacity(), layer.Count() + static_cast<int>(copies.size())));
+  const TSize size = ShownSize();
+  page.Width = std::max(size.Width, 1);
+  page.Height = std::max(size.Height, 1);
+  for (std::unique_ptr<TBaseObject>& copy : copies) layer.AddObject(std::move(copy));
+}
+
+void TTemplateSheet::ReplaceWithCopiesOf(const TBaseObjectList& objects)
+{
+  std::vector<std::unique_ptr<TBaseObject>> copies = CloneObjects(objects);
+  Clear();
+  SetCapacity(static_cast<int>(copies.size()));
+  for (std::unique_ptr<TBaseObject>& copy : copies) AddObject(std::move(copy));
+  UpdateNextY();
+}
+
+TSize TTemplateSheet::ShownSize() const
+{
+  return {std::clamp(SheetWidth, 0, MaxShownExtent), std::clamp(NextY, 0, MaxShownExtent)};
+}
+
+bool TTemplateSheet::RemoveTemplate(const TBaseObject* templ)
+{
+  const int index = IndexOf(templ);
+  if (index < 0) return false;
+  Delete(index);
+  StoreAllLinkIndices();
+  return true;
 }
 
 void TTemplateSheet::SaveToStream(TBaseStream& stream)

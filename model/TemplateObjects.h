@@ -17,6 +17,10 @@ public:
   static constexpr int32_t LeftMargin = 20160;          // 8 mm: the first column
   static constexpr int32_t SecondColumn = 118440;       // 47 mm
   static constexpr int32_t RowGap = 20160;              // below each row
+  // The largest width and height the sheet is shown or laid out with (about 426 m). SheetWidth and NextY
+  // come from files as they are; where they size the panel, its picture or a page they are clamped to
+  // 0..MaxShownExtent, so a palette claiming a height of two billion units allocates nothing of that size.
+  static constexpr int32_t MaxShownExtent = 1 << 30;
 
   int32_t SheetWidth = DefaultSheetWidth;
   int32_t NextY = LeftMargin;  // where the next template goes; also the sheet's height
@@ -29,10 +33,20 @@ public:
   void MakeDefault();
   // Adds a clone of obj at the left margin below everything else.
   void InsertTemplate(const TBaseObject& obj);
-  // NextY := bottom of the union of all objects' bounds + RowGap.
+  // NextY := bottom of the union of all objects' bounds + RowGap (saturated at the int32 range).
   void UpdateNextY();
-  // Gives page the sheet's size and adds a clone of every template, in order, to its layer 0.
+  // Gives page the sheet's shown size (at least one unit each way) and adds a clone of every template, in
+  // order, to its layer 0. A template that cannot be copied raises before the page changes.
   void PlaceOnPage(TDiagramPage& page) const;
+  // The sheet's templates become clones of objects, in their order and at their places; NextY follows,
+  // SheetWidth stays. An object that cannot be copied raises before the sheet changes.
+  void ReplaceWithCopiesOf(const TBaseObjectList& objects);
+  // SheetWidth and NextY clamped to 0..MaxShownExtent.
+  TSize ShownSize() const;
+  // Removes templ from the sheet and destroys it; false (and nothing changes) when it is not in the sheet.
+  // Connectors glued to it come loose; the stored glue indices of the others are renumbered, so that the
+  // saved palette keeps their glue.
+  bool RemoveTemplate(const TBaseObject* templ);
 
   // The palette file: header "VTp" with the current version, then the compressed body (SheetWidth, NextY,
   // the object list).

@@ -7,6 +7,7 @@
 // continuous line.
 #pragma once
 
+#include "foundation/TextFormat.h"
 #include "model/DrawContext.h"
 
 #include <array>
@@ -28,7 +29,7 @@ struct TDashStyle {
 };
 
 inline constexpr std::array<TDashStyle, 11> DashStyles = {{
-    {lsSolid, "Solid", {}},
+    {lsSolid, Translatable("Solid"), {}},
     {0x11, "\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7",
      {889, 889, 889, 889}},
     {0x12, "\u00B7 \u00B7 \u00B7 \u00B7 \u00B7 \u00B7 \u00B7 \u00B7 \u00B7", {889, 1778, 889, 1778}},

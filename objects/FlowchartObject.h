@@ -5,6 +5,7 @@
 //   Layout  int32  layout code (FlowchartLayouts); any other code draws a plain rectangle
 #pragma once
 
+#include "foundation/TextFormat.h"
 #include "objects/ShapeObject.h"
 
 #include <array>
@@ -20,14 +21,14 @@ struct TFlowchartLayoutInfo {
 
 // The layouts in the property editor's order.
 inline constexpr std::array<TFlowchartLayoutInfo, 8> FlowchartLayouts = {{
-    {"Side bars", 0x11},
-    {"Rounded 1", 0x21},
-    {"Rounded 2", 0x22},
-    {"Rounded 3", 0x23},
-    {"Slant right", 0x31},
-    {"Slant left", 0x32},
-    {"Odd rounded 1", 0x41},
-    {"Odd rounded 2", 0x51},
+    {Translatable("Side bars"), 0x11},
+    {Translatable("Rounded 1"), 0x21},
+    {Translatable("Rounded 2"), 0x22},
+    {Translatable("Rounded 3"), 0x23},
+    {Translatable("Slant right"), 0x31},
+    {Translatable("Slant left"), 0x32},
+    {Translatable("Odd rounded 1"), 0x41},
+    {Translatable("Odd rounded 2"), 0x51},
 }};
 
 class TFlowchartObject : public TShapeObject {

@@ -46,8 +46,12 @@ void NormalizeAxis(TLinkPoints& vertices, double TFloatPoint::*axis, int32_t& lo
   const double lowest = (*minIt).*axis, highest = (*maxIt).*axis;
   if (lowest == 0 && highest == 1) return;
   const double extent = double(high) - low;
-  const int64_t newLow = low + int64_t(RoundInt64(lowest * extent));
-  const int64_t newHigh = high - int64_t(RoundInt64(extent * (1 - highest)));
+  // Vertices from a file may lie so far out that an edge would leave the coordinate range, where it
+  // saturates; the offsets are bounded first, so that adding them cannot overflow.
+  static constexpr int64_t offsetLimit = int64_t(1) << 40;
+  const auto offset = [](double v) { return std::clamp<int64_t>(RoundInt64(v), -offsetLimit, offsetLimit); };
+  const int64_t newLow = low + offset(lowest * extent);
+  const int64_t newHigh = high - offset(extent * (1 - highest));
   low = SaturatedInt32(newLow);
   high = SaturatedInt32(newHigh);
   const double scale = highest != lowest ? 1 / (highest - lowest) : highest;

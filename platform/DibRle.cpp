@@ -41,10 +41,22 @@ private:
   int32_t y_ = 0;
 };
 
+// The bytes of a span; they end where the span does.
+class TSpanRunBytes : public TDibRunBytes {
+public:
+  explicit TSpanRunBytes(std::span<const uint8_t> data) : data_(data) {}
+  const uint8_t* Get(size_t offset, size_t count) override
+  {
+    return offset <= data_.size() && count <= data_.size() - offset ? data_.data() + offset : nullptr;
+  }
+
+private:
+  std::span<const uint8_t> data_;
+};
+
 } // namespace
 
-std::vector<uint8_t> ExpandDibRuns(std::span<const uint8_t> data, uint32_t bitsPerPixel, int32_t width,
-                                   int32_t height)
+std::vector<uint8_t> ExpandDibRuns(TDibRunBytes& data, uint32_t bitsPerPixel, int32_t width, int32_t height)
 {
   std::vector<uint8_t> indices(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
   TRunWriter pen(indices, width, height);
@@ -53,8 +65,10 @@ std::vector<uint8_t> ExpandDibRuns(std::span<const uint8_t> data, uint32_t bitsP
   auto pixel = [nibbles](uint8_t byte, int i) { return nibbles ? uint8_t(i % 2 == 0 ? byte >> 4 : byte & 0x0F) : byte; };
 
   size_t at = 0;
-  while (!pen.Done() && data.size() - at >= 2) {
-    const uint8_t count = data[at], value = data[at + 1];
+  while (!pen.Done()) {
+    const uint8_t* code = data.Get(at, 2);
+    if (!code) break;
+    const uint8_t count = code[0], value = code[1];
     at += 2;
     if (count > 0) {
       for (int i = 0; i < count; ++i) pen.Put(pixel(value, i));
@@ -63,18 +77,27 @@ std::vector<uint8_t> ExpandDibRuns(std::span<const uint8_t> data, uint32_t bitsP
     } else if (value == RleEndOfBitmap) {
       break;
     } else if (value == RleDelta) {
-      if (data.size() - at < 2) break;
-      pen.Move(data[at], data[at + 1]);
+      const uint8_t* move = data.Get(at, 2);
+      if (!move) break;
+      pen.Move(move[0], move[1]);
       at += 2;
     } else {
       const size_t bytes = nibbles ? (value + 1u) / 2 : value;
-      if (data.size() - at < bytes) break; // a literal run cut short ends the data
-      for (int i = 0; i < value; ++i) pen.Put(pixel(data[at + (nibbles ? i / 2 : i)], i));
+      const uint8_t* literal = data.Get(at, bytes);
+      if (!literal) break; // a literal run cut short ends the data
+      for (int i = 0; i < value; ++i) pen.Put(pixel(literal[nibbles ? i / 2 : i], i));
+      // The padding byte is skipped, not read: the data may end with it missing.
       at += bytes + bytes % 2;
-      at = std::min(at, data.size());
     }
   }
   return indices;
+}
+
+std::vector<uint8_t> ExpandDibRuns(std::span<const uint8_t> data, uint32_t bitsPerPixel, int32_t width,
+                                   int32_t height)
+{
+  TSpanRunBytes bytes(data);
+  return ExpandDibRuns(bytes, bitsPerPixel, width, height);
 }
 
 } // namespace vt

@@ -6,19 +6,12 @@
 namespace vt {
 namespace {
 
+// The private-use characters at 0xF020..0xF0FF stand for the bytes of a symbol font; a half of a
+// surrogate pair is no character and has no byte.
 char Cp1252Byte(char16_t unit)
 {
-  if (unit < 0x80) return static_cast<char>(unit);
   if (unit >= 0xF020 && unit <= 0xF0FF) return static_cast<char>(unit & 0xFF);
-  if (unit >= 0xD800 && unit <= 0xDFFF) return '?';
-  std::string utf8;
-  if (unit < 0x800) {
-    utf8 = {char(0xC0 | (unit >> 6)), char(0x80 | (unit & 0x3F))};
-  } else {
-    utf8 = {char(0xE0 | (unit >> 12)), char(0x80 | ((unit >> 6) & 0x3F)), char(0x80 | (unit & 0x3F))};
-  }
-  const std::string converted = Utf8ToCp1252(utf8);
-  return converted.size() == 1 ? converted[0] : '?';
+  return UnicodeToCp1252(unit);
 }
 
 } // namespace

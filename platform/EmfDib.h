@@ -2,11 +2,11 @@
 // pixel rows, each given by an offset and a size into the record. They are decoded into a 32-bit picture,
 // top row first, that a canvas can stretch.
 //
-// Read: the 12-byte core header and the 40-byte (and longer) information headers; 1, 4, 8, 16, 24 and 32
-// bits per pixel, uncompressed or with bit-field masks, and 4- and 8-bit run-length compressed rows
-// (DibRle.h). Palette-relative colour tables are not drawn (the caller skips the record). Uncompressed rows
-// must be present in full before anything is allocated, so the picture's size is bounded by the record's;
-// compressed rows are bounded by what their runs can cover, and a picture above MaxDibPixels is refused.
+// The headers, tables and rows are read by the bitmap module every reader of bitmaps shares (Dib.h); 4- and
+// 8-bit run-length compressed rows are expanded by DibRle.h. Palette-relative colour tables are not drawn
+// (the caller skips the record). Uncompressed rows must be present in full before anything is allocated, so
+// the picture's size is bounded by the record's; compressed rows are bounded by what their runs can cover,
+// and a picture above MaxDibPixels is refused.
 #pragma once
 
 #include "platform/Canvas.h"

@@ -1,5 +1,6 @@
 #include "platform/Metafile.h"
 
+#include "foundation/FileStream.h"
 #include "foundation/Streams.h"
 #include "foundation/TextFormat.h"
 #include "platform/EmfBytes.h"
@@ -10,15 +11,28 @@
 
 namespace vt {
 
+namespace {
+
+constexpr double HundredthsMmPerInch = 2540;
+
+} // namespace
+
 TMetafile::TMetafile(std::vector<uint8_t> bytes)
 {
   if (bytes.empty()) return;
   if (IsEmf(bytes)) {
     format_ = TMetafileFormat::Enhanced;
-    size_ = EmfPictureSize(ReadEmfHeader(bytes));
+    const TEmfHeader header = ReadEmfHeader(bytes);
+    size_ = EmfPictureSize(header);
+    hundredthsMm_[0] = double(header.Frame.Right) - header.Frame.Left;
+    hundredthsMm_[1] = double(header.Frame.Bottom) - header.Frame.Top;
   } else if (IsWmf(bytes)) {
     format_ = TMetafileFormat::Windows;
-    size_ = WmfPictureSize(ReadWmfHeader(bytes));
+    const TWmfHeader header = ReadWmfHeader(bytes);
+    size_ = WmfPictureSize(header);
+    const double unitsPerInch = header.Placeable && header.UnitsPerInch != 0 ? header.UnitsPerInch : 96.0;
+    hundredthsMm_[0] = (double(header.Frame.Right) - header.Frame.Left) * HundredthsMmPerInch / unitsPerInch;
+    hundredthsMm_[1] = (double(header.Frame.Bottom) - header.Frame.Top) * HundredthsMmPerInch / unitsPerInch;
   } else {
     throw EMetafileError(LookupString("Unknown metafile format"));
   }
@@ -38,6 +52,12 @@ void TMetafile::LoadFromStream(TBaseStream& stream, int64_t count)
     stream.Read(bytes.data() + at, wanted);
   }
   *this = TMetafile(std::move(bytes));
+}
+
+void TMetafile::LoadFromFile(const std::string& fileName)
+{
+  TFileStream file(fileName, fmRead | fmShareRead);
+  LoadFromStream(file, file.GetSize());
 }
 
 void TMetafile::SaveToStream(TBaseStream& stream) const

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace vt {
@@ -31,6 +32,8 @@ public:
 
   // Reads count bytes of the stream as the metafile.
   void LoadFromStream(TBaseStream& stream, int64_t count);
+  // Reads a whole metafile file.
+  void LoadFromFile(const std::string& fileName);
   // Writes the bytes unchanged.
   void SaveToStream(TBaseStream& stream) const;
 
@@ -42,6 +45,11 @@ public:
   TSize Size() const { return size_; }
   int32_t Width() const { return size_.Width; }
   int32_t Height() const { return size_.Height; }
+  // The picture's size in hundredths of a millimetre: the frame of an enhanced metafile, the box of a
+  // placeable Windows metafile by its units per inch, and the size at 96 pixels per inch otherwise. A
+  // frame given from right to left or bottom to top gives negative values. Zero for an empty metafile.
+  double WidthHundredthsMm() const { return hundredthsMm_[0]; }
+  double HeightHundredthsMm() const { return hundredthsMm_[1]; }
 
   // Plays the picture stretched into dest, in the canvas's coordinates and under its world transform. A
   // rectangle given right to left or bottom to top mirrors the picture.
@@ -51,6 +59,7 @@ private:
   std::vector<uint8_t> bytes_;
   TMetafileFormat format_ = TMetafileFormat::None;
   TSize size_;
+  double hundredthsMm_[2] = {0, 0};
 };
 
 } // namespace vt

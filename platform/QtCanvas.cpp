@@ -3,6 +3,7 @@
 #include "foundation/Errors.h"
 #include "foundation/TextFormat.h"
 #include "platform/GuiSession.h"
+#include "platform/QtColor.h"
 #include "platform/QtPixels.h"
 #include "platform/WideLines.h"
 
@@ -19,11 +20,6 @@
 
 namespace vt {
 namespace {
-
-QColor ToQColor(TColor color)
-{
-  return QColor(ColorRed(color), ColorGreen(color), ColorBlue(color));
-}
 
 // Dash lengths in pen widths, the lengths the one-pixel dashed pens of the drawing code expect.
 QList<qreal> DashPattern(TPenStyle style)

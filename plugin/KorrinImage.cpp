@@ -1,12 +1,12 @@
 #include "plugin/KorrinImage.h"
 
 #include "export/PageExport.h"
+#include "export/PaletteDocument.h"
 #include "foundation/Errors.h"
 #include "foundation/InputLimits.h"
 #include "foundation/TextFormat.h"
 #include "model/DiagramContainer.h"
 #include "model/TemplateObjects.h"
-#include "objects/RectangleObject.h"
 #include "platform/GuiSession.h"
 #include "render/FastBitmap.h"
 #include "render/RenderModes.h"
@@ -75,13 +75,7 @@ void LoadFile(const char* fileName, const char* extension, bool natural, TLoaded
     file.Background = natural ? clWhite : KorrinScaledPageColor;
   }
   if (doc.Count() == 0) throw EKorrinFailure();
-  const TDiagramPage& page = *doc[0];
-  auto background = std::make_unique<TRectangleObject>();
-  background->FillColor = background->LineColor = file.Background;
-  background->Bounds = {0, 0, page.Width, page.Height};
-  background->Owner = doc.GlobalLayer.get();
-  doc.GlobalLayer->Insert(0, background.get());
-  background.release();
+  InsertPageBackground(doc, file.Background);
 }
 
 // ceil, but a product that misses an integer by rounding noise alone counts as that integer.

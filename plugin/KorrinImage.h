@@ -17,6 +17,7 @@
 // picture limit, requested or drawn, and anything that goes wrong while drawing). Nothing escapes.
 #pragma once
 
+#include "export/PaletteDocument.h"
 #include "imaging/LinearBitmap.h"
 #include "platform/Canvas.h"
 
@@ -26,8 +27,8 @@ namespace vt {
 
 // Text is drawn at this screen resolution.
 constexpr int KorrinPixelsPerInch = 96;
-// The platform's button face, the background of palettes: a fixed light grey here.
-constexpr TColor KorrinButtonFaceColor = 0xF0F0F0;
+// The background of palettes.
+constexpr TColor KorrinButtonFaceColor = PaletteBackgroundColor;
 // The page background of documents drawn into a requested size.
 constexpr TColor KorrinScaledPageColor = 0xFAFFFF;
 

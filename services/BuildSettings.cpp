@@ -7,6 +7,7 @@ QUrl SupportWebAddress() { return QUrl(QStringLiteral(VT_SUPPORT_URL)); }
 QUrl UpdateWebAddress() { return QUrl(QStringLiteral(VT_UPDATE_URL)); }
 QUrl WebsiteAddress() { return QUrl(QStringLiteral(VT_WEBSITE_URL)); }
 QUrl ContactWebAddress() { return QUrl(QStringLiteral(VT_CONTACT_URL)); }
+QUrl PixmoraDownloadAddress() { return QUrl(QStringLiteral(VT_PIXMORA_DOWNLOAD_URL)); }
 std::string ReportMailAddress() { return VT_REPORT_MAIL_ADDRESS; }
 
 TProgramVersion ProgramVersion()

@@ -24,7 +24,7 @@ constexpr char AddedSection[] = "[Added Associations]";
 QString HomeFolder(const char* variable, const QString& fallback)
 {
   const QString value = qEnvironmentVariable(variable);
-  // The base directory specification ignores relative paths.
+  // Relative paths in the XDG variables are ignored, as the desktop does.
   return !value.isEmpty() && QDir::isAbsolutePath(value) ? QDir::cleanPath(value) : QDir::homePath() + fallback;
 }
 

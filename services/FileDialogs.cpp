@@ -93,6 +93,12 @@ std::string FilterEntryExtension(std::string_view filter, int entry)
 
 bool SelectOpenFile(std::string& path, std::string_view filter, TOpenOptions options)
 {
+  return SelectOpenFile(path, filter, options, [](QFileDialog&) {});
+}
+
+bool SelectOpenFile(std::string& path, std::string_view filter, TOpenOptions options,
+                    const std::function<void(QFileDialog& dialog)>& prepare)
+{
   QFileDialog dialog(DefaultOwnerWindow());
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   const bool several = (options & ofAllowMultiSelect) != 0;
@@ -101,6 +107,7 @@ bool SelectOpenFile(std::string& path, std::string_view filter, TOpenOptions opt
   else
     dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters(ConvertFileFilter(filter));
+  prepare(dialog);
   StartAt(dialog, path);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   path = (several ? dialog.selectedFiles().join(QLatin1Char('\n')) : dialog.selectedFiles().first()).toStdString();

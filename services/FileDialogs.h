@@ -9,8 +9,11 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <string>
 #include <string_view>
+
+class QFileDialog;
 
 namespace vt {
 
@@ -20,6 +23,9 @@ inline constexpr TOpenOptions ofFileMustExist = 1u << 1;     // open: only exist
 inline constexpr TOpenOptions ofOverwritePrompt = 1u << 2;   // save: ask before replacing a file
 
 bool SelectOpenFile(std::string& path, std::string_view filter, TOpenOptions options = ofFileMustExist);
+// The same with the dialog prepared by the caller before it is shown (a preview pane added).
+bool SelectOpenFile(std::string& path, std::string_view filter, TOpenOptions options,
+                    const std::function<void(QFileDialog& dialog)>& prepare);
 // A name typed without extension gets that of the selected filter entry. When `path` names a file, its
 // extension selects the first filter entry whose patterns contain "*." and that extension.
 bool SelectSaveFile(std::string& path, std::string_view filter, TOpenOptions options = ofOverwritePrompt);

@@ -1,13 +1,12 @@
 #include "services/LanguageFiles.h"
 
+#include "services/DataFolders.h"
 #include "services/UiText.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -33,8 +32,6 @@ constexpr TLocaleEntry LocaleTable[] = {
   {0x0813, "nl_BE"}, {0x0814, "nn_NO"}, {0x0816, "pt_PT"}, {0x081A, "sr_RS"}, {0x0C07, "de_AT"},
   {0x0C09, "en_AU"}, {0x0C0A, "es_ES"}, {0x0C0C, "fr_CA"}, {0x1009, "en_CA"}, {0x100C, "fr_CH"},
 };
-
-QString Folder(const QString& path) { return QDir::cleanPath(path); }
 
 int IdentifierOf(const QString& language)
 {
@@ -67,9 +64,8 @@ bool IsLanguageName(const QString& name)
 TLanguageFolders DefaultLanguageFolders()
 {
   TLanguageFolders folders;
-  folders.User = Folder(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                        QStringLiteral("/Kelmaro/Vantrel/languages"));
-  folders.Installed = Folder(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/vantrel/languages"));
+  folders.User = UserDataFolder(QStringLiteral("languages"));
+  folders.Installed = InstalledDataFolder(QStringLiteral("languages"));
   folders.MapFile = folders.Installed + QLatin1Char('/') + ToQString(StringTableMapName);
   return folders;
 }

@@ -20,9 +20,12 @@ struct TStandardButton {
 
 // Indexed by TMsgDlgBtn; Help gives no result, it shows the help topic.
 constexpr TStandardButton StandardButtons[MsgDlgBtnCount] = {
-    {"&Yes", mrYes},     {"&No", mrNo},         {"Yes to &All", mrYesToAll}, {"N&o to All", mrNoToAll},
-    {"&All", mrAll},     {"OK", mrOk},          {"&Retry", mrRetry},         {"&Ignore", mrIgnore},
-    {"&Abort", mrAbort}, {"Cancel", mrCancel},  {"&Help", mrNone},
+    {Translatable("&Yes"), mrYes},     {Translatable("&No"), mrNo},
+    {Translatable("Yes to &All"), mrYesToAll}, {Translatable("N&o to All"), mrNoToAll},
+    {Translatable("&All"), mrAll},     {Translatable("OK"), mrOk},
+    {Translatable("&Retry"), mrRetry}, {Translatable("&Ignore"), mrIgnore},
+    {Translatable("&Abort"), mrAbort}, {Translatable("Cancel"), mrCancel},
+    {Translatable("&Help"), mrNone},
 };
 
 THelpHandler& HelpHandler()

@@ -25,7 +25,8 @@ namespace SettingKey {
 inline constexpr std::string_view TreeWidth = "TreeWidth";
 // String: recently used documents, one per line. Default: empty.
 inline constexpr std::string_view RecentFileList = "RecentFileList";
-// String: folder of the template palettes. Default: ProgramFolder().
+// String: the user's folder of template palettes, where palettes are saved. Default: the user's data folder
+// ($XDG_DATA_HOME/Kelmaro/Vantrel/palettes); the installed palettes are listed besides (editor/PaletteFolders.h).
 inline constexpr std::string_view PalettePath = "PalettePath";
 // String: the palette file in use; missing means the built-in palette (the key is deleted to choose it).
 inline constexpr std::string_view PaletteName = "PaletteName";

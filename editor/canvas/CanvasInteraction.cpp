@@ -6,15 +6,14 @@
 #include "editor/canvas/CanvasView.h"
 #include "editor/DocumentState.h"
 #include "editor/EditorHost.h"
+#include "editor/GuardedCommand.h"
 #include "editor/StatusBar.h"
 #include "editor/ToolBar.h"
 #include "editor/UserPrompts.h"
 #include "editor/ZoomText.h"
-#include "foundation/CodePage.h"
-#include "foundation/Errors.h"
 #include "model/PropertyObject.h"
 #include "services/DesignerSetup.h"
-#include "services/ErrorReport.h"
+#include "services/StoredText.h"
 #include "services/UiText.h"
 
 #include <QAction>
@@ -146,13 +145,7 @@ void TCanvasInteraction::ChooseDrawAction(QAction* action, std::shared_ptr<const
 
 void TCanvasInteraction::Guarded(const std::function<void()>& handler)
 {
-  try {
-    handler();
-  } catch (const Exception& error) {
-    parts_.Prompts.ShowError(QString::fromUtf8(error.what()));
-  } catch (...) {
-    HandleUnexpectedError(&parts_.Window, std::current_exception());
-  }
+  RunShowingErrors(parts_.Window, parts_.Prompts, handler);
 }
 
 bool TCanvasInteraction::eventFilter(QObject* watched, QEvent* event)
@@ -241,6 +234,8 @@ TBaseObject* TCanvasInteraction::ActiveObject() const { return parts_.Host.Activ
 
 void TCanvasInteraction::SetActiveObject(TBaseObject* object) { parts_.Host.SetActiveObject(object); }
 
+void TCanvasInteraction::RefreshObjectTree() { parts_.Host.RefreshObjectTree(); }
+
 int TCanvasInteraction::PageCount() const { return parts_.Host.Document().Count(); }
 
 int TCanvasInteraction::ActivePageIndex() const { return parts_.Host.ActivePageIndex(); }
@@ -268,7 +263,7 @@ void TCanvasInteraction::FollowLinkTarget(const std::string& target)
 {
   const QString fileName = parts_.State.FileName;
   const QString folder = fileName.isEmpty() ? QString() : QFileInfo(fileName).absolutePath();
-  vt::FollowLinkTarget(*this, QString::fromStdString(Cp1252ToUtf8(target)), folder);
+  vt::FollowLinkTarget(*this, FromStoredText(target), folder);
 }
 
 TDrawContext& TCanvasInteraction::View() { return parts_.Canvas.ViewContext(); }

@@ -75,7 +75,7 @@ private:
   TDiagramLayer* ActiveLayer() override;
   TBaseObject* ActiveObject() const override;
   void SetActiveObject(TBaseObject* object) override;
-  void RefreshObjectTree() override {}
+  void RefreshObjectTree() override;
   int PageCount() const override;
   int ActivePageIndex() const override;
   void SetActivePage(int index) override;

@@ -2,12 +2,12 @@
 
 #include "editor/canvas/CanvasTools.h"
 #include "editor/canvas/CanvasToolsHitPass.h"
-#include "foundation/CodePage.h"
 #include "model/DiagramLayer.h"
 #include "objects/CurveObject.h"
 #include "objects/RectangleObject.h"
 #include "objects/StraightLineObject.h"
 #include "services/DesignerSetup.h"
+#include "services/StoredText.h"
 
 #include <QLocale>
 
@@ -17,7 +17,7 @@ namespace vt {
 
 namespace {
 
-QString NameOf(const TBaseObject& object) { return QString::fromStdString(Cp1252ToUtf8(object.Name)); }
+QString NameOf(const TBaseObject& object) { return FromStoredText(object.Name); }
 
 // The separator the desktop puts between items of a list: a semicolon where the comma is the decimal point.
 QChar ListSeparator() { return QLocale().decimalPoint() == QStringLiteral(",") ? QLatin1Char(';') : QLatin1Char(','); }
@@ -81,7 +81,7 @@ void TCanvasTools::Hover(const TCanvasMouseEvent& event)
     return;
   }
   host_.SetStatusText(spHint, NameOf(*hit.Object));
-  host_.SetCanvasHint(QString::fromStdString(Cp1252ToUtf8(hit.Object->GetHint())));
+  host_.SetCanvasHint(FromStoredText(hit.Object->GetHint()));
   host_.SetCanvasCursor(event.With(kmShift) ? TCanvasCursor::Arrow : HandleCursor(*hit.Object, hit.Handle));
 }
 

@@ -14,14 +14,6 @@ namespace {
 // that "3*(1/3)*3" is 3 in spite of rounding errors.
 constexpr long double IntegralTolerance = 1e-4L;
 
-std::string_view TrimBlanks(std::string_view text)
-{
-  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 TValueReading Number(long double value)
 {
   TValueReading reading;
@@ -68,7 +60,7 @@ bool IsPlainInteger(std::string_view text)
 TValueReading ReadIntegerText(std::string_view text, bool simpleValue, TSymbolTable* table)
 {
   if (simpleValue) {
-    const std::string_view plain = TrimBlanks(text);
+    const std::string_view plain = TrimmedBlanks(text);
     const std::optional<long double> value = IsPlainInteger(plain) ? DecimalTextToValue(plain) : std::nullopt;
     if (!value) return Fault(FormatText(LookupString("'%s' is not a valid integer value"), {text}));
     return Number(*value);
@@ -85,7 +77,7 @@ TValueReading ReadIntegerText(std::string_view text, bool simpleValue, TSymbolTa
 TValueReading ReadFloatText(std::string_view text, bool simpleValue, TSymbolTable* table)
 {
   if (simpleValue) {
-    std::string plain(TrimBlanks(text));
+    std::string plain(TrimmedBlanks(text));
     if (const size_t comma = plain.find(','); comma != std::string::npos) plain[comma] = '.';
     const std::optional<long double> value = DecimalTextToValue(plain);
     if (!value) return Fault(FormatText(LookupString("'%s' is not a valid floating point value"), {text}));

@@ -5,7 +5,9 @@
 #include "foundation/MemStream.h"
 #include "imaging/LinearBitmap.h"
 #include "platform/BitmapCanvas.h"
+#include "platform/ClipboardFormats.h"
 #include "platform/PixelBuffer.h"
+#include "platform/QtColor.h"
 #include "services/UiText.h"
 
 #include <QApplication>
@@ -23,12 +25,6 @@ namespace vt {
 namespace {
 
 constexpr long double RangeLimit = 1.1e1000L;
-
-TColor ToColor(const QColor& color)
-{
-  return RGBColor(static_cast<uint8_t>(color.red()), static_cast<uint8_t>(color.green()),
-                  static_cast<uint8_t>(color.blue()));
-}
 
 TPixelBufferView ViewOf(QImage& image)
 {
@@ -200,7 +196,7 @@ QMimeData* TExpressionPlotForm::CopiedGraph()
 {
   const QSize size = panel_->AreaSize();
   const TSize pixels{size.width(), size.height()};
-  const TColor background = ToColor(palette().color(QPalette::Button));
+  const TColor background = ToTColor(palette().color(QPalette::Button));
   const TVectorDrawing draw = [&](TCanvas& canvas) {
     canvas.SetBrush(TBrush::SolidBrush(background));
     canvas.FillRect({0, 0, pixels.Width, pixels.Height});
@@ -209,8 +205,8 @@ QMimeData* TExpressionPlotForm::CopiedGraph()
   auto* data = new QMimeData;
   const TVectorPage page{pixels, 96, pixels.Width * 25.4 / 96, pixels.Height * 25.4 / 96,
                          windowTitle().toStdString()};
-  data->setData(QStringLiteral("image/x-emf"), ToByteArray(PaintVectorPicture(TVectorFormat::Emf, page, draw)));
-  data->setData(QStringLiteral("image/svg+xml"), ToByteArray(PaintVectorPicture(TVectorFormat::Svg, page, draw)));
+  data->setData(ToQString(EmfMimeType), ToByteArray(PaintVectorPicture(TVectorFormat::Emf, page, draw)));
+  data->setData(ToQString(SvgMimeType), ToByteArray(PaintVectorPicture(TVectorFormat::Svg, page, draw)));
   if (!size.isEmpty()) {
     TLinearBitmap picture(pixels.Width, pf24bit, pixels.Height);
     TPixelBufferView view;
@@ -225,7 +221,7 @@ QMimeData* TExpressionPlotForm::CopiedGraph()
     QByteArray bytes(static_cast<qsizetype>(png.GetSize()), '\0');
     png.Seek(0);
     png.Read(bytes.data(), bytes.size());
-    data->setData(QStringLiteral("image/png"), bytes);
+    data->setData(ToQString(PngMimeType), bytes);
   }
   return data;
 }

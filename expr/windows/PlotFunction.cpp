@@ -1,5 +1,6 @@
 #include "expr/windows/PlotFunction.h"
 
+#include "expr/BusyMark.h"
 #include "expr/EvaluationLimits.h"
 #include "expr/ExpressionArgument.h"
 #include "expr/ExpressionError.h"
@@ -19,18 +20,6 @@ TPlotFunction::TShowWindow& ShowWindow()
   return show;
 }
 
-// Clears the busy mark on every path out of a plot.
-class TBusyMark {
-public:
-  explicit TBusyMark(bool& busy) : busy_(busy) { busy_ = true; }
-  ~TBusyMark() { busy_ = false; }
-  TBusyMark(const TBusyMark&) = delete;
-  TBusyMark& operator=(const TBusyMark&) = delete;
-
-private:
-  bool& busy_;
-};
-
 } // namespace
 
 void TPlotFunction::SetShowWindow(TShowWindow show)
@@ -40,8 +29,8 @@ void TPlotFunction::SetShowWindow(TShowWindow show)
 
 long double TPlotFunction::EvaluateCall(std::string_view text, size_t& position, TSymbolTable& table)
 {
-  if (busy_) throw EExpressionError(std::string(), 0);
-  const TBusyMark busy(busy_);
+  // A plot inside a plot ends its evaluation quietly.
+  const TBusyMark busy(busy_, std::string());
   const TExpressionArgument argument = ReadExpressionArgument(text, position);
   {
     TTemporaryBinding variable(table, argument.Name, 0);

@@ -83,6 +83,10 @@ TEST(CommandStatesTest, TheRulesFollowTheEditorState)
   EXPECT_FALSE(states.Allowed["UngroupAction"]);
   EXPECT_FALSE(states.Allowed["MakePolygonAction"]);
   EXPECT_FALSE(states.Allowed["RedoAction"]);
+  // While a name is edited in the object tree, Del belongs to the edit.
+  context.TreeEditing = true;
+  EXPECT_FALSE(EvaluateCommandStates(context).Allowed["DeleteAction"]);
+  EXPECT_TRUE(EvaluateCommandStates(context).Allowed["CutAction"]);
 
   // A selected tree node alone allows the commands that can work on it.
   TCommandContext tree;

@@ -54,14 +54,6 @@ TEST_F(StartTest, ADocumentIsOpenedAlsoFromAPathSplitAtItsBlanks)
   EXPECT_TRUE(Prompts().Errors.isEmpty());
 }
 
-TEST_F(StartTest, APaletteAfterTheDocumentIsNamedButNotYetLoaded)
-{
-  const QString path = WriteDocument("plan.vtl");
-  ASSERT_TRUE(Start({path, PathInFolder("shapes.vtp")}));
-  EXPECT_EQ(Window().State().FileName, path);
-  EXPECT_TRUE(Window().StatusPanels().PanelText(TEditorStatusBar::HintPanel).contains("shapes.vtp"));
-}
-
 TEST_F(StartTest, AMissingDocumentLeavesANewOneAndSaysWhy)
 {
   ASSERT_TRUE(Start({PathInFolder("missing.vtl")}));
@@ -237,16 +229,15 @@ TEST_F(CommandStateTest, CommandsFollowTheDocumentAndUnbuiltOnesStayDisabled)
   ProcessEvents();
   EXPECT_TRUE(saveButton->isEnabled());
 
-  // An active object allows Cut, Copy and Delete by the rules; those without a handler yet stay disabled.
+  // An active object allows Cut, Copy and Delete by the rules.
   TDiagramLayer& layer = *Window().ActiveLayer();
   EXPECT_FALSE(actions["DeleteAction"]->isEnabled());
   TBaseObject* object = layer[layer.AddObject(std::make_unique<TTextObject>("x"))];
   Window().SetActiveObject(object);
   ProcessEvents();
   EXPECT_TRUE(object->Selected);
-  EXPECT_TRUE(actions["DeleteAction"]->isEnabled());
-  for (const char* name : {"CutAction", "CopyAction", "PropertiesAction"}) {
-    EXPECT_FALSE(actions[name]->isEnabled()) << name;
+  for (const char* name : {"CutAction", "CopyAction", "DeleteAction", "PropertiesAction"}) {
+    EXPECT_TRUE(actions[name]->isEnabled()) << name;
   }
 
   Prompts().SaveChoices.push_back(PathInFolder("saved.vtl"));

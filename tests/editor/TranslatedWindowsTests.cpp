@@ -213,7 +213,8 @@ TEST_F(TranslatedWindowsTest, NoEnglishTextIsLeftInGerman)
     if (wanted && *wanted != plain) {
       leftInEnglish.append(where + ": " + text);
     } else if (!wanted && english.contains(where) && english.at(where) == text && !madeOfSameWords(text) &&
-               !where.contains("RecentFilesMenu") && !where.contains("LanguageList")) {
+               !where.contains("RecentFilesMenu") && !where.contains("LanguageList") &&
+               !where.contains("SpellCheckForm/LanguageBox")) {
       untranslated.append(where + ": " + text);
     }
   }

@@ -8,6 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <unistd.h>
+
 namespace vt {
 namespace {
 
@@ -56,8 +66,10 @@ TEST(BMP, ReadsEveryDepthAndHeaderKind)
      pf24bit},
     {"24 bit", BitmapFile(40, 3, 2, 24, 0, {}, {255, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0,
                                                 0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0}), pf24bit},
-    {"32 bit bit fields", BitmapFile(40, 3, 2, 32, 3, {}, {255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 0,
-                                                           0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0}), pf24bit},
+    // The masks follow the 40-byte header, before the pixels: here red in the high byte (blue, green, red, 0).
+    {"32 bit bit fields", BitmapFile(40, 3, 2, 32, 3, TBytes().U32(0xFF0000).U32(0xFF00).U32(0xFF).data,
+                                     {255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 0,
+                                      0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0}), pf24bit},
     {"RLE8", BitmapFile(40, 3, 2, 8, 1, Table, {1, 3, 1, 0, 1, 1, 0, 0, 0, 3, 1, 2, 3, 0, 0, 1}), pf8bit},
     // Bottom row absolute 0,3 in two bytes (no padding), top row a run of two nibbles and one of one.
     {"RLE4", BitmapFile(40, 3, 2, 4, 2, Table, {0, 3, 0x30, 0x10, 0, 0, 2, 0x12, 1, 0x30, 0, 1}), pf8bit},
@@ -68,6 +80,95 @@ TEST(BMP, ReadsEveryDepthAndHeaderKind)
     EXPECT_EQ(bitmap.PixelFormat(), c.format);
     EXPECT_EQ(test::Colors(bitmap), Picture);
   }
+}
+
+// The test picture in a bit-field layout: each channel scaled into its mask, rows bottom-up and padded.
+std::vector<uint8_t> MaskedPixels(int bits, const std::array<uint32_t, 4>& masks)
+{
+  const auto place = [](uint8_t value, uint32_t mask) -> uint32_t {
+    if (mask == 0) return 0;
+    const int shift = std::countr_zero(mask);
+    return uint32_t(uint64_t(value) * (mask >> shift) / 255) << shift;
+  };
+  std::vector<uint8_t> pixels;
+  for (int y = 1; y >= 0; --y) {
+    const size_t rowStart = pixels.size();
+    for (int x = 0; x < 3; ++x) {
+      const uint32_t c = Picture[size_t(3 * y + x)];
+      const uint32_t v = place(RedOf(c), masks[0]) | place(GreenOf(c), masks[1]) | place(BlueOf(c), masks[2]) |
+                         place(255, masks[3]);
+      for (int i = 0; i < bits / 8; ++i) pixels.push_back(uint8_t(v >> (8 * i)));
+    }
+    while ((pixels.size() - rowStart) % 4 != 0) pixels.push_back(0);
+  }
+  return pixels;
+}
+
+// A file whose header holds its masks (52 bytes and longer): red, green, blue at 40, alpha at 52.
+std::vector<uint8_t> MaskedFile(int headerSize, int bits, int compression, const std::array<uint32_t, 4>& masks,
+                                const std::vector<uint8_t>& table, const std::vector<uint8_t>& pixels)
+{
+  std::vector<uint8_t> file = BitmapFile(headerSize, 3, 2, bits, compression, table, pixels);
+  for (int i = 0; i < (headerSize > 52 ? 4 : 3); ++i)
+    for (int b = 0; b < 4; ++b) file[size_t(14 + 40 + 4 * i + b)] = uint8_t(masks[size_t(i)] >> (8 * b));
+  return file;
+}
+
+TEST(BMP, ReadsTheLongerHeadersAndTheirBitFieldLayouts)
+{
+  using TMasks = std::array<uint32_t, 4>;
+  const TMasks rgb555 = {0x7C00, 0x03E0, 0x001F, 0}, rgb565 = {0xF800, 0x07E0, 0x001F, 0};
+  const TMasks argb4444 = {0x0F00, 0x00F0, 0x000F, 0xF000}, xbgr = {0x0000FF, 0x00FF00, 0xFF0000, 0};
+  const TMasks rgba = {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF};
+  const TMasks deep = {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000};  // 10 bits a channel, 2 of alpha
+  // Masks in a header whose compression is not bit fields say nothing: the pixels are plain.
+  const TMasks ignored = {0xFF, 0xFF00, 0xFF0000, 0};
+  struct Case { const char* name; std::vector<uint8_t> file; };
+  const Case cases[] = {
+    {"52 bytes, 5-6-5", MaskedFile(52, 16, 3, rgb565, {}, MaskedPixels(16, rgb565))},
+    {"56 bytes, 4-4-4-4 with alpha", MaskedFile(56, 16, 3, argb4444, {}, MaskedPixels(16, argb4444))},
+    {"108 bytes, 5-5-5", MaskedFile(108, 16, 3, rgb555, {}, MaskedPixels(16, rgb555))},
+    {"108 bytes, red in the low byte", MaskedFile(108, 32, 3, xbgr, {}, MaskedPixels(32, xbgr))},
+    {"124 bytes, alpha in the low byte", MaskedFile(124, 32, 3, rgba, {}, MaskedPixels(32, rgba))},
+    {"124 bytes, ten bits a channel", MaskedFile(124, 32, 3, deep, {}, MaskedPixels(32, deep))},
+    {"124 bytes, uncompressed 24 bits", MaskedFile(124, 24, 0, ignored, {}, MaskedPixels(24, {0xFF0000, 0xFF00, 0xFF, 0}))},
+    {"108 bytes, 8 bits with a table", MaskedFile(108, 8, 0, ignored, Table, {3, 0, 1, 0, 1, 2, 3, 0})},
+    {"40 bytes, 5-6-5 masks after it", BitmapFile(40, 3, 2, 16, 3, TBytes().U32(0xF800).U32(0x07E0).U32(0x1F).data,
+                                                  MaskedPixels(16, rgb565))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(test::Colors(Read(c.file)), Picture);
+    // The same bitmap without its file header, as the clipboard holds it.
+    TLinearBitmap packed;
+    packed.FromDIB(c.file.data() + 14, c.file.size() - 14);
+    EXPECT_EQ(test::Colors(packed), Picture);
+  }
+}
+
+// Files as another program writes them, when the machine has ImageMagick: it writes 124-byte headers, with
+// bit fields for 16 bits and for 32 bits with alpha.
+TEST(BMP, ReadsWhatImageMagickWrites)
+{
+  if (std::system("command -v convert > /dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick is not installed";
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("vt-bmp-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  {
+    std::ofstream ppm(folder / "picture.ppm");
+    ppm << "P3\n3 2\n255\n255 0 0  0 255 0  0 0 255\n0 0 255  0 0 0  255 0 0\n";
+  }
+  const char* variants[] = {"", "-define bmp:subtype=RGB565", "-define bmp:subtype=RGB555",
+                            "-alpha on -define bmp:subtype=ARGB8888", "-type Palette"};
+  for (const char* options : variants) {
+    SCOPED_TRACE(options);
+    const std::filesystem::path out = folder / "picture.bmp";
+    const std::string command = "convert '" + (folder / "picture.ppm").string() + "' " + options + " '" + out.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(out, std::ios::binary);
+    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(test::Colors(Read(file)), Picture);
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(BMP, OneBitPictures)
@@ -112,7 +213,10 @@ TEST(BMP, RefusesWhatItCannotRead)
   huge[18] = huge[19] = huge[20] = huge[22] = huge[23] = huge[24] = 0xFF;  // 16 M x 16 M pixels, RLE8
   struct Case { const char* name; std::vector<uint8_t> file; int result; };
   const Case cases[] = {
-    {"108-byte header", BitmapFile(108, 3, 2, 8, 0, Table, {3, 0, 1, 0, 1, 2, 3, 0}), dibUnsupported},
+    {"100-byte header", BitmapFile(100, 3, 2, 8, 0, Table, {3, 0, 1, 0, 1, 2, 3, 0}), dibUnsupported},
+    {"OS/2 Huffman compression", BitmapFile(64, 3, 2, 1, 3, {}, {0, 1}), dibUnsupported},
+    {"bit fields for 24 bits", BitmapFile(40, 3, 2, 24, 3, TBytes().U32(0xFF).U32(0xFF00).U32(0xFF0000).data, {}),
+     dibUnsupported},
     {"signature", TBytes().U16(0x4D42 + 1).U32(0).U32(0).U32(0).data, dibUnsupported},
     {"two planes", TBytes().U16(0).U16(3).U16(2).U16(2).U8({2, 1}).U8({0, 0, 0, 0}).data, dibUnsupported},
     {"RLE8 with 4 bits", BitmapFile(40, 3, 2, 4, 1, Table, {0, 1}), dibUnsupported},

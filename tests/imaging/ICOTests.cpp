@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 namespace vt {
 namespace {
@@ -180,6 +181,59 @@ TEST(ICO, ModeOneStacksEveryImageAndCursorsReportTheirHotSpot)
 
   const TLinearBitmap first = ReadIcon(file);
   EXPECT_EQ(first.Height(), 2);
+}
+
+TEST(ICO, AChooserPicksOneOfSeveralImagesOnItsOwnThread)
+{
+  const std::vector<uint8_t> redGreen = {0, 0, 255, 0, 0, 255, 0, 0};
+  const TImageData small{IconBitmap(1, 2, redGreen, {0x80, 0, 0, 0, 0x40, 0, 0, 0}, TopLeftMask)};
+  const std::vector<uint8_t> two = IconFile(1, {small, {TinyRgbaPng()}});
+  const std::vector<uint8_t> one = IconFile(1, {small});
+
+  std::vector<TIconEntry> listed;
+  uint32_t shownOn = 0;
+  int asked = 0;
+  int answer = 1;
+  TLinearBitmap fromWorker;
+  {
+    TIconChoice choice([&](const TIconImages& images, uint32_t& transparent) {
+      ++asked;
+      listed.clear();
+      for (int i = 0; i < images.Count(); ++i) listed.push_back(images.Entry(i));
+      TLinearBitmap preview;
+      images.Draw(0, transparent, preview);
+      shownOn = preview.GetPixel(0, 0);
+      transparent = 0xFFFFFF;  // the user picked white
+      return answer;
+    });
+    EXPECT_EQ(Icons().ReadingMode.load(), TICOLoader::ReadChosenImage);
+    const TLinearBitmap chosen = test::LoadFromBytes(two, "ICO");
+    EXPECT_EQ(chosen.Width(), 2);
+    EXPECT_EQ(chosen.Height(), 1) << "the second image";
+    EXPECT_EQ(chosen.GetPixel(1, 0), 0xFFFFFFu) << "its transparent pixel in the colour chosen";
+    EXPECT_EQ(Icons().TransparentColor.load(), 0xFFFFFFu) << "the handler keeps the colour";
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].Width, 2);
+    EXPECT_EQ(listed[0].Height, 2);
+    EXPECT_EQ(listed[0].BitCount, 1);
+    EXPECT_EQ(listed[1].BitCount, 32);
+    EXPECT_FALSE(listed[1].Cursor);
+    EXPECT_EQ(shownOn, Magenta) << "previewed on the colour the handler had";
+
+    test::LoadFromBytes(one, "ICO");
+    EXPECT_EQ(asked, 1) << "a file of one image asks nothing";
+    // A preview on another thread meanwhile reads the first image and asks nobody.
+    std::thread worker([&] { fromWorker = test::LoadFromBytes(two, "ICO"); });
+    worker.join();
+    EXPECT_EQ(asked, 1);
+
+    answer = -1;
+    EXPECT_THROW(test::LoadFromBytes(two, "ICO"), EAbort);
+  }
+  EXPECT_EQ(fromWorker.Height(), 2);
+  EXPECT_EQ(Icons().ReadingMode.load(), TICOLoader::ReadFirstImage) << "the mode comes back";
+  EXPECT_EQ(test::LoadFromBytes(two, "ICO").Height(), 2) << "and nobody is asked any more";
+  Icons().TransparentColor = Magenta;
 }
 
 TEST(ICO, DamagedDirectoriesAndImages)

@@ -324,5 +324,72 @@ TEST(PropertyObject, EditsSeveralSelectedObjects)
   EXPECT_EQ(labelRef.Text, "label text");
 }
 
+TEST(PropertyObject, EditedBoundsKeepWhatEachObjectHadOfItsOwn)
+{
+  // Three boxes edited together; the dialog showed the first one's rectangle (10, 20)-(30, 60).
+  const TRect own[] = {{10, 20, 30, 60}, {100, 200, 150, 210}, {-50, 0, -40, 5}};
+  const struct {
+    TRect wanted;  // what the dialog wrote
+    TRect expected[3];
+  } cases[] = {
+      // Only the width: every box keeps its left edge and its height.
+      {{10, 20, 35, 60}, {{10, 20, 35, 60}, {100, 200, 125, 210}, {-50, 0, -25, 5}}},
+      // Only the left: every box moves there with its own size.
+      {{0, 20, 20, 60}, {{0, 20, 20, 60}, {0, 200, 50, 210}, {0, 0, 10, 5}}},
+      // A new top and a new height.
+      {{10, 7, 30, 8}, {{10, 7, 30, 8}, {100, 7, 150, 8}, {-50, 7, -40, 8}}},
+      // Nothing changed: nothing moves.
+      {{10, 20, 30, 60}, {{10, 20, 30, 60}, {100, 200, 150, 210}, {-50, 0, -40, 5}}},
+  };
+  for (const auto& c : cases) {
+    TBaseObjectList list;
+    for (const TRect& r : own) AddBox(list, r, true);
+    TPropertyObject editor;
+    editor.LoadFromSelection(list);
+    editor.SetProperty(piBounds, TPropertyValue::Rect(c.wanted));
+    editor.WriteBackToSelection(PropertyBit(piBounds));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(list[i]->Bounds, c.expected[i]) << "box " << i;
+  }
+
+  // A far edge saturates instead of wrapping round.
+  TBaseObjectList list;
+  AddBox(list, {0, 0, 10, 10}, true);
+  AddBox(list, {INT32_MAX - 5, 0, INT32_MAX, 10}, true);
+  TPropertyObject editor;
+  editor.LoadFromSelection(list);
+  editor.SetProperty(piBounds, TPropertyValue::Rect({0, 0, 1000, 10}));
+  editor.WriteBackToSelection(PropertyBit(piBounds));
+  EXPECT_EQ(list[1]->Bounds, (TRect{INT32_MAX - 5, 0, INT32_MAX, 10}));
+}
+
+TEST(PropertyObject, AGroupInTheSelectionTakesTheValuesItself)
+{
+  // A group stand-in whose members would take list-wide changes.
+  struct TTestGroup : TTestLabel {
+    TBaseObjectList Members;
+    TBaseObjectList* GroupMembers() override { return &Members; }
+  };
+  TBaseObjectList list;
+  TTestBox& box = AddBox(list, {0, 0, 10, 10}, true);
+  auto group = std::make_unique<TTestGroup>();
+  group->Selected = true;
+  group->Name = "group";
+  TTestBox& member = AddBox(group->Members, {0, 0, 5, 5}, true);
+  member.Name = "member";
+  TTestGroup& groupRef = *group;
+  list.AddObject(std::move(group));
+
+  TPropertyObject editor;
+  editor.LoadFromSelection(list);
+  editor.SetProperty(piName, TPropertyValue::Text("renamed"));
+  editor.SetProperty(piLineColor, TPropertyValue::Integer(0x123456));
+  editor.WriteBackToSelection(PropertyBit(piName) | PropertyBit(piLineColor));
+  EXPECT_EQ(box.Name, "renamed");
+  EXPECT_EQ(groupRef.Name, "renamed") << "the group gets its own name";
+  EXPECT_EQ(member.Name, "member");
+  EXPECT_EQ(box.LineColor, 0x123456u);
+  EXPECT_EQ(member.LineColor, 0u) << "a property the group lacks never reaches its members";
+}
+
 } // namespace
 } // namespace vt::test

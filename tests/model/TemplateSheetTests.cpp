@@ -88,5 +88,79 @@ TEST(TemplateSheet, RefusesOtherFilesAndKeepsItsObjects)
   }
 }
 
+TEST(TemplateSheet, RemovingATemplateKeepsTheGlueOfTheOthersInTheSavedFile)
+{
+  const TTestClasses classes;
+  TTemplateSheet sheet;
+  AddBox(sheet, {0, 0, 10, 10}).Name = "removed";
+  TTestBox& from = AddBox(sheet, {0, 20, 10, 30});
+  TTestBox& to = AddBox(sheet, {0, 40, 10, 50});
+  TTestConnector& line = AddConnector(sheet);
+  line.Connect(line.Start, from, 0);
+  line.Connect(line.End, to, 1);
+  sheet.StoreAllLinkIndices();
+
+  const TTestBox outsider({0, 0, 1, 1});
+  EXPECT_FALSE(sheet.RemoveTemplate(&outsider));
+  ASSERT_TRUE(sheet.RemoveTemplate(sheet[0]));
+  ASSERT_EQ(sheet.Count(), 3);
+
+  TMemStream stream;
+  sheet.SaveToStream(stream);
+  stream.Seek(0);
+  TTemplateSheet loaded;
+  loaded.LoadFromStream(stream);
+  const auto& copy = static_cast<const TTestConnector&>(*loaded[2]);
+  EXPECT_EQ(copy.Start.Object, loaded[0]);
+  EXPECT_EQ(copy.Start.LinkPoint, 0);
+  EXPECT_EQ(copy.End.Object, loaded[1]);
+  EXPECT_EQ(copy.End.LinkPoint, 1);
+
+  // Removing a target lets go of the connector's end, and the rest still saves and loads.
+  ASSERT_TRUE(loaded.RemoveTemplate(loaded[0]));
+  EXPECT_EQ(copy.Start.Object, nullptr);
+  EXPECT_EQ(copy.End.Object, loaded[0]);
+  TMemStream again;
+  loaded.SaveToStream(again);
+  again.Seek(0);
+  TTemplateSheet reloaded;
+  reloaded.LoadFromStream(again);
+  EXPECT_EQ(static_cast<const TTestConnector&>(*reloaded[1]).End.Object, reloaded[0]);
+}
+
+TEST(TemplateSheet, SizesFromAFileAreClampedWhereTheSheetIsShown)
+{
+  constexpr int32_t max = TTemplateSheet::MaxShownExtent;
+  const struct {
+    int32_t width, nextY;
+    TSize shown;
+  } cases[] = {
+      {216720, 40320, {216720, 40320}},
+      {216720, 2000000000, {216720, max}},
+      {INT32_MAX, -5, {max, 0}},
+      {INT32_MIN, INT32_MIN, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    TTemplateSheet sheet;
+    sheet.SheetWidth = c.width;
+    sheet.NextY = c.nextY;
+    EXPECT_EQ(sheet.ShownSize(), c.shown) << c.width << " x " << c.nextY;
+    TDiagramPage page;
+    page.Reset(nullptr);
+    sheet.PlaceOnPage(page);
+    EXPECT_EQ(page.Width, std::max(c.shown.Width, 1));
+    EXPECT_EQ(page.Height, std::max(c.shown.Height, 1));
+  }
+}
+
+TEST(TemplateSheet, TemplatesAtTheEdgeOfTheCoordinatesDoNotWrapNextY)
+{
+  TTemplateSheet sheet;
+  sheet.NextY = INT32_MAX - 100;
+  sheet.InsertTemplate(TTestBox({0, -1000, 1000, 0}));
+  EXPECT_EQ(sheet.NextY, INT32_MAX);
+  EXPECT_EQ(sheet[0]->Bounds.Left, TTemplateSheet::LeftMargin);
+}
+
 } // namespace
 } // namespace vt::test

@@ -54,6 +54,13 @@ TEST(PolygonVertices, VerticesBeyondTheRectangleWidenIt)
   EXPECT_EQ(polygon->LinkPoints, (TLinkPoints{{0, 0}, {1, 0}, {0.5, 1}}));
 }
 
+TEST(PolygonVertices, VerticesFarBeyondTheCoordinatesSaturateTheRectangle)
+{
+  const auto polygon = Polygon({0, 0, 1000, 1000}, {{-1e300, 0}, {1e300, 0}, {0.5, 1}});
+  EXPECT_EQ(polygon->Bounds, (TRect{INT32_MIN, 0, INT32_MAX, 1000}));
+  EXPECT_EQ(polygon->Clone()->Bounds, polygon->Bounds);
+}
+
 TEST(PolygonVertices, FewerThanTwoAreRefused)
 {
   const auto polygon = Polygon({0, 0, 1000, 1000}, Pentagon);

@@ -1,8 +1,12 @@
 // The built-in template palette: the objects it is made of, in order, and its survival of a palette file
-// round trip.
+// round trip; and what copying templates does with one that cannot be copied.
+#include "foundation/Errors.h"
 #include "foundation/MemStream.h"
+#include "model/DiagramLayer.h"
+#include "model/DiagramPage.h"
 #include "model/ObjectFactory.h"
 #include "model/TemplateObjects.h"
+#include "objects/PolygonObject.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +54,28 @@ TEST(DefaultPalette, SixteenTemplatesInTwoColumnsThatSurviveAFileRoundTrip)
   EXPECT_EQ(loaded.SheetWidth, sheet.SheetWidth);
   EXPECT_EQ(loaded.NextY, sheet.NextY);
   for (int i = 0; i < loaded.Count(); ++i) EXPECT_EQ(loaded[i]->Bounds, sheet[i]->Bounds) << i;
+}
+
+TEST(DefaultPalette, ATemplateThatCannotBeCopiedLeavesThePageAndTheSheetAsTheyWere)
+{
+  // A polygon of one vertex, as a file may hold it, cannot be copied.
+  TTemplateSheet sheet;
+  sheet.MakeDefault();
+  auto degenerate = TPolygonObject::CreatePolygon(nullptr);
+  degenerate->LinkPoints = {{0.5, 0.5}};
+  sheet.AddObject(std::move(degenerate));
+  ASSERT_THROW((void)sheet[16]->Clone(), Exception);
+
+  TDiagramPage page;
+  page.Reset(nullptr);
+  EXPECT_THROW(sheet.PlaceOnPage(page), Exception);
+  EXPECT_EQ(page.Width, DefaultPageWidth);
+  EXPECT_EQ(page[0]->Count(), 0);
+
+  TTemplateSheet other;
+  other.MakeDefault();
+  EXPECT_THROW(other.ReplaceWithCopiesOf(sheet), Exception);
+  EXPECT_EQ(Templates(other), DefaultTemplates);
 }
 
 } // namespace

@@ -96,6 +96,21 @@ TEST(MetafileDib, SixteenBitPixelsAreFiveFiveFiveOrFollowTheirMasks)
   EXPECT_EQ(Decoded(info, {0xE0, 0x07, 0x00, 0xF8}), (std::vector<TColor>{Green, Red}));
 }
 
+TEST(MetafileDib, LongerHeadersCarryTheirMasksAndAlpha)
+{
+  // A 56-byte header: the 40-byte fields, then the red, green, blue and alpha masks; 32 bits as R, G, B, A
+  // in memory order. The alpha of the pixels is kept.
+  std::vector<uint8_t> block = InfoHeader(2, 1, 32, BitFields, 0);
+  block[0] = 56;
+  Put32(block, 0x000000FF), Put32(block, 0x0000FF00), Put32(block, 0x00FF0000), Put32(block, 0xFF000000);
+  block.insert(block.end(), {0xFF, 0, 0, 0x80, 0, 0, 0xFF, 0xFF}); // half-covered red, opaque blue
+  const std::optional<TDibPicture> picture = DecodePackedDib(block);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(Colors(*picture), (std::vector<TColor>{Red, Blue}));
+  EXPECT_EQ(picture->Pixels[3], 0x80);
+  EXPECT_EQ(picture->Pixels[7], 0xFF);
+}
+
 TEST(MetafileDib, RunLengthEightBitRowsExpandRunsLiteralsAndEscapes)
 {
   const std::vector<uint8_t> runs = {

@@ -1,6 +1,7 @@
 #include "tests/support/DocumentBytes.h"
 #include "tests/support/TestObjects.h"
 
+#include "export/PaletteDocument.h"
 #include "foundation/InputLimits.h"
 #include "foundation/MemStreamBytes.h"
 #include "imaging/LinearBitmap.h"
@@ -8,7 +9,9 @@
 #include "model/DiagramContainer.h"
 #include "model/DiagramLayer.h"
 #include "model/DiagramPage.h"
+#include "model/TemplateObjects.h"
 #include "objects/BitmapObject.h"
+#include "objects/EllipseObject.h"
 #include "objects/TextObject.h"
 #include "tools/vantrel-convert/Convert.h"
 
@@ -20,6 +23,7 @@
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +70,7 @@ protected:
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
+  std::string Out(const std::string& name) const { return (dir / name).string(); }
   size_t Entries() const { return std::distance(fs::directory_iterator(dir), fs::directory_iterator()); }
 
   TTestClasses classes;
@@ -180,23 +185,25 @@ constexpr const char* SampleJson = R"({
 }
 )";
 
+// A sheet of the default width holding one test box, in a palette file of the given version (the box's
+// record has the anchors byte from version 13 on).
+std::vector<uint8_t> PaletteBytes(int version, int32_t nextY = 40320, std::string_view signature = "VTp")
+{
+  TBytes box;
+  box.Short("Box").I32(20160).I32(20160).I32(98280).I32(32760);
+  if (version >= 13) box.U8(0);
+  box.I32(666).I32(0).Long("");
+  TBytes body;
+  body.I32(216720).I32(nextY).U16(1).U8(TTestBox::Tag).Append(box);
+  return DocumentFileBytes(body, version, signature);
+}
+
 TEST_F(ConvertTool, InfoDescribesEveryPageLayerAndObject)
 {
   const TRun run = Convert({"info", File("sample.vtl", SampleDocument())});
   EXPECT_EQ(run.code, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, SampleJson);
-}
-
-TEST_F(ConvertTool, InfoTellsPalettesByTheirSignature)
-{
-  TBytes body;
-  body.I32(216720).I32(40320).U16(0);
-  const TRun run = Convert({"info", File("palette.vtl", DocumentFileBytes(body, 18, "VTp"))});
-  EXPECT_EQ(run.code, 0) << run.err;
-  for (const char* field : {"\"format\": \"vtp\"", "\"version\": 18", "\"sheetWidth\": 216720", "\"nextY\": 40320",
-                            "\"objects\": []"})
-    EXPECT_NE(run.out.find(field), std::string::npos) << field << " in " << run.out;
 }
 
 TEST_F(ConvertTool, ResaveWritesTheCurrentVersionWithTheSameContent)
@@ -212,6 +219,89 @@ TEST_F(ConvertTool, ResaveWritesTheCurrentVersionWithTheSameContent)
   std::string expected = SampleJson;
   expected.replace(expected.find("\"version\": 13"), 13, "\"version\": 19");
   EXPECT_EQ(Convert({"info", out}).out, expected);
+}
+
+TEST_F(ConvertTool, InfoAndResaveReadEveryVersionAndResaveWritesAPaletteOfTheCurrentOne)
+{
+  for (const int version : {12, 17, 19}) {
+    SCOPED_TRACE(version);
+    const std::string in = File("old.vtp", PaletteBytes(version));
+    const TRun info = Convert({"info", in});
+    ASSERT_EQ(info.code, 0) << info.err;
+    const std::vector<std::string> fields = {"\"format\": \"vtp\"", "\"version\": " + std::to_string(version),
+                                             "\"sheetWidth\": 216720", "\"nextY\": 40320", "\"class\": \"TTestBox\"",
+                                             "\"Bounds\": [20160, 20160, 98280, 32760]"};
+    for (const std::string& field : fields)
+      EXPECT_NE(info.out.find(field), std::string::npos) << field << " in " << info.out;
+
+    const std::string out = Out("new.VTP");
+    const TRun resave = Convert({"resave", in, out});
+    ASSERT_EQ(resave.code, 0) << resave.err;
+    EXPECT_EQ(Contents(out).substr(0, 6), std::string("\3VTp\x13\0", 6));
+    std::string expected = info.out;
+    expected.replace(expected.find("\"version\": " + std::to_string(version)), 13, "\"version\": 19");
+    EXPECT_EQ(Convert({"info", out}).out, expected);
+  }
+}
+
+TEST_F(ConvertTool, TheExtensionDecidesWhichKindOfFileIsExpected)
+{
+  const std::string documentAsPalette = File("document.vtp", DocumentFileBytes(TBytes().I32(1), 19, "VTl"));
+  const std::string paletteAsDocument = File("palette.vtl", PaletteBytes(19));
+  const std::string out = Out("out");
+  for (const auto& [file, message] : {std::pair{documentAsPalette, "Invalid template palette"},
+                                      std::pair{paletteAsDocument, "Invalid diagram"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"info", file},
+                                                 {"resave", file, out + ".vtp"},
+                                                 {"render", file, "-o", out + ".png"}}) {
+      SCOPED_TRACE(args[0] + " " + file);
+      const TRun run = Convert(args);
+      EXPECT_EQ(run.code, 1);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, "vantrel-convert: " + file + ": " + message + "\n");
+    }
+  }
+  EXPECT_FALSE(fs::exists(out + ".vtp"));
+  EXPECT_FALSE(fs::exists(out + ".png"));
+}
+
+TEST_F(ConvertTool, RenderDrawsTheSheetAsOnePageOfItsSizeOnThePaletteBackground)
+{
+  constexpr TColor fill = RGBColor(0x20, 0x60, 0xC0);
+  TTemplateSheet sheet;
+  auto ellipse = TEllipseObject().CreateFrom(nullptr);
+  ellipse->Bounds = {0, 0, 64008, 32004};  // an inch by half an inch
+  static_cast<TEllipseObject&>(*ellipse).FillColor = fill;
+  sheet.InsertTemplate(*ellipse);
+  sheet.SaveToFile(Out("one.vtp"));
+
+  const TRun run = Convert({"render", Out("one.vtp"), "-o", Out("one.png"), "--no-antialias"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  TLinearBitmap picture;
+  picture.LoadFromFile(Out("one.png"));
+  // The sheet's 86 mm by its NextY at 96 dots per inch.
+  EXPECT_EQ(picture.Width(), 325);
+  EXPECT_EQ(picture.Height(), std::lrint(sheet.NextY * 96.0 / 64008));
+  EXPECT_EQ(picture.GetPixel(200, 5), PaletteBackgroundColor);
+  EXPECT_EQ(picture.GetPixel(30 + 48, 30 + 24), fill);
+  EXPECT_NE(Convert({"render", Out("one.vtp"), "-o", Out("two.png"), "--page", "2"}).err.find("has no page 2 (it has 1)"),
+            std::string::npos);
+}
+
+TEST_F(ConvertTool, RenderOfAPaletteClaimingAnAbsurdHeightFailsOrDrawsOnePixel)
+{
+  const std::string tall = File("tall.vtp", PaletteBytes(19, 2000000000));
+  const TRun refused = Convert({"render", tall, "-o", Out("tall.png")});
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_EQ(refused.err, "vantrel-convert: " + tall + ": Picture too large (limit 256 M pixels)\n");
+  EXPECT_FALSE(fs::exists(Out("tall.png")));
+
+  const TRun flat = Convert({"render", File("flat.vtp", PaletteBytes(19, -40320)), "-o", Out("flat.png")});
+  ASSERT_EQ(flat.code, 0) << flat.err;
+  TLinearBitmap picture;
+  picture.LoadFromFile(Out("flat.png"));
+  EXPECT_EQ(picture.Width(), 325);
+  EXPECT_EQ(picture.Height(), 1);
 }
 
 TEST_F(ConvertTool, FailuresWriteOneLineAndNothingElse)

@@ -1,4 +1,5 @@
-// vantrel-convert render IN -o OUT [--page N | --all] [--dpi D] [--no-antialias]: pages of a document as
+// vantrel-convert render IN -o OUT [--page N | --all] [--dpi D] [--no-antialias]: pages of a document (or a
+// palette laid out as one page) as
 // pictures, drawn as the editor exports them (export/PageExport.h): a raster picture antialiased unless
 // switched off, or a vector drawing (EMF, WMF, SVG, PDF) drawn plainly with the same passes. --all writes
 // every page: into one PDF, or into one file per page, numbered before the extension.
@@ -8,6 +9,7 @@
 #include "imaging/BitmapLoader.h"
 #include "model/DiagramContainer.h"
 #include "platform/GuiSession.h"
+#include "tools/vantrel-convert/DiagramFiles.h"
 #include "tools/vantrel-convert/Subcommand.h"
 
 #include <charconv>
@@ -29,7 +31,8 @@ const TSubcommand Render{
     "...) smoothed by the antialiasing renderer unless --no-antialias draws it plainly, or a vector\n"
     "drawing, always plain: EMF, WMF or SVG of the page's size in pixels at D, or PDF of one page of\n"
     "the page's size in millimetres. --all draws every page: a PDF gets them all, one PDF page each;\n"
-    "other formats get one file per page, numbered before the extension (OUT-1.png, OUT-2.png, ...)",
+    "other formats get one file per page, numbered before the extension (OUT-1.png, OUT-2.png, ...).\n"
+    "A palette IN (.vtp) is drawn as one page of the sheet's size with all its templates on light grey",
     RunRender};
 const TSubcommandRegistrar registrar{Render};
 
@@ -111,7 +114,7 @@ int RunRender(std::span<const std::string> args, std::ostream&)
   TDiagramContainer doc;
   std::vector<int> pages;
   ForFile(options.Input, [&] {
-    doc.LoadFromFile(options.Input);
+    LoadDrawing(options.Input, doc);
     const int wanted = options.AllPages ? 1 : options.Page;
     if (wanted > doc.Count())
       throw Exception(FormatText(LookupString("The document has no page %s (it has %s)"),

@@ -1,4 +1,5 @@
-// Texts typed into dialogs and the Windows-1252 bytes that documents store them as.
+// The texts of a document in the user interface: the Windows-1252 bytes a document stores, shown as Qt
+// strings, and what is typed into dialogs stored back as such bytes.
 //
 // A document holds 8-bit text. A character that Windows-1252 has no byte for would be stored as "?", so
 // the dialogs find such characters first and let the user decide, instead of changing what was typed.

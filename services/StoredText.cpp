@@ -1,4 +1,4 @@
-#include "dialogs/StoredText.h"
+#include "services/StoredText.h"
 
 #include "foundation/CodePage.h"
 #include "services/MessageDialogs.h"
@@ -7,18 +7,6 @@
 #include <QList>
 
 namespace vt {
-
-namespace {
-
-bool IsStorable(char32_t character)
-{
-  if (character == U'?') return true;
-  const QString single = QString::fromUcs4(&character, 1);
-  return Utf8ToCp1252(single.toStdString()) != "?";
-}
-
-
-} // namespace
 
 QString FromStoredText(std::string_view bytes) { return QString::fromStdString(Cp1252ToUtf8(bytes)); }
 
@@ -29,7 +17,7 @@ QString CharactersOutsideCp1252(const QString& text)
   QString found;
   for (const char32_t character : text.toUcs4()) {
     const QString single = QString::fromUcs4(&character, 1);
-    if (!IsStorable(character) && !found.contains(single)) found += single;
+    if (!IsCp1252Character(character) && !found.contains(single)) found += single;
   }
   return found;
 }
@@ -38,7 +26,7 @@ QString WithoutCharactersOutsideCp1252(const QString& text)
 {
   QString kept;
   for (const char32_t character : text.toUcs4())
-    if (IsStorable(character)) kept += QString::fromUcs4(&character, 1);
+    if (IsCp1252Character(character)) kept += QString::fromUcs4(&character, 1);
   return kept;
 }
 
