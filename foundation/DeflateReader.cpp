@@ -61,16 +61,23 @@ inline void Copy16(uint8_t* to, const uint8_t* from)
   std::memcpy(to, from, 16);
 }
 
-// Copies a match of length bytes from distance back to out, in words of 16 or 8 bytes; may write up to 31
+// Copies a match of length bytes from distance back to out, in words of 16 or 8 bytes; may write up to 29
 // bytes past the match (plus the period for short distances), which the output buffer's slack takes.
 inline void CopyMatch(uint8_t* out, uint32_t length, uint32_t distance)
 {
   const uint8_t* from = out - distance;
   uint8_t* const end = out + length;
   if (distance >= 16) {
-    // As below, with 16-byte words. Most matches take one.
+    // As below, with 16-byte words; most matches take one or two, written without a test.
     Copy16(out, from);
-    while ((out += 16) < end) Copy16(out, from += 16);
+    Copy16(out + 16, from + 16);
+    out += 32;
+    from += 32;
+    while (out < end) {
+      Copy16(out, from);
+      out += 16;
+      from += 16;
+    }
   } else if (distance >= 8) {
     // A source that overlaps the destination is at least 8 bytes behind, so every word is complete
     // before it is read. Most matches are short: two words without a test.

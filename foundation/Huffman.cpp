@@ -11,12 +11,13 @@ namespace vt {
 
 uint32_t ReverseBits(uint32_t code, int length)
 {
-  uint32_t reversed = 0;
-  for (int i = 0; i < length; ++i) {
-    reversed = (reversed << 1) | (code & 1);
-    code >>= 1;
-  }
-  return reversed;
+  // All 16 bits by swapping halves, then the code's own at the bottom (codes have at most 15 bits).
+  uint32_t x = code & 0xFFFF;
+  x = ((x >> 1) & 0x5555) | ((x & 0x5555) << 1);
+  x = ((x >> 2) & 0x3333) | ((x & 0x3333) << 2);
+  x = ((x >> 4) & 0x0F0F) | ((x & 0x0F0F) << 4);
+  x = ((x >> 8) & 0x00FF) | ((x & 0x00FF) << 8);
+  return x >> (16 - length);
 }
 
 void RaiseCorruptData()
