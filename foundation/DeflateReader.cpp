@@ -247,11 +247,22 @@ struct TSymbolRun {
 };
 
 // Moves the unused lookahead to the front of its buffer and fills the rest from the source, as far as the
-// source has bytes.
+// source has bytes. A source that holds its next bytes in memory (its read window) lends them where they
+// lie instead, when they follow on from the lookahead left or none is left; they are given back like the
+// rest (ReleaseLookahead).
 void RefillLookahead(TSymbolRun& run)
 {
   TBitReader& in = run.In;
   const int64_t kept = in.End - in.Next;
+  if (const size_t lent = run.Source->WindowSize(); lent > 0) {
+    const uint8_t* next = reinterpret_cast<const uint8_t*>(run.Source->TakeFromWindow(0));
+    if (kept == 0 || next == in.End) {
+      run.Source->TakeFromWindow(lent);
+      if (kept == 0) in.Next = next;
+      in.End = next + lent;
+      return;
+    }
+  }
   if (kept > 0) std::memmove(run.Lookahead, in.Next, kept);
   in.Next = run.Lookahead;
   in.End = in.Next + kept;
