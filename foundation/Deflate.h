@@ -18,8 +18,8 @@
 // only the bytes a code needs. Both give the same bytes and the same errors. When a Read returns, the
 // stream has taken exactly the bytes of the compressed data it used from its source and nothing after
 // them, so a caller can go on reading whatever follows (a zlib trailer, the next chunk). Other sources
-// are read a byte at a time as bits are needed; a seekable source is read ahead in pieces and set back to
-// the first unused byte at the end of each Read.
+// are read a byte at a time as bits are needed; a seekable source is read ahead in pieces (or, when it
+// holds its bytes in memory, lends them) and is set back to the first unused byte at the end of each Read.
 //
 // Finishing. The last block is written by Finish, which may raise like any write; an owner calls it before
 // it considers the data complete. The destructor only frees memory: an error during destruction would be
