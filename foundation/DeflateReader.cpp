@@ -107,7 +107,6 @@ inline void CopyMatch(uint8_t* out, uint32_t length, uint32_t distance)
   }
 }
 
-
 // The input the fast loop needs at hand for a step: one refill of 8 bytes (a step consumes at most 48
 // bits, which one refill to 56 covers).
 constexpr int FastInput = 8;
