@@ -85,6 +85,23 @@ public:
     BitCount += count;
     if (BitCount >= 32) MoveBitsToOutput();
   }
+  // WriteBits for a value that has no bits at or above count (a Huffman code, extra bits within range): no
+  // masking, and the complete bytes go to the output buffer inline while it has room.
+  void WriteFittingBits(uint32_t value, int count)
+  {
+    BitBuffer |= uint64_t(value) << BitCount;
+    BitCount += count;
+    if (BitCount < 32) return;
+    if (OutBuffer && OutFill + 4 <= OutBufferSize) {
+      const uint32_t word = static_cast<uint32_t>(BitBuffer);
+      std::memcpy(OutBuffer.get() + OutFill, &word, 4);
+      OutFill += 4;
+      BitBuffer >>= 32;
+      BitCount -= 32;
+    } else {
+      MoveBitsToOutput();
+    }
+  }
   // Reads count bits into consecutive bytes of buffer, 8 bits a byte, low bits first. Returns the bits read,
   // fewer when the wrapped stream delivers no further byte.
   int ReadBits(void* buffer, int count);

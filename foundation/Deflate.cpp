@@ -9,7 +9,7 @@ TDeflateStream::TDeflateStream(TBaseStream* source, int direction) : THuffmanBit
 {
   if (direction == EitherWay) direction = source->CanWrite ? Compress : Decompress;
   if (direction == Compress && source->CanWrite) {
-    MatchTable.reset(new TMatchTable); // positions and counters uninitialised until a bucket is used
+    MatchFinder.reset(new TMatchFinder); // counts and heads cleared, the rest written before it is read
     Tokens = std::make_unique_for_overwrite<TToken[]>(TokenCapacity);
     Window = std::make_unique<uint8_t[]>(WindowSize + WindowSlack);
     CanWrite = true;

@@ -1,15 +1,14 @@
 // TDeflateStream: a filter stream that compresses what is written to it, or decompresses what is read from
 // it, in the raw DEFLATE format of RFC 1951 (no zlib or gzip framing, no checksum).
 //
-// Compressing. Input collects in a 64 KiB ring window. The match finder keeps, for every pair of byte
-// values, the positions where that pair last occurred (64 of them, most recent first) in one table of
-// 65536 buckets indexed directly by the pair: there are no hash collisions, and most candidates are
-// rejected by one byte comparison at the length the best match so far has reached. Matching is greedy
-// (the longest match at the current position is taken, no lazy evaluation), which keeps the encoder fast
-// and its output fully determined by the input and the calls made. Dynamic blocks collect tokens until
-// the token buffer is nearly full, then get codes built from the block's own frequencies. The price is
-// memory: 16.1 MiB of bucket table, 256 KiB of tokens and the window per compressing stream, about 16.8 MiB
-// in all; the table's pages are only allocated as byte pairs occur (text touches a few hundred KiB).
+// Compressing. Input collects in a 64 KiB ring window. The candidates for a match at a position are the
+// positions where its pair of byte values last occurred (64 of them, most recent first, within 32 KiB).
+// Matching is greedy (the longest match among them is taken, the most recent of equal ones, no lazy
+// evaluation), which keeps the encoder fast and its output fully determined by the input and the calls
+// made. The match finder (TMatchFinder below) does not visit the 64: hash chains of three and four bytes
+// lead it to the candidates that can win. Dynamic blocks collect tokens until the token buffer is nearly
+// full, then get codes built from the block's own frequencies. A compressing stream takes about 1.6 MiB:
+// 1.3 MiB for the match finder, 256 KiB of tokens and the window.
 //
 // Decompressing. Blocks are decoded into a straight output buffer that keeps the 32 KiB of history that
 // distances refer to, and handed out from there. Codes are decoded with lookup tables (see Huffman.h);
@@ -19,8 +18,8 @@
 // only the bytes a code needs. Both give the same bytes and the same errors. When a Read returns, the
 // stream has taken exactly the bytes of the compressed data it used from its source and nothing after
 // them, so a caller can go on reading whatever follows (a zlib trailer, the next chunk). Other sources
-// are read a byte at a time as bits are needed; a seekable source is read ahead in pieces and set back to
-// the first unused byte at the end of each Read.
+// are read a byte at a time as bits are needed; a seekable source is read ahead in pieces (or, when it
+// holds its bytes in memory, lends them) and is set back to the first unused byte at the end of each Read.
 //
 // Finishing. The last block is written by Finish, which may raise like any write; an owner calls it before
 // it considers the data complete. The destructor only frees memory: an error during destruction would be
@@ -90,7 +89,6 @@ private:
   void ReadStoredData(int64_t wanted);
   void DecodeHuffmanData(int64_t wanted);
   void MakeRoomForOutput(int32_t needed);
-  int64_t ReadAhead(uint8_t* into, int64_t room);
   void ReleaseLookahead();
 
   // Writer: ring buffer of WindowSize bytes, indexed modulo WindowSize, whose first WindowSlack bytes are
@@ -124,22 +122,32 @@ private:
   // 2 GiB must not overflow it.
   int64_t TotalIn = 0;
 
-  // The match finder's buckets, one per pair of byte values: 64 positions (the position of the pair's
-  // second byte, modulo 2^32) and an insertion counter whose low 6 bits name the next slot. A bucket is
-  // set up (every slot the empty mark, a position far in the past; counter 0x80) when its pair first
-  // occurs, so a new stream costs no 16 MiB fill, and the pages of pairs that never occur stay untouched.
-  struct TMatchTable {
-    static constexpr int Buckets = 65536;
-    static constexpr int Slots = 64;
-    static constexpr uint32_t EmptyMark = 0x80808080;
-    uint32_t Positions[Buckets][Slots];
-    uint8_t Counters[Buckets];
-    uint64_t Used[Buckets / 64] = {}; // one bit per bucket that has been set up
-
-    bool IsUsed(uint32_t pair) const { return (Used[pair / 64] >> (pair % 64)) & 1; }
-    void SetUp(uint32_t pair);
+  // The match finder. The candidates at a position are the 64 most recent earlier positions where its pair
+  // of byte values started (at least two bytes back), within reach of a distance; positions are entered
+  // with the pair's count so far (its ordinal), so that a position is a candidate when its pair's count has
+  // grown by at most 64 since. Chains of positions, most recent first, by a hash of the three and of the
+  // four bytes there, find the good candidates: one that matches four bytes or more is on the chain of the
+  // four bytes at the current position, one of exactly three on the chain of the three; a search visits
+  // those and the few others that share their hash, instead of every position of the pair.
+  //
+  // Positions are held modulo 2^32, plus ChainBias, so that the zeros of a new table read as far in the
+  // past; links and ordinals by position modulo the window are written before they are read. A position
+  // is entered once its pair has been consumed and its four bytes are at hand (HashedTo).
+  struct TMatchFinder {
+    static constexpr int HashBits = 16;
+    static constexpr uint32_t ChainBias = 65536;
+    static constexpr uint32_t Candidates = 64;
+    // Counts modulo 2^16: pair counts within reach differ by less.
+    uint16_t PairCounts[65536] = {};
+    uint32_t Head3[1 << HashBits] = {};
+    uint32_t Head4[1 << HashBits] = {};
+    uint16_t Ordinals[WindowSize];  // by position modulo the window
+    uint32_t Previous3[WindowSize];
+    uint32_t Previous4[WindowSize];
   };
-  std::unique_ptr<TMatchTable> MatchTable;
+  std::unique_ptr<TMatchFinder> MatchFinder;
+  int64_t HashedTo = 0; // positions below it are entered
+  void EnterPositions();
 
   // Dynamic blocks: (value, kind) pairs; kind -1 a literal/length symbol, -2 a distance symbol, n >= 0 the
   // n raw extra bits in value. A block is written once it holds more than TokenLimit tokens; one step adds

@@ -27,14 +27,14 @@ struct TFixedDecoders {
   TInflateTable DistTable;
   TFixedDecoders()
   {
-    THuffmanTable table;
-    uint8_t lengths[MaxSymbols];
-    FixedLitLenCodes(table);
-    for (int s = 0; s < table.Count; ++s) lengths[s] = static_cast<uint8_t>(table.Codes[s].Length);
-    LitLenTable.BuildLitLen(lengths, table.Count);
-    FixedCodes(table, 5);
-    for (int s = 0; s < table.Count; ++s) lengths[s] = static_cast<uint8_t>(table.Codes[s].Length);
-    DistTable.BuildDistance(lengths, table.Count);
+    THuffmanTable litLen, dist;
+    uint8_t litLenLengths[MaxSymbols], distLengths[MaxSymbols];
+    FixedLitLenCodes(litLen);
+    for (int s = 0; s < litLen.Count; ++s) litLenLengths[s] = static_cast<uint8_t>(litLen.Codes[s].Length);
+    FixedCodes(dist, 5);
+    for (int s = 0; s < dist.Count; ++s) distLengths[s] = static_cast<uint8_t>(dist.Codes[s].Length);
+    LitLenTable.BuildLitLen(litLenLengths, litLen.Count, TInflateTable::DistRootBits(distLengths, dist.Count));
+    DistTable.BuildDistance(distLengths, dist.Count, LitLenTable.RootBits);
   }
 };
 
@@ -56,13 +56,29 @@ inline void Store64(uint8_t* p, uint64_t word)
   std::memcpy(p, &word, 8);
 }
 
-// Copies a match of length bytes from distance back to out, in 8-byte words; may write up to 15 bytes past
-// the match (plus the period for short distances), which the output buffer's slack takes.
+inline void Copy16(uint8_t* to, const uint8_t* from)
+{
+  std::memcpy(to, from, 16);
+}
+
+// Copies a match of length bytes from distance back to out, in words of 16 or 8 bytes; may write up to 29
+// bytes past the match (plus the period for short distances), which the output buffer's slack takes.
 inline void CopyMatch(uint8_t* out, uint32_t length, uint32_t distance)
 {
   const uint8_t* from = out - distance;
   uint8_t* const end = out + length;
-  if (distance >= 8) {
+  if (distance >= 16) {
+    // As below, with 16-byte words; most matches take one or two, written without a test.
+    Copy16(out, from);
+    Copy16(out + 16, from + 16);
+    out += 32;
+    from += 32;
+    while (out < end) {
+      Copy16(out, from);
+      out += 16;
+      from += 16;
+    }
+  } else if (distance >= 8) {
     // A source that overlaps the destination is at least 8 bytes behind, so every word is complete
     // before it is read. Most matches are short: two words without a test.
     Store64(out, Load64(from));
@@ -90,6 +106,238 @@ inline void CopyMatch(uint8_t* out, uint32_t length, uint32_t distance)
     } while (out < end);
   }
 }
+
+// The input the fast loop needs at hand for a step: one refill of 8 bytes (a step consumes at most 48
+// bits, which one refill to 56 covers).
+constexpr int FastInput = 8;
+
+// How the fast loop finds the index of its next lookup from the bits before an entry is consumed: by a
+// shift and the next table's mask, or, where the processor extracts a bit field in one instruction, by
+// that extraction with the entry itself as its control (start: the bits consumed; length: the next table's
+// root bits). The second keeps a shift off the chain from one lookup to the next.
+struct TShiftAndMask {
+  static uint32_t NextIndex(uint64_t bits, uint32_t entry, uint32_t mask)
+  {
+    return static_cast<uint32_t>(bits >> (entry & 63)) & mask;
+  }
+};
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VT_INFLATE_FIELD_EXTRACT 1
+// BEXTR (BMI1), written out: its builtin is declared only where the whole unit is compiled for BMI1. The
+// control's bits above 15 are ignored.
+struct TFieldExtract {
+  static uint32_t NextIndex(uint64_t bits, uint32_t entry, uint32_t)
+  {
+    uint64_t index;
+    asm("bextrq %2, %1, %0" : "=r"(index) : "r"(bits), "r"(uint64_t(entry)) : "cc");
+    return static_cast<uint32_t>(index);
+  }
+};
+#endif
+
+// The fast loop: decodes symbols while at least FastInput bytes of lookahead remain and more than three
+// bytes are wanted, and answers whether the block ended. Each step starts with a refill to 56 bits or
+// more; the bits above those counted are the next bytes' own, so the next entry can be looked up before
+// the step that needs it. The bit count is kept in the low byte of a word from which whole entries are
+// subtracted (the entry layout allows it); the rest of that word is of no meaning.
+template <class TIndex>
+[[gnu::always_inline]] inline bool DecodeFast(TBitReader& in, uint8_t*& outRef, const uint8_t* wantedEnd,
+                                              const TInflateTable& litLenTable, const TInflateTable& distTable,
+                                              const uint8_t* firstDecoded)
+{
+  uint64_t bits = in.Bits;
+  uint32_t count = static_cast<uint32_t>(in.Count);
+  const uint8_t* next = in.Next;
+  const uint8_t* const fastEnd = in.End - FastInput;
+  uint8_t* out = outRef;
+  const uint8_t* const outEnd = wantedEnd - 3;
+  const uint32_t* const litLen = litLenTable.Entries.data();
+  const uint32_t* const dist = distTable.Entries.data();
+  const uint32_t litLenMask = (1u << litLenTable.RootBits) - 1;
+  const uint32_t distMask = (1u << distTable.RootBits) - 1;
+  const auto refill = [&] {
+    bits |= Load64(next) << (count & 63);
+    next += 7 - ((count >> 3) & 7);
+    count |= 56;
+    return true;
+  };
+  const auto consume = [&](uint32_t entry) {
+    bits >>= entry & 63;
+    count -= entry;
+  };
+  // The entry the link leads to, with the root bits consumed.
+  const auto follow = [&](const uint32_t* table, uint32_t link) {
+    const uint32_t subMask = (1u << TInflateTable::SubtableBits(link)) - 1;
+    consume(link);
+    return table[TInflateTable::SubtableStart(link) + (static_cast<uint32_t>(bits) & subMask)];
+  };
+  // Writes the literal of entry and looks up the next entry.
+  const auto writeLiteral = [&](uint32_t& entry) {
+    const uint32_t index = TIndex::NextIndex(bits, entry, litLenMask);
+    consume(entry);
+    *out++ = TInflateTable::Literal(entry);
+    entry = litLen[index];
+  };
+  bool blockEnded = false;
+  refill();
+  uint32_t entry = litLen[bits & litLenMask];
+  do {
+    if (TInflateTable::IsLiteral(entry)) {
+      // Up to three literals from one refill (3 x 15 bits).
+      writeLiteral(entry);
+      if (TInflateTable::IsLiteral(entry)) {
+        writeLiteral(entry);
+        if (TInflateTable::IsLiteral(entry)) writeLiteral(entry);
+      }
+      continue;
+    }
+    if (entry & (TInflateTable::LinkFlag | TInflateTable::ExceptionFlag)) {
+      if (TInflateTable::IsLink(entry)) {
+        entry = follow(litLen, entry);
+        if (TInflateTable::IsLiteral(entry)) {
+          writeLiteral(entry);
+          continue;
+        }
+      }
+      if (TInflateTable::IsException(entry)) {
+        if (TInflateTable::IsCorrupt(entry)) RaiseCorruptData();
+        consume(entry);
+        blockEnded = true;
+        break;
+      }
+    }
+    // A length: code and extra bits take at most 20 of the 56 or more bits, a distance 28 more.
+    const uint32_t length = LengthBase[TInflateTable::Symbol(entry)] + TInflateTable::ExtraValue(entry, bits);
+    uint32_t index = TIndex::NextIndex(bits, entry, distMask);
+    consume(entry);
+    entry = dist[index];
+    if (entry & (TInflateTable::LinkFlag | TInflateTable::ExceptionFlag)) {
+      if (TInflateTable::IsLink(entry)) entry = follow(dist, entry);
+      if (TInflateTable::IsException(entry)) RaiseCorruptData();
+    }
+    const uint32_t distance = DistBase[TInflateTable::Symbol(entry)] + TInflateTable::ExtraValue(entry, bits);
+    index = TIndex::NextIndex(bits, entry, litLenMask);
+    consume(entry);
+    entry = litLen[index];
+    if (distance > static_cast<uint64_t>(out - firstDecoded)) RaiseCorruptData();
+    CopyMatch(out, length, distance);
+    out += length;
+  } while (next <= fastEnd && out < outEnd && refill());  // the refill is the next step's
+  in.Bits = bits;
+  in.Count = static_cast<int>(count & 0xFF);
+  in.Next = next;
+  outRef = out;
+  return blockEnded;
+}
+
+// One run of the decoding loops: the bit reader and output position go in and come back.
+struct TSymbolRun {
+  TBitReader In;
+  uint8_t* Out;
+  const uint8_t* WantedEnd;
+  const uint8_t* FirstDecoded;
+  const TInflateTable* LitLenTable;
+  const TInflateTable* DistTable;
+  uint8_t* Lookahead;  // none: the source is read a byte at a time
+  int64_t LookaheadSize;
+  TBaseStream* Source;
+  bool BlockEnded = false;
+};
+
+// Moves the unused lookahead to the front of its buffer and fills the rest from the source, as far as the
+// source has bytes. A source that holds its next bytes in memory (its read window) lends them where they
+// lie instead, when they follow on from the lookahead left or none is left; they are given back like the
+// rest (ReleaseLookahead).
+void RefillLookahead(TSymbolRun& run)
+{
+  TBitReader& in = run.In;
+  const int64_t kept = in.End - in.Next;
+  if (const size_t lent = run.Source->WindowSize(); lent > 0) {
+    const uint8_t* next = reinterpret_cast<const uint8_t*>(run.Source->TakeFromWindow(0));
+    if (kept == 0 || next == in.End) {
+      run.Source->TakeFromWindow(lent);
+      if (kept == 0) in.Next = next;
+      in.End = next + lent;
+      return;
+    }
+  }
+  if (kept > 0) std::memmove(run.Lookahead, in.Next, kept);
+  in.Next = run.Lookahead;
+  in.End = in.Next + kept;
+  const int64_t piece = std::min(run.LookaheadSize - kept, run.Source->Available());
+  if (piece > 0) in.End += run.Source->Read(run.Lookahead + kept, piece);
+}
+
+// Decodes symbols until the wanted bytes are out (a match may end up to 257 bytes beyond) or the block
+// ends: the fast loop while the lookahead holds enough input and more than three bytes are wanted, the
+// careful loop one symbol at a time otherwise.
+template <class TIndex>
+[[gnu::always_inline]] inline void DecodeSymbols(TSymbolRun& run)
+{
+  TBitReader in = run.In;
+  uint8_t* out = run.Out;
+  const uint8_t* const wantedEnd = run.WantedEnd;
+  const uint8_t* const firstDecoded = run.FirstDecoded;
+  const TInflateTable& litLenTable = *run.LitLenTable;
+  const TInflateTable& distTable = *run.DistTable;
+  while (out < wantedEnd) {
+    if (run.Lookahead && in.End - in.Next < FastInput) {
+      run.In = in;
+      RefillLookahead(run);
+      in = run.In;
+    }
+    if (in.End - in.Next >= FastInput && wantedEnd - out > 3) {
+      if (DecodeFast<TIndex>(in, out, wantedEnd, litLenTable, distTable, firstDecoded)) {
+        run.BlockEnded = true;
+        break;
+      }
+      continue;
+    }
+    const uint32_t entry = DecodeEntry(in, litLenTable);
+    if (TInflateTable::IsLiteral(entry)) {
+      *out++ = TInflateTable::Literal(entry);
+      continue;
+    }
+    if (TInflateTable::IsException(entry)) {  // the end of the block; corrupt codes raised already
+      run.BlockEnded = true;
+      break;
+    }
+    const uint32_t length =
+      LengthBase[TInflateTable::Symbol(entry)] + in.Take(static_cast<int>(TInflateTable::ExtraBits(entry)));
+    const uint32_t distEntry = DecodeEntry(in, distTable);
+    const uint32_t distance =
+      DistBase[TInflateTable::Symbol(distEntry)] + in.Take(static_cast<int>(TInflateTable::ExtraBits(distEntry)));
+    if (distance > static_cast<uint64_t>(out - firstDecoded)) RaiseCorruptData();
+    CopyMatch(out, length, distance);
+    out += length;
+  }
+  run.In = in;
+  run.Out = out;
+}
+
+// The loops are compiled twice: for every x86-64 processor, and with the bit manipulation instructions of
+// BMI1 and BMI2 (field extraction, shifts by any register, masks in one instruction), which shorten the
+// chain of work from one lookup to the next and take instructions off. The second runs where the
+// processor has them.
+void DecodeSymbolsPortable(TSymbolRun& run)
+{
+  DecodeSymbols<TShiftAndMask>(run);
+}
+
+#ifdef VT_INFLATE_FIELD_EXTRACT
+[[gnu::target("bmi,bmi2")]] void DecodeSymbolsBmi(TSymbolRun& run)
+{
+  DecodeSymbols<TFieldExtract>(run);
+}
+
+void (*const DecodeSymbolsHere)(TSymbolRun&) = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") ? DecodeSymbolsBmi : DecodeSymbolsPortable;
+}();
+#else
+void (*const DecodeSymbolsHere)(TSymbolRun&) = DecodeSymbolsPortable;
+#endif
 
 } // namespace
 
@@ -127,12 +375,6 @@ int64_t TDeflateStream::Read(void* buffer, int64_t count)
   }
   ReleaseLookahead();
   return delivered;
-}
-
-int64_t TDeflateStream::ReadAhead(uint8_t* into, int64_t room)
-{
-  const int64_t piece = std::min(room, Source->Available());
-  return piece > 0 ? Source->Read(into, piece) : 0;
 }
 
 void TDeflateStream::ReleaseLookahead()
@@ -207,8 +449,8 @@ void TDeflateStream::ReadDynamicCodes()
     std::fill(lengths + i, lengths + i + repeat, value);
     i += repeat;
   }
-  DynamicLitLenTable->BuildLitLen(lengths, hlit);
-  DynamicDistTable->BuildDistance(lengths + hlit, hdist);
+  DynamicLitLenTable->BuildLitLen(lengths, hlit, TInflateTable::DistRootBits(lengths + hlit, hdist));
+  DynamicDistTable->BuildDistance(lengths + hlit, hdist, DynamicLitLenTable->RootBits);
   LitLenTable = DynamicLitLenTable.get();
   DistTable = DynamicDistTable.get();
 }
@@ -242,130 +484,32 @@ void TDeflateStream::ReadStoredData(int64_t wanted)
 
 // Decodes symbols into the output buffer until wanted bytes are ready (a match may end up to 257 bytes
 // beyond), the end of the block comes, or the buffer is full. The bit reader and the output position live
-// in locals here; an exception leaves the stream unusable anyway.
+// in locals of the loops; an exception leaves the stream unusable anyway.
 //
-// Two loops share the work. The fast one runs while the lookahead holds at least FastInput bytes: one
-// load refills the bit buffer to 56 bits or more, which cover up to three literals, or a length code with
-// its extra bits; a distance may need one more refill. The careful one decodes a symbol at a time and
-// fetches only the bytes its code needs, so that it neither reads past the end of the data nor reports a
-// truncation that the data does not have; it also serves sources read a byte at a time.
+// Two loops share the work (DecodeSymbols). The fast one runs while the lookahead holds at least FastInput
+// bytes. The careful one decodes a symbol at a time and fetches only the bytes its code needs, so that it
+// neither reads past the end of the data nor reports a truncation that the data does not have; it also
+// serves sources read a byte at a time.
 void TDeflateStream::DecodeHuffmanData(int64_t wanted)
 {
   MakeRoomForOutput(MaxMatch + 1);
   const int32_t room = ReadBufferSize - static_cast<int32_t>(WinPos);
   const int32_t target = static_cast<int32_t>(std::min<int64_t>(wanted, room));
-  const TInflateTable& litLenTable = *LitLenTable;
-  const TInflateTable& distTable = *DistTable;
   uint8_t* const start = Window.get() + WinPos;
-  uint8_t* out = start;
   uint8_t* const wantedEnd = start + target;
   // A distance may reach back to the first byte decoded. Until 32 KiB have been decoded the buffer holds
-  // all of them from its start; later it holds at least 32 KiB before out, the farthest any distance goes.
+  // all of them from its start; later it holds at least 32 KiB before out, the farthest any distance goes,
+  // so that one comparison with the buffer's start serves both.
   const uint8_t* const firstDecoded = Window.get();
-  const bool historyFull = start - firstDecoded >= MaxDistance;
-  const auto checkDistance = [&](uint32_t distance) {
-    if (!historyFull && distance > static_cast<uint64_t>(out - firstDecoded)) RaiseCorruptData();
-  };
-  TBitReader in = Reader;
   WinMark = WinPos;
   // Worth it for larger reads only: each Read ends with a seek back.
   const bool readAhead = SeekableSource && target >= 256;
-  // 8 bytes for a refill, 8 more for the second refill before a distance.
-  constexpr int FastInput = 16;
-  const uint32_t litLenMask = (1u << litLenTable.RootBits) - 1;
-  const uint32_t distMask = (1u << distTable.RootBits) - 1;
-  while (out < wantedEnd) {
-    if (readAhead && in.End - in.Next < FastInput) {
-      const int64_t kept = in.End - in.Next;
-      if (kept > 0) std::memmove(Lookahead.get(), in.Next, kept);
-      in.Next = Lookahead.get();
-      in.End = in.Next + kept + ReadAhead(Lookahead.get() + kept, LookaheadSize - kept);
-    }
-    // A fast step writes up to three literals without a test; the careful loop ends the output.
-    if (in.End - in.Next >= FastInput && wantedEnd - out > 3) {
-      // The fast loop, while FastInput bytes remain. Each step starts with a refill to 56 bits or more;
-      // the bits above those counted are the next bytes' own, so the next entry can be looked up before
-      // the step that needs it (a step consumes at most 48 of the 64 bits).
-      const uint8_t* const fastEnd = in.End - FastInput;
-      const auto entryAt = [](const TInflateTable& table, uint32_t mask, uint64_t bits) {
-        return table.Entries[static_cast<uint32_t>(bits) & mask];
-      };
-      const auto consume = [&in](uint32_t entry) {
-        in.Bits >>= entry & 63;  // the shift takes the low six bits only: the consumed field
-        in.Count -= static_cast<int>(TInflateTable::Consumed(entry));
-      };
-      in.Refill();
-      uint32_t entry = entryAt(litLenTable, litLenMask, in.Bits);
-      do {
-        in.Refill();
-        if (entry & TInflateTable::LiteralFlag) {
-          // Up to three literals from one refill (3 x 15 bits).
-          for (int k = 0; k < 3 && (entry & TInflateTable::LiteralFlag); ++k) {
-            consume(entry);
-            *out++ = static_cast<uint8_t>(TInflateTable::Value(entry));
-            entry = entryAt(litLenTable, litLenMask, in.Bits);
-          }
-          continue;
-        }
-        if (entry & TInflateTable::LinkFlag) {
-          consume(entry);
-          const uint32_t subMask = (1u << TInflateTable::CodeBits(entry)) - 1;
-          entry = litLenTable.Entries[TInflateTable::Value(entry) + (static_cast<uint32_t>(in.Bits) & subMask)];
-          if (entry & TInflateTable::LiteralFlag) {
-            consume(entry);
-            *out++ = static_cast<uint8_t>(TInflateTable::Value(entry));
-            entry = entryAt(litLenTable, litLenMask, in.Bits);
-            continue;
-          }
-        }
-        if (entry & TInflateTable::ExceptionFlag) {
-          if (entry & TInflateTable::CorruptFlag) RaiseCorruptData();
-          consume(entry);
-          ReadState = TReadState::BlockHeader;
-          break;
-        }
-        // A length: code and extra bits take at most 20 of the 56 or more bits.
-        const uint32_t length = TInflateTable::Decoded(entry, in.Bits);
-        consume(entry);
-        // A distance takes up to 28 bits (15 + 13).
-        if (in.Count < 28) in.Refill();
-        entry = entryAt(distTable, distMask, in.Bits);
-        if (entry & TInflateTable::LinkFlag) {
-          consume(entry);
-          const uint32_t subMask = (1u << TInflateTable::CodeBits(entry)) - 1;
-          entry = distTable.Entries[TInflateTable::Value(entry) + (static_cast<uint32_t>(in.Bits) & subMask)];
-        }
-        if (entry & TInflateTable::ExceptionFlag) RaiseCorruptData();
-        const uint32_t distance = TInflateTable::Decoded(entry, in.Bits);
-        consume(entry);
-        entry = entryAt(litLenTable, litLenMask, in.Bits);
-        checkDistance(distance);
-        CopyMatch(out, length, distance);
-        out += length;
-      } while (in.Next <= fastEnd && wantedEnd - out > 3);
-      if (ReadState == TReadState::BlockHeader) break;
-      continue;
-    }
-    // The careful loop, one symbol at a time.
-    const uint32_t entry = DecodeEntry(in, litLenTable);
-    if (entry & TInflateTable::LiteralFlag) {
-      *out++ = static_cast<uint8_t>(TInflateTable::Value(entry));
-      continue;
-    }
-    if (entry & TInflateTable::ExceptionFlag) {  // the end of the block; corrupt codes raised already
-      ReadState = TReadState::BlockHeader;
-      break;
-    }
-    const uint32_t length = TInflateTable::Value(entry) + in.Take(static_cast<int>(TInflateTable::ExtraBits(entry)));
-    const uint32_t distEntry = DecodeEntry(in, distTable);
-    const uint32_t distance =
-      TInflateTable::Value(distEntry) + in.Take(static_cast<int>(TInflateTable::ExtraBits(distEntry)));
-    checkDistance(distance);
-    CopyMatch(out, length, distance);
-    out += length;
-  }
-  Reader = in;
-  const int32_t produced = static_cast<int32_t>(out - start);
+  TSymbolRun run{Reader, start, wantedEnd, firstDecoded, LitLenTable, DistTable,
+                 readAhead ? Lookahead.get() : nullptr, LookaheadSize, Source};
+  DecodeSymbolsHere(run);
+  if (run.BlockEnded) ReadState = TReadState::BlockHeader;
+  Reader = run.In;
+  const int32_t produced = static_cast<int32_t>(run.Out - start);
   WinPos += static_cast<uint32_t>(produced);
   Pending = produced;
 }

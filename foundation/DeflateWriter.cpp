@@ -25,6 +25,22 @@ constexpr auto LengthSymbols = [] {
   return table;
 }();
 
+// The tokens of every match length 3..258 in a dynamic block: the length symbol, then its extra bits
+// when it has any (Count of the two are used).
+struct TLengthTokens {
+  int16_t Symbol, Extra, ExtraBits;
+  int16_t Count;
+};
+constexpr auto LengthTokenTable = [] {
+  std::array<TLengthTokens, MaxMatch + 1> table{};
+  for (int length = MinMatch; length <= MaxMatch; ++length) {
+    const int s = LengthSymbols[length];
+    table[length] = {static_cast<int16_t>(FirstLengthSymbol + s), static_cast<int16_t>(length - LengthBase[s]),
+                     static_cast<int16_t>(LengthExtra[s]), static_cast<int16_t>(LengthExtra[s] ? 2 : 1)};
+  }
+  return table;
+}();
+
 // Symbol of every distance: distances 1..256 directly, larger ones by (distance - 1) / 128.
 constexpr auto DistSymbolTable = [] {
   std::array<uint8_t, 512> table{};
@@ -43,10 +59,10 @@ int DistSymbol(uint32_t distance)
   return distance <= 256 ? DistSymbolTable[distance - 1] : DistSymbolTable[256 + ((distance - 1) >> 7)];
 }
 
-// The number of equal leading bytes of a and b, at most limit.
-int MatchLength(const uint8_t* a, const uint8_t* b, int limit)
+// The number of equal leading bytes of a and b, at most limit; the first start bytes are known to agree.
+int MatchLength(const uint8_t* a, const uint8_t* b, int limit, int start)
 {
-  int length = 0;
+  int length = start;
   while (length + 8 <= limit) {
     uint64_t x, y;
     std::memcpy(&x, a + length, 8);
@@ -56,6 +72,26 @@ int MatchLength(const uint8_t* a, const uint8_t* b, int limit)
   }
   while (length < limit && a[length] == b[length]) ++length;
   return length;
+}
+
+uint32_t Load32(const uint8_t* p)
+{
+  uint32_t word;
+  std::memcpy(&word, p, 4);
+  return word;
+}
+
+// The chain hashes of the three and of the four bytes that start with the low byte of word.
+template <int Bits>
+uint32_t HashOf3(uint32_t word)
+{
+  return ((word & 0xFFFFFF) * 0x9E3779B1u) >> (32 - Bits);
+}
+
+template <int Bits>
+uint32_t HashOf4(uint32_t word)
+{
+  return (word * 0x9E3779B1u) >> (32 - Bits);
 }
 
 } // namespace
@@ -96,70 +132,98 @@ void TDeflateStream::AppendInput(const uint8_t* data, int count)
   Pending += count;
 }
 
-void TDeflateStream::TMatchTable::SetUp(uint32_t pair)
-{
-  std::fill(std::begin(Positions[pair]), std::end(Positions[pair]), EmptyMark);
-  Counters[pair] = 0x80;
-  Used[pair / 64] |= uint64_t(1) << (pair % 64);
-}
-
-// Enters every consumed byte, with the byte before it, into the bucket of that pair. A pair that starts
-// at the current position is entered only once its second byte is consumed, so candidates are at least
-// two bytes back.
+// Advances by count bytes; the positions they complete a pair for are entered.
 void TDeflateStream::ConsumeInput(int count)
 {
-  const uint8_t* window = Window.get();
-  TMatchTable& table = *MatchTable;
-  uint32_t pos = WinPos;
-  int i = 0;
-  if (TotalIn == 0 && count > 0) { // the first byte of the stream has no byte before it
-    pos = (pos + 1) & 0xFFFF;
-    i = 1;
-  }
-  uint32_t position = static_cast<uint32_t>(TotalIn + i);
-  for (; i < count; ++i, ++position) {
-    uint32_t pair = (uint32_t(window[(pos - 1) & 0xFFFF]) << 8) | window[pos];
-    if (!table.IsUsed(pair)) table.SetUp(pair);
-    const uint8_t counter = table.Counters[pair]++;
-    table.Positions[pair][counter & (TMatchTable::Slots - 1)] = position;
-    pos = (pos + 1) & 0xFFFF;
-  }
-  WinPos = static_cast<uint16_t>(pos);
+  WinPos = (WinPos + static_cast<uint32_t>(count)) & (WindowSize - 1);
   TotalIn += count;
   Pending -= count;
+  EnterPositions();
 }
 
-// The longest match at WinPos among the positions of its byte pair, most recent first; the first of equal
+// Enters the positions whose pair has been consumed (all before the last byte consumed), as far as the
+// four bytes from each are at hand: the pair's ordinal, and the two chains.
+void TDeflateStream::EnterPositions()
+{
+  const int64_t upTo = std::min(TotalIn - 1, TotalIn + Pending - 3);
+  if (HashedTo >= upTo) return;
+  const uint8_t* window = Window.get();
+  TMatchFinder& finder = *MatchFinder;
+  constexpr int bits = TMatchFinder::HashBits;
+  for (int64_t position = HashedTo; position < upTo; ++position) {
+    const uint32_t at = static_cast<uint32_t>(position) & (WindowSize - 1);
+    const uint32_t word = Load32(window + at);
+    finder.Ordinals[at] = finder.PairCounts[word & 0xFFFF]++;
+    const uint32_t entry = static_cast<uint32_t>(position) + TMatchFinder::ChainBias;
+    uint32_t& head3 = finder.Head3[HashOf3<bits>(word)];
+    finder.Previous3[at] = head3;
+    head3 = entry;
+    uint32_t& head4 = finder.Head4[HashOf4<bits>(word)];
+    finder.Previous4[at] = head4;
+    head4 = entry;
+  }
+  HashedTo = upTo;
+}
+
+// The longest match at WinPos among its candidates (see Deflate.h), most recent first; the first of equal
 // lengths wins. Returns its length (2 when there is none of 3 or more) and sets distance.
+//
+// Every candidate that matches four bytes or more is on the chain of the four bytes here, in the same
+// order; so when that chain holds one, the answer is among those. Otherwise no candidate matches more
+// than three bytes, and the answer is the most recent that matches three, the first candidate on the
+// chain of the three bytes. Along a chain, distances grow; so do the pair counts since the positions of
+// this pair were entered, and the first position of this pair that is no candidate ends the walk.
 int TDeflateStream::FindMatch(uint32_t& distance)
 {
   const uint8_t* window = Window.get();
-  const TMatchTable& table = *MatchTable;
+  const TMatchFinder& finder = *MatchFinder;
   const uint32_t pos = WinPos;
-  const uint32_t pair = (uint32_t(window[pos]) << 8) | window[pos + 1];
-  if (!table.IsUsed(pair)) return 2; // the pair has not occurred yet
-  const uint32_t* slots = table.Positions[pair];
-  const uint8_t counter = table.Counters[pair];
+  const uint8_t* here = window + pos;
+  const uint32_t word = Load32(here);
+  const uint16_t pairCount = finder.PairCounts[word & 0xFFFF];
   const int limit = std::min(MaxMatch, Pending);
   // History still in the window: only less than 32 KiB after a stored-mode backlog of more than 32767.
-  const uint64_t farthest = std::min<uint64_t>(MaxDistance, WindowSize - Pending);
-  // Positions are kept modulo 2^32; the difference is taken in the same arithmetic, which is exact for
+  const uint32_t reach = std::min<uint32_t>(MaxDistance, WindowSize - Pending);
+  // Positions are kept modulo 2^32; differences are taken in the same arithmetic, which is exact for
   // every real position within reach.
-  const uint32_t now = static_cast<uint32_t>(TotalIn);
-  const uint8_t* here = window + pos;
+  const uint32_t now = static_cast<uint32_t>(TotalIn) + TMatchFinder::ChainBias;
+  const auto isCandidate = [&](uint32_t entry) {
+    return static_cast<uint16_t>(pairCount - finder.Ordinals[entry & (WindowSize - 1)]) <= TMatchFinder::Candidates;
+  };
+  constexpr int bits = TMatchFinder::HashBits;
   int best = 2;
-  for (int i = 1; i <= TMatchTable::Slots; ++i) {
-    uint32_t slot = slots[(counter - i) & (TMatchTable::Slots - 1)];
-    uint64_t candidateDistance = uint64_t(now - slot) + 1;
-    if (candidateDistance > farthest) break;
-    const uint8_t* there = window + ((pos - candidateDistance) & 0xFFFF);
-    if (there[best] != here[best]) continue;
-    int length = MatchLength(here, there, limit);
-    if (length > best) {
-      best = length;
-      distance = static_cast<uint32_t>(candidateDistance);
-      if (best == limit) break;
+  if (limit >= 4) {
+    best = 3;
+    for (uint32_t entry = finder.Head4[HashOf4<bits>(word)];;) {
+      const uint32_t candidateDistance = now - entry;
+      if (candidateDistance > reach) break;
+      const uint8_t* there = window + ((pos - candidateDistance) & (WindowSize - 1));
+      if (Load32(there) == word) {
+        if (!isCandidate(entry)) break;
+        if (there[best] == here[best]) {
+          const int length = MatchLength(here, there, limit, 4);
+          if (length > best) {
+            best = length;
+            distance = candidateDistance;
+            if (best == limit) break;
+          }
+        }
+      }
+      entry = finder.Previous4[entry & (WindowSize - 1)];
     }
+    if (best > 3) return best;
+    best = 2;
+  }
+  for (uint32_t entry = finder.Head3[HashOf3<bits>(word)];;) {
+    const uint32_t candidateDistance = now - entry;
+    if (candidateDistance > reach) break;
+    const uint8_t* there = window + ((pos - candidateDistance) & (WindowSize - 1));
+    if (((Load32(there) ^ word) & 0xFFFFFF) == 0) {
+      if (!isCandidate(entry)) break;
+      distance = candidateDistance;
+      return 3;
+    }
+    entry = finder.Previous3[entry & (WindowSize - 1)];
   }
   return best;
 }
@@ -188,6 +252,7 @@ void TDeflateStream::Encode()
 void TDeflateStream::EncodeMatchesAndLiterals()
 {
   const uint8_t* window = Window.get();
+  EnterPositions(); // the positions that waited for the bytes just written
   while (Pending > MaxMatch - 1 || (Finishing && Pending > 0)) {
     if (!BlockOpen) { // a full dynamic block was just written
       BlockOpen = true;
@@ -195,6 +260,11 @@ void TDeflateStream::EncodeMatchesAndLiterals()
     }
     uint32_t distance = 0;
     int length = Pending >= MinMatch ? FindMatch(distance) : 0;
+    // The chain heads of the next search, fetched while this step is entered.
+    const uint32_t nextPos = (WinPos + static_cast<uint32_t>(length >= MinMatch ? length : 1)) & (WindowSize - 1);
+    const uint32_t nextWord = Load32(window + nextPos);
+    __builtin_prefetch(&MatchFinder->Head4[HashOf4<TMatchFinder::HashBits>(nextWord)]);
+    __builtin_prefetch(&MatchFinder->Head3[HashOf3<TMatchFinder::HashBits>(nextWord)]);
     if (length >= MinMatch) {
       EmitMatch(length, distance);
       ConsumeInput(length);
@@ -217,24 +287,27 @@ void TDeflateStream::EmitLiteral(uint8_t byte)
 
 void TDeflateStream::EmitMatch(int length, uint32_t distance)
 {
-  const int lengthSymbol = LengthSymbols[length];
   const int distSymbol = DistSymbol(distance);
-  const int lengthExtra = LengthExtra[lengthSymbol];
   const int distExtra = DistExtra[distSymbol];
-  const int lengthValue = length - LengthBase[lengthSymbol];
   const int distValue = static_cast<int>(distance) - DistBase[distSymbol];
   if (Mode == TDeflateMode::Fixed) {
+    const int lengthSymbol = LengthSymbols[length];
     WriteCode(LitLenCodes, FirstLengthSymbol + lengthSymbol);
-    WriteBits(lengthValue, lengthExtra);
+    WriteBits(length - LengthBase[lengthSymbol], LengthExtra[lengthSymbol]);
     WriteCode(DistCodes, distSymbol);
     WriteBits(distValue, distExtra);
     return;
   }
+  // The extra bits' tokens are written in any case and kept only when there are extra bits; the buffer has
+  // room for them (a step starts at most at TokenLimit).
+  const TLengthTokens& lengthTokens = LengthTokenTable[length];
   TToken* token = Tokens.get() + TokenCount;
-  *token++ = {static_cast<int16_t>(FirstLengthSymbol + lengthSymbol), -1};
-  if (lengthExtra) *token++ = {static_cast<int16_t>(lengthValue), static_cast<int16_t>(lengthExtra)};
-  *token++ = {static_cast<int16_t>(distSymbol), -2};
-  if (distExtra) *token++ = {static_cast<int16_t>(distValue), static_cast<int16_t>(distExtra)};
+  token[0] = {lengthTokens.Symbol, -1};
+  token[1] = {lengthTokens.Extra, lengthTokens.ExtraBits};
+  token += lengthTokens.Count;
+  token[0] = {static_cast<int16_t>(distSymbol), -2};
+  token[1] = {static_cast<int16_t>(distValue), static_cast<int16_t>(distExtra)};
+  token += 1 + (distExtra != 0);
   TokenCount = static_cast<int32_t>(token - Tokens.get());
 }
 
@@ -349,9 +422,12 @@ void TDeflateStream::WriteDynamicBlock()
 
   for (int i = 0; i < TokenCount; ++i) {
     const TToken token = Tokens[i];
-    if (token.Kind == -1) WriteCode(LitLenCodes, token.Value);
-    else if (token.Kind == -2) WriteCode(DistCodes, token.Value);
-    else WriteBits(static_cast<uint16_t>(token.Value), token.Kind);
+    if (token.Kind >= 0) {
+      WriteFittingBits(static_cast<uint16_t>(token.Value), token.Kind);
+    } else {
+      const THuffmanCode& code = (token.Kind == -1 ? LitLenCodes : DistCodes).Codes[token.Value];
+      WriteFittingBits(static_cast<uint32_t>(code.Code), code.Length);
+    }
   }
   TokenCount = 0;
   BlockOpen = false;

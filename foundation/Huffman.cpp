@@ -11,12 +11,13 @@ namespace vt {
 
 uint32_t ReverseBits(uint32_t code, int length)
 {
-  uint32_t reversed = 0;
-  for (int i = 0; i < length; ++i) {
-    reversed = (reversed << 1) | (code & 1);
-    code >>= 1;
-  }
-  return reversed;
+  // All 16 bits by swapping halves, then the code's own at the bottom (codes have at most 15 bits).
+  uint32_t x = code & 0xFFFF;
+  x = ((x >> 1) & 0x5555) | ((x & 0x5555) << 1);
+  x = ((x >> 2) & 0x3333) | ((x & 0x3333) << 2);
+  x = ((x >> 4) & 0x0F0F) | ((x & 0x0F0F) << 4);
+  x = ((x >> 8) & 0x00FF) | ((x & 0x00FF) << 8);
+  return x >> (16 - length);
 }
 
 void RaiseCorruptData()
@@ -93,24 +94,28 @@ void BuildLimitedCodes(THuffmanTable& table, const uint32_t* frequencies, int ma
     return;
   }
 
-  for (;;) {
-    int lightest = -1, second = -1;
-    for (int s = 0; s < count; ++s) {
-      if (weight[s] == 0) continue;
-      if (lightest < 0 || weight[s] <= weight[lightest]) {
-        second = lightest;
-        lightest = s;
-      } else if (second < 0 || weight[s] <= weight[second]) {
-        second = s;
-      }
-    }
-    if (second < 0) break;
+  // The two lightest groups: of equal weights, the one of the higher symbol counts as lighter (the merge
+  // order of a scan in ascending symbol order in which an equal weight takes over). A heap of the groups'
+  // first symbols by that order gives the same merges in n log n steps instead of n^2.
+  const auto heavier = [&weight](int a, int b) { return weight[a] > weight[b] || (weight[a] == weight[b] && a < b); };
+  int groups[MaxSymbols];
+  int groupCount = 0;
+  for (int s = 0; s < count; ++s)
+    if (weight[s] > 0) groups[groupCount++] = s;
+  std::make_heap(groups, groups + groupCount, heavier);
+  while (groupCount > 1) {
+    std::pop_heap(groups, groups + groupCount--, heavier);
+    const int lightest = groups[groupCount];
+    std::pop_heap(groups, groups + groupCount--, heavier);
+    const int second = groups[groupCount];
     weight[lightest] += weight[second];
     weight[second] = 0;
     for (int s = lightest; s >= 0; s = next[s]) ++depth[s];
     for (int s = second; s >= 0; s = next[s]) ++depth[s];
     next[last[lightest]] = second;
     last[lightest] = last[second];
+    groups[groupCount++] = lightest;
+    std::push_heap(groups, groups + groupCount, heavier);
   }
 
   // A tree of n leaves is at most n - 1 deep.
@@ -134,10 +139,16 @@ void BuildLimitedCodes(THuffmanTable& table, const uint32_t* frequencies, int ma
 
   // Shallow symbols get the short lengths: order by depth, then symbol number.
   int byDepth[MaxSymbols];
-  int filled = 0;
-  for (int d = 1; d <= deepest; ++d)
-    for (int s = 0; s < count; ++s)
-      if (frequencies[s] > 0 && depth[s] == d) byDepth[filled++] = s;
+  int depthStart[MaxSymbols + 1] = {};
+  for (int s = 0; s < count; ++s)
+    if (frequencies[s] > 0) ++depthStart[depth[s]];
+  for (int d = 0, start = 0; d <= deepest; ++d) {
+    const int symbols = depthStart[d];
+    depthStart[d] = start;
+    start += symbols;
+  }
+  for (int s = 0; s < count; ++s)
+    if (frequencies[s] > 0) byDepth[depthStart[depth[s]]++] = s;
   uint8_t lengths[MaxSymbols] = {};
   int taken = 0;
   for (int length = 1; length <= maxLength; ++length)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -69,6 +70,53 @@ TEST(Huffman, LimitedLengthsStayCompleteAndOrdered)
     for (int length : lengths) EXPECT_TRUE(length >= 1 && length <= maxLength);
     EXPECT_EQ(KraftSum(lengths, maxLength), uint64_t(1) << maxLength);
     for (int s = 1; s < symbols; ++s) EXPECT_LE(lengths[s], lengths[s - 1]); // heavier, never longer
+  }
+}
+
+// The merge order written plainly: every round scans the symbols in ascending order for the two lightest
+// groups, an equal weight taking over, as the encoder's output depends on.
+std::vector<int> ScannedDepths(std::vector<uint64_t> weight)
+{
+  const int count = static_cast<int>(weight.size());
+  std::vector<std::vector<int>> members(count);
+  std::vector<int> depth(count, 0);
+  for (int s = 0; s < count; ++s) members[s] = {s};
+  for (;;) {
+    int lightest = -1, second = -1;
+    for (int s = 0; s < count; ++s) {
+      if (weight[s] == 0) continue;
+      if (lightest < 0 || weight[s] <= weight[lightest]) {
+        second = lightest;
+        lightest = s;
+      } else if (second < 0 || weight[s] <= weight[second]) {
+        second = s;
+      }
+    }
+    if (second < 0) break;
+    weight[lightest] += weight[second];
+    weight[second] = 0;
+    for (int s : members[lightest]) ++depth[s];
+    for (int s : members[second]) ++depth[s];
+    members[lightest].insert(members[lightest].end(), members[second].begin(), members[second].end());
+  }
+  return depth;
+}
+
+TEST(Huffman, MergesInTheOrderOfTheScanForTheTwoLightest)
+{
+  // Few distinct weights make many ties, where only the order of the scan decides. Without a length limit
+  // the lengths are the depths themselves.
+  std::mt19937 random(11);
+  for (int round = 0; round < 300; ++round) {
+    const int symbols = round % 3 == 0 ? 288 : round % 3 == 1 ? 30 : 19;
+    const uint32_t range = round % 4 == 0 ? 2 : round % 4 == 1 ? 4 : round % 4 == 2 ? 20 : 1000;
+    std::vector<uint32_t> frequencies(symbols);
+    for (auto& f : frequencies) f = random() % range + (random() % 3 == 0 ? 0 : 1);
+    const std::vector<int> depths = ScannedDepths({frequencies.begin(), frequencies.end()});
+    if (*std::max_element(depths.begin(), depths.end()) > 15) continue;
+    if (std::count_if(frequencies.begin(), frequencies.end(), [](uint32_t f) { return f > 0; }) < 2) continue;
+    SCOPED_TRACE(round);
+    EXPECT_EQ(LimitedLengths(frequencies, 15), depths);
   }
 }
 
